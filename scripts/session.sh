@@ -1,0 +1,47 @@
+# Sourced by the run and test scripts after BUILD_WIN is set: starts an Xvfb
+# display unless one is given (WINE_USE_DISPLAY=1 keeps $DISPLAY), creates the
+# private Wine prefix on first use, and keeps one wineserver running.
+here_session=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+mkdir -p "$BUILD_WIN"
+
+start_xvfb() {
+  local n=90
+  while [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$BUILD_WIN/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 1 100); do
+    [ -e "/tmp/.X11-unix/X${n}" ] && break
+    sleep 0.1
+  done
+  export DISPLAY=":$n"
+}
+
+if [ "${WINE_USE_DISPLAY:-0}" = 1 ] && [ -n "${DISPLAY:-}" ]; then
+  :
+else
+  unset DISPLAY
+  start_xvfb
+fi
+echo "$DISPLAY" >"$BUILD_WIN/display"
+
+. "$here_session/wine-env.sh"
+
+if [ ! -f "$WINEPREFIX/.initialised" ]; then
+  rm -rf "$WINEPREFIX"
+  echo "Creating the Wine prefix in $WINEPREFIX (first run only)..."
+  wineboot -i >"$BUILD_WIN/wineboot.log" 2>&1 || true
+  wineserver -w
+  # Chinese face names resolve to the installed CJK font.
+  for face in "宋体" "SimSun" "新宋体" "NSimSun"; do
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "WenQuanYi Zen Hei" /f >/dev/null 2>&1
+  done
+  # No window manager runs on Xvfb: let Wine's own desktop-less mode place windows.
+  wineserver -w
+  touch "$WINEPREFIX/.initialised"
+fi
+wineserver -p </dev/null >/dev/null 2>&1 || true
+
+stop_session() {
+  wineserver -k 2>/dev/null || true
+  if [ -n "${XVFB_PID:-}" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
+}

@@ -1,0 +1,13 @@
+# Sourced by the run and test scripts: the private Wine prefix, display and
+# locale that every Windows program of this project runs with.
+# BUILD_WIN must name the Windows build tree.
+: "${BUILD_WIN:?BUILD_WIN must name the Windows build tree}"
+export WINEPREFIX="$BUILD_WIN/wineprefix"
+export WINEARCH=win32
+export WINEDEBUG="${WINEDEBUG:--all}"
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export LANG=zh_CN.UTF-8
+export LC_ALL=zh_CN.UTF-8
+if [ -z "${DISPLAY:-}" ] && [ -f "$BUILD_WIN/display" ]; then
+  export DISPLAY="$(cat "$BUILD_WIN/display")"
+fi

@@ -1,0 +1,21 @@
+// Module-wide state of the skin engine, the class-name table and the
+// release rule. One set per process, touched on the UI thread only.
+#pragma once
+#include <windows.h>
+#include <string>
+
+extern BOOL SkinInitialized;
+extern HDC AtlasDC;
+extern HBITMAP AtlasBitmap;      // selected into AtlasDC for its whole life
+extern BOOL UseUser32Tracking;
+extern LONG SkinnedButtonCount;
+extern LONG HookedWindowCount;
+
+enum ClassGroup { CLASS_NONE, CLASS_BUTTON, CLASS_TOPLEVEL };
+
+// Group of a class name, compared case-insensitively with the table.
+ClassGroup ClassifyClassName(const std::string& className);
+std::string GetWindowClassName(HWND window);
+BOOL IsProcExported(const char* functionName, const char* libraryName);
+// Frees the atlas once no skinned button and no hooked window remain.
+void ApplyReleaseRule();
