@@ -1,0 +1,58 @@
+// The file layer that the immunize command works over: a handful of plain
+// operations with UTF-8 names, one table of failure causes and their texts.
+// A layer is a table of function pointers, so that tests can put a
+// fault-injecting one in front of the platform's.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Every distinct cause of a failed file operation. FE_OK is no failure.
+enum FileError {
+  FE_OK = 0,
+  FE_EXISTS,           // a file or directory of that name is already there
+  FE_NOT_READY,        // the drive has nothing behind it or is not ready
+  FE_DISK_FULL,
+  FE_ACCESS_DENIED,
+  FE_NOT_FOUND,        // the file itself is missing
+  FE_PATH_NOT_FOUND,   // a directory on the way is missing
+  FE_WRITE_PROTECTED,  // the medium is read-only
+  FE_SHARING,          // another handle holds the file
+  FE_INVALID_NAME,
+  FE_IO,               // any other cause
+  FE_CAUSE_COUNT
+};
+
+// Short Chinese description of a failure; never empty, also for values
+// outside the enum (they read as the generic I/O failure).
+const char* FileErrorText(FileError cause);
+
+// Opaque handle of an open output file; NO_FILE when none is open.
+typedef std::intptr_t FileHandle;
+const FileHandle NO_FILE = -1;
+
+struct FileLayer {
+  // Creates one directory; fails with FE_EXISTS when anything of that name is there.
+  FileError (*makeDirectory)(const std::string& path);
+  // Opens a file for text output, creating it or truncating it to zero length.
+  FileError (*openTextOutput)(const std::string& path, FileHandle* file);
+  // Writes one line: the text in the system's ANSI code page, then CR LF,
+  // straight through to the system (no buffering of our own).
+  FileError (*writeLine)(FileHandle file, const std::string& text);
+  // Closes the file, after flushing it so that late write failures show here.
+  FileError (*closeFile)(FileHandle file);
+  // Deletes one file by name, also one marked read-only, hidden or system;
+  // never touches a directory. A failed deletion leaves the file as it was.
+  FileError (*deleteFile)(const std::string& path);
+};
+
+// The platform's own layer: wide-character Win32 on Windows, POSIX elsewhere.
+extern const FileLayer PlatformFileLayer;
+
+// The layer in use; the platform's unless a test put another in front.
+const FileLayer& ActiveFileLayer();
+// Puts a layer in front of the platform's; null goes back to the platform's.
+void UseFileLayer(const FileLayer* layer);
+
+// The raw system code (GetLastError or errno) of the platform layer's last
+// failure, 0 when none; for diagnostics only.
+unsigned long LastSystemError();
