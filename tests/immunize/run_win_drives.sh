@@ -18,10 +18,12 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/imm-drives.XXXXXX") || exit 1
 mounts=()
 cleanup() {
   for l in $letters; do rm -f "$dos/$l:"; done
-  for m in "${mounts[@]}"; do umount "$m" 2>/dev/null; done
+  for m in "${mounts[@]}"; do umount "$m" 2>/dev/null || umount -l "$m" 2>/dev/null; done
   rm -rf "$work"
 }
 trap cleanup EXIT
+# A timeout's signal still takes the links and mounts away.
+trap 'exit 1' INT TERM HUP
 
 mkdir -p "$work/success" "$work/scratch" "$dos"
 ln -sfn "$work/success" "$dos/m:"
