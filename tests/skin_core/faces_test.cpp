@@ -357,15 +357,38 @@ TEST_F(Faces, TinyButtonsRenderWithoutClamping)
         if (s.w < 6 || s.h < 8) continue;
         std::vector<Pixels> faces = Background(b, s);
         for (int i = 0; i < 4; i++) {
+            SCOPED_TRACE(testing::Message() << s.w << "x" << s.h << " face " << i);
             const Pixels& f = faces[i];
-            int y0 = 21 * i;
+            int y0 = 21 * i, last = (s.h - 1) * s.w;
             EXPECT_EQ(f[0], Atlas(0, y0));
             EXPECT_EQ(f[1], Atlas(1, y0));
             EXPECT_EQ(f[s.w - 1], Atlas(8, y0));
-            EXPECT_EQ(f[(s.h - 1) * s.w], Atlas(0, y0 + 20));
-            EXPECT_EQ(f[(s.h - 1) * s.w + s.w - 1], Atlas(8, y0 + 20));
+            EXPECT_EQ(f[last], Atlas(0, y0 + 20));
+            EXPECT_EQ(f[last + s.w - 1], Atlas(8, y0 + 20));
+            if (s.w == 6) {
+                // The bottom edge, 6 - 8 = -2 wide, is drawn mirrored over
+                // x 2 and 3 after the bottom-right corner; clamped to 0 it
+                // would leave the corner's column 6 at x 3.
+                EXPECT_EQ(f[last + 3], Atlas(4, y0 + 20));
+                EXPECT_NE(f[last + 3], Atlas(6, y0 + 20));
+            }
         }
     }
+}
+
+// The whole text, its last character included, n characters long.
+TEST_F(Faces, CaptionReadWhole)
+{
+    const char* texts[] = { "", "O", "OK", CaptionImmunize, CaptionLong };
+    int x = 0;
+    for (const char* t : texts) {
+        HWND b = MakeButton(t, x, 60, { 20, 20 });
+        x += 25;
+        std::string got = GetWindowCaption(b);
+        EXPECT_EQ(got, t);
+        EXPECT_EQ(got.size(), strlen(t));
+    }
+    EXPECT_EQ(GetWindowCaption(NULL), "");
 }
 
 // A picture of the faces for the eye: rows of buttons, the four faces side by side.

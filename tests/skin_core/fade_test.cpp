@@ -224,27 +224,6 @@ TRACKMOUSEEVENT LastRecord;
 BOOL WINAPI CountUser32(LPTRACKMOUSEEVENT t) { User32Calls++; LastRecord = *t; return RealTrackMouseEvent(t); }
 BOOL WINAPI CountComctl32(LPTRACKMOUSEEVENT t) { Comctl32Calls++; LastRecord = *t; return RealComctlTrack(t); }
 
-// Points this program's import of `function` from `library` at `replacement`.
-bool PatchImport(const char* library, const char* function, void* replacement, void** original)
-{
-    BYTE* base = (BYTE*)GetModuleHandleA(NULL);
-    IMAGE_NT_HEADERS* nt = (IMAGE_NT_HEADERS*)(base + ((IMAGE_DOS_HEADER*)base)->e_lfanew);
-    IMAGE_DATA_DIRECTORY dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    FARPROC target = GetProcAddress(GetModuleHandleA(library), function);
-    if (!target) return false;
-    for (IMAGE_IMPORT_DESCRIPTOR* d = (IMAGE_IMPORT_DESCRIPTOR*)(base + dir.VirtualAddress); d->Name; d++)
-        for (IMAGE_THUNK_DATA* t = (IMAGE_THUNK_DATA*)(base + d->FirstThunk); t->u1.Function; t++)
-            if ((FARPROC)t->u1.Function == target) {
-                DWORD old;
-                VirtualProtect(&t->u1.Function, sizeof(t->u1.Function), PAGE_READWRITE, &old);
-                *original = (void*)target;
-                t->u1.Function = (ULONG_PTR)replacement;
-                VirtualProtect(&t->u1.Function, sizeof(t->u1.Function), old, &old);
-                return true;
-            }
-    return false;
-}
-
 class Tracking : public Fade {
 protected:
     static void SetUpTestSuite()

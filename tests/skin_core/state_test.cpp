@@ -1,8 +1,10 @@
 // Class names, the library probe and the release rule.
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 #include "skin/atlas/atlas.h"
 #include "skin/state.h"
+#include "tests/skin_core/win_fixture.h"
 
 namespace {
 
@@ -176,6 +178,40 @@ TEST_F(ReleaseRule, SecondReleaseFreesNothingElse)
     EXPECT_EQ(GetObjectType(otherBmp), (DWORD)OBJ_BITMAP);
     DeleteDC(other);
     DeleteObject(otherBmp);
+}
+
+// The order of the freeing calls, seen through this program's imports.
+struct FreeCall { char kind; HGDIOBJ object; };
+std::vector<FreeCall> FreeCalls;
+bool RecordFrees = false;
+BOOL(WINAPI* RealDeleteDC)(HDC) = NULL;
+BOOL(WINAPI* RealDeleteObject)(HGDIOBJ) = NULL;
+BOOL WINAPI RecordDeleteDC(HDC dc) { if (RecordFrees) FreeCalls.push_back({ 'D', dc }); return RealDeleteDC(dc); }
+BOOL WINAPI RecordDeleteObject(HGDIOBJ o) { if (RecordFrees) FreeCalls.push_back({ 'O', o }); return RealDeleteObject(o); }
+
+TEST_F(ReleaseRule, FreesTheDCThenItsBitmapOnce)
+{
+    if (!RealDeleteDC) {
+        ASSERT_TRUE(PatchImport("gdi32.dll", "DeleteDC", (void*)RecordDeleteDC, (void**)&RealDeleteDC));
+        ASSERT_TRUE(PatchImport("gdi32.dll", "DeleteObject", (void*)RecordDeleteObject, (void**)&RealDeleteObject));
+    }
+    FreeCalls.clear();
+    RecordFrees = true;
+    SkinnedButtonCount = 0;
+    HookedWindowCount = 0;
+    ApplyReleaseRule();
+    ApplyReleaseRule();
+    RecordFrees = false;
+    EXPECT_TRUE(Freed());
+    // A bitmap still selected in a DC must not be deleted first.
+    std::vector<FreeCall> live;
+    for (const FreeCall& c : FreeCalls)
+        if (c.object) live.push_back(c);
+    ASSERT_EQ(live.size(), 2u);
+    EXPECT_EQ(live[0].kind, 'D');
+    EXPECT_TRUE(live[0].object == (HGDIOBJ)dc);
+    EXPECT_EQ(live[1].kind, 'O');
+    EXPECT_TRUE(live[1].object == (HGDIOBJ)bmp);
 }
 
 }  // namespace

@@ -115,3 +115,25 @@ bool SaveBmp(HDC dc, int width, int height, const std::string& path)
     fclose(f);
     return true;
 }
+
+// Calls through this program's imports go through its import address
+// table, so one changed entry sees every call the skin code makes.
+bool PatchImport(const char* library, const char* function, void* replacement, void** original)
+{
+    BYTE* base = (BYTE*)GetModuleHandleA(NULL);
+    IMAGE_NT_HEADERS* nt = (IMAGE_NT_HEADERS*)(base + ((IMAGE_DOS_HEADER*)base)->e_lfanew);
+    IMAGE_DATA_DIRECTORY dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    FARPROC target = GetProcAddress(GetModuleHandleA(library), function);
+    if (!target) return false;
+    for (IMAGE_IMPORT_DESCRIPTOR* d = (IMAGE_IMPORT_DESCRIPTOR*)(base + dir.VirtualAddress); d->Name; d++)
+        for (IMAGE_THUNK_DATA* t = (IMAGE_THUNK_DATA*)(base + d->FirstThunk); t->u1.Function; t++)
+            if ((FARPROC)t->u1.Function == target) {
+                DWORD old;
+                VirtualProtect(&t->u1.Function, sizeof(t->u1.Function), PAGE_READWRITE, &old);
+                *original = (void*)target;
+                t->u1.Function = (ULONG_PTR)replacement;
+                VirtualProtect(&t->u1.Function, sizeof(t->u1.Function), old, &old);
+                return true;
+            }
+    return false;
+}

@@ -18,3 +18,7 @@ void DestroyFaces(HWND button);
 void FillSolid(HDC dc, int width, int height, COLORREF color);
 // Writes a DC's area as a 24-bit BMP file.
 bool SaveBmp(HDC dc, int width, int height, const std::string& path);
+
+// Points this program's import of `function` from `library` at
+// `replacement`; *original receives the real function.
+bool PatchImport(const char* library, const char* function, void* replacement, void** original);
