@@ -4,3 +4,29 @@
 
 #define DISTRIBUTOR_HOST "www.xyr-soft.example"
 #define DISTRIBUTOR_URL "http://" DISTRIBUTOR_HOST "/"
+
+// The window's fixed texts, UTF-8; they reach the window in the process's
+// ANSI code page.
+#define FORM1_CAPTION        "Vorlantix 2012【Xyr一键系列】"
+#define CHECK1_CAPTION       "强制免疫"
+#define TEXT1_START          "磁盘已获取...\r\n"
+#define COMMAND1_CAPTION     "一键免疫(&Z)"
+#define LABEL1_CAPTION       "Xyr下载站"
+#define LABEL2_CAPTION       DISTRIBUTOR_HOST
+#define LABEL3_CAPTION       "访问主页"
+#define LABEL4_CAPTION       "请选择要免疫的磁盘..."
+#define LABEL5_CAPTION       "状态栏"
+#define LABEL6_CAPTION       "关于软件"
+#define LABEL7_CAPTION       "刷新列表"
+#define UI_FONT_FACE         "宋体"
+
+#define DRIVES_REFRESHED_LINE "磁盘列表已刷新\r\n"
+#define BROWSER_COMMAND       "explorer.exe " DISTRIBUTOR_URL
+
+#define AUTHOR_NAME  "Xyr"
+#define AUTHOR_URL   DISTRIBUTOR_URL
+#define ABOUT_TITLE  "关于"
+#define ABOUT_TEXT   "软件名称：Quellibor\r\n" \
+                     "软件版本：V1.0正式版\r\n" \
+                     "软件作者：" AUTHOR_NAME "\r\n" \
+                     "官方网站：" AUTHOR_URL

@@ -1,0 +1,27 @@
+#include "app/form1.h"
+
+#include "app/form1_layout.h"
+
+HWND Form1;
+HWND Check1, Text1, Command1, Drive1;
+LabelId Label1 = -1, Label2 = -1, Label3 = -1, Label4 = -1, Label5 = -1, Label6 = -1, Label7 = -1;
+
+static HWND* const ControlHandles[Form1ControlCount] = {&Check1, &Text1, &Command1, &Drive1};
+static LabelId* const LabelIds[Form1LabelCount] = {&Label7, &Label6, &Label5, &Label4,
+                                                   &Label3, &Label2, &Label1};
+
+HWND CreateForm1(HINSTANCE instance)
+{
+    Form1 = Form_Create(instance, Form1Def);
+    if (!Form1) return nullptr;
+    for (int i = 0; i < Form1ControlCount; ++i) *ControlHandles[i] = Control_Create(Form1, Form1Controls[i]);
+    for (int i = 0; i < Form1LabelCount; ++i) *LabelIds[i] = Label_Create(Form1, Form1Labels[i]);
+    return Form1;
+}
+
+int RunQuellibor(HINSTANCE instance)
+{
+    if (!CreateForm1(instance)) return 1;
+    Form_Show(Form1);
+    return Form_RunMessageLoop(Form1);
+}

@@ -1,0 +1,33 @@
+// Form1, the immunizer's only window, and its event handlers.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+#include "forms/label.h"
+
+// The window and its controls, set by CreateForm1.
+extern HWND Form1;
+extern HWND Check1, Text1, Command1, Drive1;
+extern LabelId Label1, Label2, Label3, Label4, Label5, Label6, Label7;
+
+// Creates Form1 hidden with every control and label; Form_Show shows it.
+HWND CreateForm1(HINSTANCE instance);
+
+// Creates, shows and runs Form1 until it is closed; returns the exit code.
+int RunQuellibor(HINSTANCE instance);
+
+// Opens the distributor's home page in the browser.
+void Com123();
+
+// Appends a UTF-8 line (CR LF included) to the log Text1.
+void AppendToLog(const std::string& lineUtf8);
+
+void Command1_Click();
+void Label1_Click();
+void Label2_Click();
+void Label3_Click();
+void Label6_Click();
+void Label7_Click();
+void Label7_MouseDown(int button, int shift, int x, int y);
+void Label7_MouseUp(int button, int shift, int x, int y);

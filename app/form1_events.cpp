@@ -1,0 +1,71 @@
+// Form1's event handlers.
+#include <string>
+
+#include "app/form1.h"
+#include "app/form1_layout.h"
+#include "app/immunize.h"
+#include "app/texts.h"
+#include "forms/ansi_text.h"
+#include "forms/controls.h"
+#include "forms/message_box.h"
+#include "forms/run_command.h"
+
+const int ShowNormal = 1;  // SW_SHOWNORMAL: shown normally and activated
+const int CheckBoxChecked = 1;
+
+void AppendToLog(const std::string& lineUtf8)
+{
+    int length = GetWindowTextLengthA(Text1);
+    std::string text(length + 1, '\0');
+    length = GetWindowTextA(Text1, &text[0], length + 1);
+    text.resize(length);
+    text += Utf8ToAnsi(lineUtf8);
+    SetWindowTextA(Text1, text.c_str());
+}
+
+// The first character of the current entry, as the list gives it ("c: [...]").
+static std::string SelectedDriveLetter()
+{
+    char text[2] = "";
+    GetWindowTextA(Drive1, text, sizeof text);
+    return std::string(text);
+}
+
+void Command1_Click()
+{
+    std::string letter = SelectedDriveLetter();
+    if (letter.empty()) return;  // no drive in the list: no path to build
+    bool forced = CheckBox_GetValue(Check1) == CheckBoxChecked;
+    std::string line = ImmunizeDrive(letter, forced);
+    if (!line.empty()) AppendToLog(line);
+}
+
+void Com123()
+{
+    RunCommandLine(BROWSER_COMMAND, ShowNormal);
+}
+
+void Label1_Click() { Com123(); }
+void Label2_Click() { Com123(); }
+void Label3_Click() { Com123(); }
+
+void Label6_Click()
+{
+    ShowMessageBox(Form1, ABOUT_TEXT, ABOUT_TITLE);
+}
+
+void Label7_Click()
+{
+    DriveList_Refresh(Drive1);
+    AppendToLog(DRIVES_REFRESHED_LINE);
+}
+
+void Label7_MouseDown(int, int, int, int)
+{
+    Label_SetForeColor(Form1, Label7, Label7PressedColor);
+}
+
+void Label7_MouseUp(int, int, int, int)
+{
+    Label_SetForeColor(Form1, Label7, Label7RestColor);
+}

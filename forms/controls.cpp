@@ -1,0 +1,72 @@
+#include "forms/controls.h"
+
+#include "forms/access_key.h"
+#include "forms/ansi_text.h"
+#include "forms/form.h"
+#include "forms/props.h"
+#include "forms/screen_dpi.h"
+#include "forms/twips.h"
+
+struct ControlClass {
+    ControlKind kind;
+    const char* (*registerClass)();
+    DWORD style;
+    DWORD exStyle;
+};
+
+const DWORD ChildStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+
+static const ControlClass ControlClasses[] = {
+    {CheckBoxKind, RegisterCheckBoxClass, ChildStyle | BS_AUTOCHECKBOX, 0},
+    {TextBoxKind, RegisterTextBoxClass, ChildStyle | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL, WS_EX_CLIENTEDGE},
+    {CommandButtonKind, RegisterCommandButtonClass, ChildStyle | BS_PUSHBUTTON, 0},
+    {DriveListKind, RegisterDriveListClass, ChildStyle | WS_VSCROLL | CBS_DROPDOWNLIST, WS_EX_CLIENTEDGE},
+};
+
+static const ControlClass* ClassOfKind(ControlKind kind)
+{
+    for (const ControlClass& c : ControlClasses)
+        if (c.kind == kind) return &c;
+    return nullptr;
+}
+
+static void SetControlFont(HWND form, HWND control, const FontDef* font)
+{
+    HFONT handle = Form_GetFont(form);
+    if (font) {
+        handle = CreateFormFont(*font);
+        SetPropA(control, PROP_OWN_FONT, (HANDLE)handle);
+    }
+    SendMessageA(control, WM_SETFONT, (WPARAM)handle, FALSE);
+}
+
+static void SetControlProps(HWND control, const ControlDef& def)
+{
+    SetPropA(control, PROP_TAB_INDEX, (HANDLE)(INT_PTR)(def.tabIndex + 1));
+    if (def.onClick) SetPropA(control, PROP_ON_CLICK, (HANDLE)def.onClick);
+    char key = def.text ? AccessKeyOf(def.text) : 0;
+    if (key) SetPropA(control, PROP_ACCESS_KEY, (HANDLE)(INT_PTR)key);
+}
+
+HWND Control_Create(HWND form, const ControlDef& def)
+{
+    const ControlClass* cls = ClassOfKind(def.kind);
+    if (!cls || def.id == IDOK || def.id == IDCANCEL) return nullptr;
+
+    int dpiX = ScreenDpiX(), dpiY = ScreenDpiY();
+    int left = TwipsToPixels(def.left, dpiX), top = TwipsToPixels(def.top, dpiY);
+    int width = TwipsToPixels(def.width, dpiX), height = TwipsToPixels(def.height, dpiY);
+    // A drop-down list is created with the height of its list opened.
+    int createdHeight = def.kind == DriveListKind ? DriveListDroppedHeight(height) : height;
+
+    std::string text = Utf8ToAnsi(def.text ? def.text : "");
+    HWND control = CreateWindowExA(cls->exStyle, cls->registerClass(), text.c_str(), cls->style,
+                                   left, top, width, createdHeight, form, (HMENU)(INT_PTR)def.id,
+                                   (HINSTANCE)GetWindowLongPtrA(form, GWLP_HINSTANCE), nullptr);
+    if (!control) return nullptr;
+    SetControlFont(form, control, def.font);
+    SetControlProps(control, def);
+    if (def.kind == TextBoxKind) InitTextBox(control);
+    if (def.kind == DriveListKind) InitDriveList(control, height);
+    return control;
+}

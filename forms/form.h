@@ -1,0 +1,42 @@
+// A form: a top-level window with caption, system menu and minimize box,
+// sizable without a maximize box, centred on the screen when first shown.
+// It paints its windowless labels and dispatches its controls' events.
+#pragma once
+#include <windows.h>
+
+#include "forms/font.h"
+
+// Class name by which the skin engine recognises a form.
+#define FORM_CLASS_NAME "ThunderRT6FormDC"
+
+typedef void (*LoadEvent)(HWND form);
+
+struct FormDef {
+    const char* caption;     // UTF-8
+    int clientWidthTwips;
+    int clientHeightTwips;
+    int iconResourceId;      // icon group in the executable
+    FontDef font;            // for the form and every control without its own
+    LoadEvent onLoad;        // raised once, before the form is first shown; may be null
+};
+
+// Creates the form hidden; add its controls and labels, then Form_Show.
+HWND Form_Create(HINSTANCE instance, const FormDef& def);
+
+// Raises the load event (the first time only), centres the form on the
+// screen and shows it normally.
+void Form_Show(HWND form);
+
+// Runs the message loop until the form is destroyed; returns the exit code.
+int Form_RunMessageLoop(HWND form);
+
+// Handles the form's keys that no control handles itself: Tab and Shift+Tab
+// move the focus in tab order, Alt+key presses the control of that access key.
+// Returns true when the message was used up.
+bool Form_TranslateKey(HWND form, const MSG& message);
+
+// The form's own font, which controls without a font of their own use.
+HFONT Form_GetFont(HWND form);
+
+// The control that gets the focus when the form is activated.
+HWND Form_FirstFocus(HWND form);
