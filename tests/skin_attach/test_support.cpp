@@ -1,0 +1,128 @@
+// Windows, pixels and GDI counts for the skin tests.
+#include "tests/skin_attach/test_support.h"
+#include <cstdio>
+#include <vector>
+#include "tests/skin_attach/msg_seq.h"
+
+const char TestFormClass[] = "Form";
+const char TestPlainClass[] = "SkinTestPlain";
+
+enum { GDI_HANDLE_SLOTS = 0x10000 };
+
+void RegisterTestClasses()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = RecordingProc;
+    wc.hInstance = GetModuleHandleA(NULL);
+    wc.hCursor = LoadCursorA(NULL, (LPCSTR)IDC_ARROW);
+    wc.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
+    wc.lpszClassName = TestFormClass;
+    RegisterClassA(&wc);
+    wc.lpszClassName = TestPlainClass;
+    RegisterClassA(&wc);
+}
+
+HWND CreateTestForm(const char* className, int x, int y, int width, int height)
+{
+    RegisterTestClasses();
+    HWND w = CreateWindowExA(0, className, "skin test", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, x, y,
+                             width, height, NULL, NULL, GetModuleHandleA(NULL), NULL);
+    UpdateWindow(w);
+    return w;
+}
+
+HWND CreateChild(HWND parent, const char* className, const char* text, DWORD style, DWORD exStyle,
+                 int x, int y, int width, int height)
+{
+    HWND w = CreateWindowExA(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height,
+                             parent, NULL, GetModuleHandleA(NULL), NULL);
+    UpdateWindow(w);
+    return w;
+}
+
+void Pump(int ms)
+{
+    DWORD end = GetTickCount() + ms;
+    do {
+        MSG msg;
+        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(1);
+    } while ((LONG)(end - GetTickCount()) > 0);
+}
+
+COLORREF WindowPixel(HWND window, int x, int y)
+{
+    RECT r;
+    GetWindowRect(window, &r);
+    GdiFlush();
+    HDC screen = GetDC(NULL);
+    COLORREF c = GetPixel(screen, r.left + x, r.top + y);
+    ReleaseDC(NULL, screen);
+    return c;
+}
+
+bool GuiResourcesSupported()
+{
+    return GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS) != 0;
+}
+
+int CountGdiObjects()
+{
+    DWORD n = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    if (n) return (int)n;
+    // A handle whose high word is 0 names the table entry of its low word.
+    int count = 0;
+    for (UINT_PTR i = 1; i < GDI_HANDLE_SLOTS; i++)
+        if (GetObjectType((HGDIOBJ)i)) count++;
+    return count;
+}
+
+bool SaveWindowBitmap(HWND window, const std::string& path)
+{
+    RECT r;
+    GetWindowRect(window, &r);
+    int w = r.right - r.left, h = r.bottom - r.top;
+    HDC screen = GetDC(NULL);
+    HDC mem = CreateCompatibleDC(screen);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    void* bits = NULL;
+    HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
+    HGDIOBJ old = SelectObject(mem, dib);
+    BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    int stride = ((w * 3) + 3) & ~3;
+    BITMAPFILEHEADER fh = {};
+    fh.bfType = 0x4D42;
+    fh.bfOffBits = sizeof fh + sizeof(BITMAPINFOHEADER);
+    fh.bfSize = fh.bfOffBits + stride * h;
+    FILE* f = fopen(path.c_str(), "wb");
+    bool ok = f != NULL;
+    if (f) {
+        fwrite(&fh, sizeof fh, 1, f);
+        fwrite(&bi.bmiHeader, sizeof(BITMAPINFOHEADER), 1, f);
+        fwrite(bits, stride * h, 1, f);
+        fclose(f);
+    }
+    SelectObject(mem, old);
+    DeleteObject(dib);
+    DeleteDC(mem);
+    ReleaseDC(NULL, screen);
+    return ok;
+}
+
+void SettleScreen()
+{
+    GdiFlush();
+    Pump(60);
+}
