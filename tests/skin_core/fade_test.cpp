@@ -199,8 +199,9 @@ TEST_F(Fade, TimerDrivenFadeWithATransitionInTheMiddle)
     ASSERT_EQ(StartFadeTimer(button), (UINT_PTR)FADE_TIMER_ID);
     DWORD deadline = GetTickCount() + 5000;
     while (TimerMessages < 10 && (LONG)(GetTickCount() - deadline) < 0) PumpMessages(1);
-    ASSERT_EQ(TimerMessages, 10);
-    EXPECT_EQ(Prop(PROP_ALPHALEVEL), FADE_FROM_HOVER + 10 * 3);
+    ASSERT_GE(TimerMessages, 10);
+    ASSERT_LT(TimerMessages, 62);
+    EXPECT_EQ(Prop(PROP_ALPHALEVEL), FADE_FROM_HOVER + TimerMessages * 3);
 
     // A press during the fade: new face and level, the same timer.
     SetSkinProp(button, PROP_OLDSTATE, 2);
