@@ -42,6 +42,13 @@ if [ ! -f "$WINEPREFIX/.initialised" ]; then
   touch "$WINEPREFIX/.initialised"
 fi
 wineserver -p </dev/null >/dev/null 2>&1 || true
+if [ -x "$BUILD_WIN/tests/support/desktop_anchor.exe" ]; then
+  wine "$BUILD_WIN/tests/support/desktop_anchor.exe" </dev/null >/dev/null 2>&1 &
+  for _ in $(seq 1 50); do
+    pgrep -f 'explorer.exe /desktop' >/dev/null && break
+    sleep 0.1
+  done
+fi
 
 stop_session() {
   wineserver -k 2>/dev/null || true
