@@ -8,9 +8,19 @@ static WNDPROC SystemComboBoxProc;
 
 const int DroppedItemCount = 8;
 
+// Alt+Up and Alt+Down open and close the list; other system keys (Alt+F4)
+// go to the default handling, which Wine's combo box would swallow.
+static bool IsListSystemKey(WPARAM key)
+{
+    return key == VK_UP || key == VK_DOWN;
+}
+
 static LRESULT CALLBACK DriveListProc(HWND driveList, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_SYSKEYDOWN:
+        if (!IsListSystemKey(wParam)) return DefWindowProcA(driveList, message, wParam, lParam);
+        break;
     case WM_NCCALCSIZE:
         // No frame around the combo box's own edge: the client-edge style
         // only marks the list as bordered, for the skin's flat frame.

@@ -1,0 +1,262 @@
+// Reads the running Quellibor window from outside, as a user's tools would:
+// window texts, rectangles, styles, check state, list entries, focus and
+// any message box it shows. Prints one JSON object (texts in UTF-8).
+//
+//   probe state            the window, its controls, focus, message box, tooltips
+//   probe close            asks the window to close (WM_CLOSE)
+//   probe resize W H       gives the window a new outer size
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+const UINT ReplyTimeoutMs = 2000;
+
+static std::string Utf8(const std::wstring& wide)
+{
+    if (wide.empty()) return std::string();
+    int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), (int)wide.size(), nullptr, 0, nullptr, nullptr);
+    std::string text(length, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), (int)wide.size(), &text[0], length, nullptr, nullptr);
+    return text;
+}
+
+static std::string Json(const std::string& text)
+{
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') { out += '\\'; out += (char)c; }
+        else if (c < 0x20) { char buf[8]; snprintf(buf, sizeof buf, "\\u%04x", c); out += buf; }
+        else out += (char)c;
+    }
+    return out + "\"";
+}
+
+static std::string Json(long long value) { return std::to_string(value); }
+
+static std::string Json(const RECT& r)
+{
+    return "[" + Json(r.left) + "," + Json(r.top) + "," + Json(r.right) + "," + Json(r.bottom) + "]";
+}
+
+static LRESULT Ask(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, ReplyTimeoutMs, &result);
+    return (LRESULT)result;
+}
+
+// WM_GETTEXT is marshalled across processes; GetWindowText would give only
+// the caption that the system keeps, not an edit control's text.
+static std::string TextOf(HWND window)
+{
+    int length = (int)Ask(window, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring text(length + 1, L'\0');
+    length = (int)Ask(window, WM_GETTEXT, length + 1, (LPARAM)&text[0]);
+    text.resize(length > 0 ? length : 0);
+    return Utf8(text);
+}
+
+static std::string ClassOf(HWND window)
+{
+    wchar_t name[256] = L"";
+    GetClassNameW(window, name, 256);
+    return Utf8(name);
+}
+
+static std::string ProcessImageOf(HWND window)
+{
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!process) return std::string();
+    wchar_t path[MAX_PATH] = L"";
+    DWORD size = MAX_PATH;
+    QueryFullProcessImageNameW(process, 0, path, &size);
+    CloseHandle(process);
+    return Utf8(path);
+}
+
+static bool EndsWithNoCase(const std::string& text, const std::string& tail)
+{
+    if (text.size() < tail.size()) return false;
+    return _stricmp(text.c_str() + text.size() - tail.size(), tail.c_str()) == 0;
+}
+
+struct Search {
+    std::string className;
+    std::vector<HWND> found;
+};
+
+static BOOL CALLBACK CollectTopLevel(HWND window, LPARAM param)
+{
+    Search* search = (Search*)param;
+    if (ClassOf(window) == search->className && EndsWithNoCase(ProcessImageOf(window), "\\Quellibor.exe"))
+        search->found.push_back(window);
+    return TRUE;
+}
+
+static std::vector<HWND> QuelliborWindows(const char* className)
+{
+    Search search = {className, {}};
+    EnumWindows(CollectTopLevel, (LPARAM)&search);
+    return search.found;
+}
+
+static HWND FindForm()
+{
+    std::vector<HWND> forms = QuelliborWindows("ThunderRT6FormDC");
+    return forms.empty() ? nullptr : forms[0];
+}
+
+static RECT ScreenRectOf(HWND window)
+{
+    RECT rect;
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+static RECT ClientScreenRectOf(HWND window)
+{
+    RECT rect;
+    GetClientRect(window, &rect);
+    MapWindowPoints(window, nullptr, (POINT*)&rect, 2);
+    return rect;
+}
+
+static std::string WindowFields(HWND window)
+{
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    return "\"hwnd\":" + Json((long long)(INT_PTR)window) + ",\"class\":" + Json(ClassOf(window)) +
+           ",\"text\":" + Json(TextOf(window)) + ",\"id\":" + Json((long long)GetDlgCtrlID(window)) +
+           ",\"style\":" + Json((long long)(DWORD)GetWindowLongW(window, GWL_STYLE)) +
+           ",\"exstyle\":" + Json((long long)(DWORD)GetWindowLongW(window, GWL_EXSTYLE)) +
+           ",\"rect\":" + Json(ScreenRectOf(window)) + ",\"client\":" + Json(ClientScreenRectOf(window)) +
+           ",\"visible\":" + Json((long long)(IsWindowVisible(window) ? 1 : 0)) +
+           ",\"enabled\":" + Json((long long)(IsWindowEnabled(window) ? 1 : 0)) +
+           ",\"pid\":" + Json((long long)pid);
+}
+
+static std::string ListEntries(HWND combo)
+{
+    std::string out = "[";
+    int count = (int)Ask(combo, CB_GETCOUNT, 0, 0);
+    for (int i = 0; i < count; ++i) {
+        int length = (int)Ask(combo, CB_GETLBTEXTLEN, i, 0);
+        std::wstring entry(length + 1, L'\0');
+        length = (int)Ask(combo, CB_GETLBTEXT, i, (LPARAM)&entry[0]);
+        entry.resize(length > 0 ? length : 0);
+        out += (i ? "," : "") + Json(Utf8(entry));
+    }
+    return out + "]";
+}
+
+static std::string ControlFields(HWND control)
+{
+    std::string fields = WindowFields(control);
+    std::string cls = ClassOf(control);
+    if (cls == "ThunderRT6CheckBox" || cls == "ThunderRT6CommandButton")
+        fields += ",\"check\":" + Json((long long)Ask(control, BM_GETCHECK, 0, 0));
+    if (cls == "ThunderRT6TextBox")
+        fields += ",\"limit\":" + Json((long long)(DWORD)Ask(control, EM_GETLIMITTEXT, 0, 0));
+    if (cls == "ThunderRT6DriveListBox")
+        fields += ",\"entries\":" + ListEntries(control) +
+                  ",\"selected\":" + Json((long long)(int)Ask(control, CB_GETCURSEL, 0, 0)) +
+                  ",\"dropped\":" + Json((long long)Ask(control, CB_GETDROPPEDSTATE, 0, 0));
+    return fields;
+}
+
+static BOOL CALLBACK CollectChild(HWND window, LPARAM param)
+{
+    ((std::vector<HWND>*)param)->push_back(window);
+    return TRUE;
+}
+
+static std::vector<HWND> ChildrenOf(HWND window)
+{
+    std::vector<HWND> children;
+    EnumChildWindows(window, CollectChild, (LPARAM)&children);
+    return children;
+}
+
+static std::string ChildList(HWND window, bool asControls)
+{
+    std::string out = "[";
+    bool first = true;
+    for (HWND child : ChildrenOf(window)) {
+        if (GetParent(child) != window) continue;
+        out += (first ? "{" : ",{") + (asControls ? ControlFields(child) : WindowFields(child)) + "}";
+        first = false;
+    }
+    return out + "]";
+}
+
+static std::string MessageBoxes()
+{
+    std::string out = "[";
+    bool first = true;
+    for (HWND box : QuelliborWindows("#32770")) {
+        if (!IsWindowVisible(box)) continue;
+        out += (first ? "{" : ",{") + WindowFields(box) +
+               ",\"owner\":" + Json((long long)(INT_PTR)GetWindow(box, GW_OWNER)) +
+               ",\"children\":" + ChildList(box, false) + "}";
+        first = false;
+    }
+    return out + "]";
+}
+
+static std::string ToolTips()
+{
+    std::string out = "[";
+    bool first = true;
+    for (HWND tip : QuelliborWindows("tooltips_class32")) {
+        out += (first ? "{" : ",{") + WindowFields(tip) + "}";
+        first = false;
+    }
+    return out + "]";
+}
+
+static std::string FocusFields(HWND form)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &info);
+    return "\"focus\":" + Json((long long)(INT_PTR)info.hwndFocus) +
+           ",\"active\":" + Json((long long)(INT_PTR)info.hwndActive) +
+           ",\"capture\":" + Json((long long)(INT_PTR)info.hwndCapture);
+}
+
+static int PrintState()
+{
+    HWND form = FindForm();
+    if (!form) {
+        printf("{\"form\":null,\"boxes\":%s}\n", MessageBoxes().c_str());
+        return 0;
+    }
+    std::string out = "{\"form\":{" + WindowFields(form) + "},\"controls\":" + ChildList(form, true) +
+                      "," + FocusFields(form) + ",\"boxes\":" + MessageBoxes() +
+                      ",\"tooltips\":" + ToolTips() +
+                      ",\"screen\":[" + Json((long long)GetSystemMetrics(SM_CXSCREEN)) + "," +
+                      Json((long long)GetSystemMetrics(SM_CYSCREEN)) + "]}";
+    printf("%s\n", out.c_str());
+    return 0;
+}
+
+int main(int argc, char** argv)
+{
+    std::string command = argc > 1 ? argv[1] : "state";
+    if (command == "state") return PrintState();
+    HWND form = FindForm();
+    if (!form) {
+        fprintf(stderr, "probe: no Quellibor window\n");
+        return 1;
+    }
+    if (command == "close") return PostMessageW(form, WM_CLOSE, 0, 0) ? 0 : 1;
+    if (command == "resize" && argc > 3)
+        return SetWindowPos(form, nullptr, 0, 0, atoi(argv[2]), atoi(argv[3]),
+                            SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE) ? 0 : 1;
+    fprintf(stderr, "probe: unknown command %s\n", command.c_str());
+    return 2;
+}
