@@ -126,3 +126,54 @@ void SettleScreen()
     GdiFlush();
     Pump(60);
 }
+
+struct ForeignStart {
+    ForeignDialog* dialog;
+    HANDLE ready;
+};
+
+static DWORD WINAPI ForeignDialogThread(LPVOID param)
+{
+    ForeignStart* start = (ForeignStart*)param;
+    ForeignDialog* d = start->dialog;
+    d->dialog = CreateWindowExA(0, "#32770", "foreign", WS_POPUP, 0, 0, 200, 100, NULL, NULL, NULL, NULL);
+    d->button = CreateChild(d->dialog, "BUTTON", "OK", BS_PUSHBUTTON, 0, 10, 10, 60, 24);
+    d->edit = CreateChild(d->dialog, "EDIT", "", 0, WS_EX_CLIENTEDGE, 10, 40, 100, 24);
+    MSG msg;
+    PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE);  // the queue exists before we report ready
+    SetEvent(start->ready);
+    while (GetMessageA(&msg, NULL, 0, 0) > 0) DispatchMessageA(&msg);
+    DestroyWindow(d->dialog);
+    return 0;
+}
+
+ForeignDialog StartForeignDialog()
+{
+    static ForeignDialog d;
+    static ForeignStart start;
+    d = ForeignDialog();
+    start.dialog = &d;
+    start.ready = CreateEventA(NULL, TRUE, FALSE, NULL);
+    d.thread = CreateThread(NULL, 0, ForeignDialogThread, &start, 0, &d.threadId);
+    WaitForSingleObject(start.ready, 5000);
+    CloseHandle(start.ready);
+    return d;
+}
+
+void StopForeignDialog(ForeignDialog* d)
+{
+    PostThreadMessageA(d->threadId, WM_QUIT, 0, 0);
+    WaitForSingleObject(d->thread, 5000);
+    CloseHandle(d->thread);
+}
+
+bool HasNoSkinProps(HWND window)
+{
+    static const char* const names[] = {
+        "PROCADDR", "HDC0", "HDC1", "HDC2", "HDC3", "BMP0", "BMP1", "BMP2", "BMP3",
+        "MOUSEFLAG", "TIMERID", "OLDSTATE", "ALPHALEVEL",
+    };
+    for (const char* n : names)
+        if (GetPropA(window, n)) return false;
+    return true;
+}

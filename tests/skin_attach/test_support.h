@@ -25,3 +25,15 @@ bool GuiResourcesSupported();
 bool SaveWindowBitmap(HWND window, const std::string& path);
 // Lets Wine bring what was drawn to the screen before it is read back.
 void SettleScreen();
+
+// A "#32770" window with a BUTTON and a bordered EDIT, owned by a thread of
+// its own that pumps messages until StopForeignDialog.
+struct ForeignDialog {
+    HANDLE thread;
+    DWORD threadId;
+    HWND dialog, button, edit;
+};
+ForeignDialog StartForeignDialog();
+void StopForeignDialog(ForeignDialog* d);
+// True when no property of the skin engine is on the window.
+bool HasNoSkinProps(HWND window);
