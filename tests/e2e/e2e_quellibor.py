@@ -43,7 +43,8 @@ CLIENT_SIZE = (425, 213)
 WS_MAXIMIZEBOX, WS_MINIMIZEBOX, WS_THICKFRAME, WS_CAPTION, WS_SYSMENU = 0x10000, 0x20000, 0x40000, 0xC00000, 0x80000
 WS_TABSTOP, WS_VSCROLL, WS_HSCROLL = 0x10000, 0x200000, 0x100000
 WS_EX_CLIENTEDGE = 0x200
-ES_MULTILINE, CBS_DROPDOWNLIST, BS_TYPEMASK, BS_AUTOCHECKBOX, BS_PUSHBUTTON = 0x4, 0x3, 0xF, 0x3, 0x0
+ES_MULTILINE, CBS_DROPDOWNLIST, BS_TYPEMASK, BS_AUTOCHECKBOX = 0x4, 0x3, 0xF, 0x3
+BS_PUSHBUTTON, BS_OWNERDRAW = 0x0, 0xB  # the skin engine draws the command button itself
 
 # Client-area positions of the controls, in pixels at 96 dpi.
 CONTROLS = {
@@ -70,17 +71,23 @@ def display_env():
     return env
 
 
+COMMAND_TIMEOUT = 30  # seconds for any one outside command
+
+
+def run(args, **kwargs):
+    return subprocess.run(args, env=display_env(), timeout=COMMAND_TIMEOUT, **kwargs)
+
+
 def xdotool(*args):
-    subprocess.run(["xdotool"] + [str(a) for a in args], check=True, env=display_env())
+    run(["xdotool"] + [str(a) for a in args], check=True)
 
 
 def grab(rect):
     """Pixels of a screen rectangle (left, top, right, bottom) as rows of RGB tuples."""
     left, top, right, bottom = rect
     width, height = right - left, bottom - top
-    raw = subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (width, height, left, top),
-                          "+repage", "-depth", "8", "rgb:-"], check=True, capture_output=True,
-                         env=display_env()).stdout
+    raw = run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (width, height, left, top),
+               "+repage", "-depth", "8", "rgb:-"], check=True, capture_output=True).stdout
     return [[tuple(raw[(y * width + x) * 3:(y * width + x) * 3 + 3]) for x in range(width)]
             for y in range(height)]
 
@@ -88,8 +95,8 @@ def grab(rect):
 def save_screenshot(rect, name):
     left, top, right, bottom = rect
     path = os.path.join(E2E_OUT, name)
-    subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (right - left, bottom - top, left, top),
-                    "+repage", path], check=True, env=display_env())
+    run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (right - left, bottom - top, left, top),
+         "+repage", path], check=True)
     return path
 
 
@@ -122,6 +129,7 @@ class Quellibor:
         os.makedirs(E2E_OUT, exist_ok=True)
         self.letter = letter
         self.base = tempfile.mkdtemp(prefix="run-", dir=E2E_OUT)
+        self.run_name = os.path.basename(self.base)
         self.appdir = os.path.join(self.base, "app")
         self.drive = os.path.join(self.base, "drive")
         os.makedirs(self.appdir)
@@ -141,12 +149,19 @@ class Quellibor:
             raise AssertionError("the Quellibor window did not show")
         self.names = {}
         for control in self.state["controls"]:
-            for name, spec in CONTROLS.items():
-                if control["id"] == spec[1]:
+            for name, design in CONTROLS.items():
+                if control["id"] == design[1]:
                     self.names[name] = control["hwnd"]
 
+    def probe(self, *args):
+        return run([WINE_RUN, PROBE_EXE, args[0], self.run_name] + [str(a) for a in args[1:]],
+                   capture_output=True)
+
     def try_state(self):
-        result = subprocess.run([WINE_RUN, PROBE_EXE, "state"], capture_output=True, env=display_env())
+        try:
+            result = self.probe("state")
+        except subprocess.TimeoutExpired:
+            return False
         try:
             self.state = json.loads(result.stdout.decode("utf-8"))
         except ValueError:
@@ -211,8 +226,8 @@ class Quellibor:
 
     def close(self):
         if self.process.poll() is None:
-            subprocess.run([WINE_RUN, PROBE_EXE, "close"], capture_output=True, env=display_env())
             try:
+                self.probe("close")
                 self.process.wait(timeout=10)
             except subprocess.TimeoutExpired:
                 self.process.kill()
@@ -286,7 +301,7 @@ class StartTests(QuelliborTest):
         self.assertFalse(text["style"] & WS_HSCROLL)
         self.assertGreaterEqual(text["limit"], 0x7FFFFFFE)
         self.assertEqual(button["text"], "一键免疫(&Z)")
-        self.assertEqual(button["style"] & BS_TYPEMASK, BS_PUSHBUTTON)
+        self.assertIn(button["style"] & BS_TYPEMASK, (BS_PUSHBUTTON, BS_OWNERDRAW))  # never the default button
         self.assertEqual(drives["style"] & 0x3, CBS_DROPDOWNLIST)
         for name in ("Text1", "Drive1"):
             self.assertTrue(self.app.control(name)["exstyle"] & WS_EX_CLIENTEDGE, name)
@@ -496,8 +511,7 @@ class WindowTests(QuelliborTest):
         before = self.relative_rects()
         rect = self.app.read()["form"]["rect"]
         for width, height in ((700, 500), (300, 150)):
-            subprocess.run([WINE_RUN, PROBE_EXE, "resize", str(width), str(height)], check=True,
-                           capture_output=True, env=display_env())
+            self.assertEqual(self.app.probe("resize", width, height).returncode, 0)
             wait_for(lambda: self.app.read()["form"]["rect"][2] - self.app.read()["form"]["rect"][0] == width)
             now = self.app.read()["form"]["rect"]
             self.assertEqual((now[2] - now[0], now[3] - now[1]), (width, height))

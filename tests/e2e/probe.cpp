@@ -2,9 +2,12 @@
 // window texts, rectangles, styles, check state, list entries, focus and
 // any message box it shows. Prints one JSON object (texts in UTF-8).
 //
-//   probe state            the window, its controls, focus, message box, tooltips
-//   probe close            asks the window to close (WM_CLOSE)
-//   probe resize W H       gives the window a new outer size
+//   probe state RUN         the window, its controls, focus, message box, tooltips
+//   probe close RUN         asks the window to close (WM_CLOSE)
+//   probe resize RUN W H    gives the window a new outer size
+//
+// RUN is the name of the folder that the tested copy of Quellibor.exe runs
+// from: only windows of that copy count, not those of another run.
 #include <windows.h>
 
 #include <cstdio>
@@ -84,6 +87,13 @@ static bool EndsWithNoCase(const std::string& text, const std::string& tail)
     return _stricmp(text.c_str() + text.size() - tail.size(), tail.c_str()) == 0;
 }
 
+static std::string RunFolder;
+
+static bool IsOfTheRun(const std::string& image)
+{
+    return EndsWithNoCase(image, "\\Quellibor.exe") && image.find("\\" + RunFolder + "\\") != std::string::npos;
+}
+
 struct Search {
     std::string className;
     std::vector<HWND> found;
@@ -92,7 +102,7 @@ struct Search {
 static BOOL CALLBACK CollectTopLevel(HWND window, LPARAM param)
 {
     Search* search = (Search*)param;
-    if (ClassOf(window) == search->className && EndsWithNoCase(ProcessImageOf(window), "\\Quellibor.exe"))
+    if (ClassOf(window) == search->className && IsOfTheRun(ProcessImageOf(window)))
         search->found.push_back(window);
     return TRUE;
 }
@@ -246,7 +256,12 @@ static int PrintState()
 
 int main(int argc, char** argv)
 {
-    std::string command = argc > 1 ? argv[1] : "state";
+    if (argc < 3) {
+        fprintf(stderr, "usage: probe state|close|resize RUN [W H]\n");
+        return 2;
+    }
+    std::string command = argv[1];
+    RunFolder = argv[2];
     if (command == "state") return PrintState();
     HWND form = FindForm();
     if (!form) {
@@ -254,8 +269,8 @@ int main(int argc, char** argv)
         return 1;
     }
     if (command == "close") return PostMessageW(form, WM_CLOSE, 0, 0) ? 0 : 1;
-    if (command == "resize" && argc > 3)
-        return SetWindowPos(form, nullptr, 0, 0, atoi(argv[2]), atoi(argv[3]),
+    if (command == "resize" && argc > 4)
+        return SetWindowPos(form, nullptr, 0, 0, atoi(argv[3]), atoi(argv[4]),
                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE) ? 0 : 1;
     fprintf(stderr, "probe: unknown command %s\n", command.c_str());
     return 2;

@@ -1,0 +1,31 @@
+// The window's texts as code page 936 (GBK) gives them, written out from
+// Python's own GBK codec, so that the conversion under test is not also
+// the one that makes the expectations.
+#pragma once
+
+// "Vorlantix 2012【Xyr一键系列】"
+#define GBK_FORM1_CAPTION "Vorlantix 2012\xA1\xBE" "Xyr\xD2\xBB\xBC\xFC\xCF\xB5\xC1\xD0\xA1\xBF"
+// "强制免疫"
+#define GBK_CHECK1 "\xC7\xBF\xD6\xC6\xC3\xE2\xD2\xDF"
+// "磁盘已获取...\r\n"
+#define GBK_TEXT1_START "\xB4\xC5\xC5\xCC\xD2\xD1\xBB\xF1\xC8\xA1...\r\n"
+// "一键免疫(&Z)"
+#define GBK_COMMAND1 "\xD2\xBB\xBC\xFC\xC3\xE2\xD2\xDF(&Z)"
+// "Xyr下载站"
+#define GBK_LABEL1 "Xyr\xCF\xC2\xD4\xD8\xD5\xBE"
+// "访问主页"
+#define GBK_LABEL3 "\xB7\xC3\xCE\xCA\xD6\xF7\xD2\xB3"
+// "请选择要免疫的磁盘..."
+#define GBK_LABEL4 "\xC7\xEB\xD1\xA1\xD4\xF1\xD2\xAA\xC3\xE2\xD2\xDF\xB5\xC4\xB4\xC5\xC5\xCC..."
+// "状态栏"
+#define GBK_LABEL5 "\xD7\xB4\xCC\xAC\xC0\xB8"
+// "关于软件"
+#define GBK_LABEL6 "\xB9\xD8\xD3\xDA\xC8\xED\xBC\xFE"
+// "刷新列表"
+#define GBK_LABEL7 "\xCB\xA2\xD0\xC2\xC1\xD0\xB1\xED"
+// "磁盘列表已刷新\r\n"
+#define GBK_REFRESHED "\xB4\xC5\xC5\xCC\xC1\xD0\xB1\xED\xD2\xD1\xCB\xA2\xD0\xC2\r\n"
+// "t盘免疫成功！\r\n"
+#define GBK_SUCCESS_ON_T "t\xC5\xCC\xC3\xE2\xD2\xDF\xB3\xC9\xB9\xA6\xA3\xA1\r\n"
+// "宋体"
+#define GBK_SIMSUN "\xCB\xCE\xCC\xE5"

@@ -1,0 +1,160 @@
+// The resources of the real Quellibor.exe (its path is the first argument):
+// icon group 1, the link cursor, the version block and the manifest.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/resource_ids.h"
+
+static std::string ExePath;
+
+#pragma pack(push, 2)
+struct IconDirEntry {  // GRPICONDIRENTRY
+    BYTE width, height, colorCount, reserved;
+    WORD planes, bitCount;
+    DWORD bytesInRes;
+    WORD id;
+};
+struct CursorDirEntry {  // GRPCURSORDIRENTRY
+    WORD width, height, planes, bitCount;
+    DWORD bytesInRes;
+    WORD id;
+};
+struct GroupDir {
+    WORD reserved, type, count;
+};
+#pragma pack(pop)
+
+class ResourcesTest : public ::testing::Test {
+protected:
+    HMODULE exe = nullptr;
+    void SetUp() override
+    {
+        exe = LoadLibraryExA(ExePath.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_NE(exe, nullptr) << ExePath;
+    }
+    void TearDown() override { FreeLibrary(exe); }
+    const BYTE* Resource(LPCSTR type, LPCSTR name, DWORD* size = nullptr)
+    {
+        HRSRC found = FindResourceA(exe, name, type);
+        if (!found) return nullptr;
+        if (size) *size = SizeofResource(exe, found);
+        return (const BYTE*)LockResource(LoadResource(exe, found));
+    }
+};
+
+TEST_F(ResourcesTest, IconGroupOneHoldsA32AndA16PixelImageIn16Colours)
+{
+    const BYTE* group = Resource((LPCSTR)RT_GROUP_ICON, MAKEINTRESOURCEA(APP_ICON_ID));
+    ASSERT_NE(group, nullptr);
+    const GroupDir* dir = (const GroupDir*)group;
+    ASSERT_EQ(dir->count, 2);
+    const IconDirEntry* entries = (const IconDirEntry*)(dir + 1);
+    int sizes = 0;
+    for (int i = 0; i < dir->count; ++i) {
+        EXPECT_EQ(entries[i].bitCount, 4);
+        EXPECT_EQ(entries[i].colorCount, 16);
+        EXPECT_EQ(entries[i].width, entries[i].height);
+        sizes |= entries[i].width;
+        const BITMAPINFOHEADER* image =
+            (const BITMAPINFOHEADER*)Resource((LPCSTR)RT_ICON, MAKEINTRESOURCEA(entries[i].id));
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->biBitCount, 4);
+        EXPECT_EQ(image->biWidth, entries[i].width);
+    }
+    EXPECT_EQ(sizes, 32 | 16);
+}
+
+TEST_F(ResourcesTest, LinkCursorIs32PixelsIn256ColoursWithItsHotSpot)
+{
+    const BYTE* group = Resource((LPCSTR)RT_GROUP_CURSOR, MAKEINTRESOURCEA(LINK_CURSOR_ID));
+    ASSERT_NE(group, nullptr);
+    const GroupDir* dir = (const GroupDir*)group;
+    ASSERT_EQ(dir->count, 1);
+    // windres writes 1 as the group entry's bit count; the image below is what counts.
+    const CursorDirEntry* entry = (const CursorDirEntry*)(dir + 1);
+    EXPECT_EQ(entry->width, 32);
+    DWORD size = 0;
+    const BYTE* cursor = Resource((LPCSTR)RT_CURSOR, MAKEINTRESOURCEA(entry->id), &size);
+    ASSERT_NE(cursor, nullptr);
+    const WORD* hotSpot = (const WORD*)cursor;
+    EXPECT_EQ(hotSpot[0], 11);
+    EXPECT_EQ(hotSpot[1], 7);
+    const BITMAPINFOHEADER* image = (const BITMAPINFOHEADER*)(cursor + 4);
+    EXPECT_EQ(image->biWidth, 32);
+    EXPECT_EQ(image->biHeight, 64);
+    EXPECT_EQ(image->biBitCount, 8);
+
+    // The system reads the same hot spot from it.
+    HICON made = CreateIconFromResourceEx((PBYTE)cursor, size, FALSE, 0x00030000, 32, 32, 0);
+    ASSERT_NE(made, nullptr);
+    ICONINFO info = {};
+    ASSERT_TRUE(GetIconInfo(made, &info));
+    EXPECT_EQ(info.xHotspot, 11u);
+    EXPECT_EQ(info.yHotspot, 7u);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    DestroyCursor(made);
+}
+
+static std::wstring VersionString(const BYTE* block, const wchar_t* name)
+{
+    std::wstring path = std::wstring(L"\\StringFileInfo\\080404B0\\") + name;
+    wchar_t* value = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueW(block, path.c_str(), (void**)&value, &length)) return L"<missing>";
+    return std::wstring(value, length && !value[length - 1] ? length - 1 : length);
+}
+
+TEST_F(ResourcesTest, VersionBlockNames2012ForTheChinesePrcStringTable)
+{
+    DWORD handle = 0;
+    DWORD size = GetFileVersionInfoSizeA(ExePath.c_str(), &handle);
+    ASSERT_GT(size, 0u);
+    std::string block(size, '\0');
+    ASSERT_TRUE(GetFileVersionInfoA(ExePath.c_str(), 0, size, &block[0]));
+    const BYTE* data = (const BYTE*)block.data();
+
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(data, L"\\", (void**)&fixed, &length));
+    EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(0, 2012));
+    EXPECT_EQ(fixed->dwFileVersionLS, 0u);
+    EXPECT_EQ(fixed->dwProductVersionMS, MAKELONG(0, 2012));
+    EXPECT_EQ(fixed->dwProductVersionLS, 0u);
+    EXPECT_EQ(fixed->dwFileType, (DWORD)VFT_APP);
+
+    struct { const wchar_t* name; const wchar_t* value; } cases[] = {
+        {L"FileVersion", L"2012"}, {L"ProductVersion", L"2012"}, {L"CompanyName", L"Xyr"},
+        {L"ProductName", L"Quellibor"}, {L"InternalName", L"Quellibor"}, {L"OriginalFilename", L"Quellibor.exe"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(VersionString(data, c.name), c.value) << c.name;
+
+    WORD* translation = nullptr;
+    ASSERT_TRUE(VerQueryValueW(data, L"\\VarFileInfo\\Translation", (void**)&translation, &length));
+    EXPECT_EQ(translation[0], 0x0804);
+    EXPECT_EQ(translation[1], 1200);
+}
+
+TEST_F(ResourcesTest, ManifestSetsTheUtf8CodePage)
+{
+    DWORD size = 0;
+    const BYTE* manifest = Resource((LPCSTR)RT_MANIFEST, MAKEINTRESOURCEA(1), &size);
+    ASSERT_NE(manifest, nullptr);
+    std::string text((const char*)manifest, size);
+    EXPECT_NE(text.find("<activeCodePage"), std::string::npos);
+    EXPECT_NE(text.find(">UTF-8</activeCodePage>"), std::string::npos);
+}
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (argc < 2) {
+        fprintf(stderr, "usage: resources_test Quellibor.exe\n");
+        return 2;
+    }
+    ExePath = argv[1];
+    return RUN_ALL_TESTS();
+}
