@@ -23,6 +23,7 @@ void Com123();
 // Appends a UTF-8 line (CR LF included) to the log Text1.
 void AppendToLog(const std::string& lineUtf8);
 
+void Form_Load(HWND form);
 void Command1_Click();
 void Label1_Click();
 void Label2_Click();

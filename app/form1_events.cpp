@@ -9,6 +9,7 @@
 #include "forms/controls.h"
 #include "forms/message_box.h"
 #include "forms/run_command.h"
+#include "skin/entry.h"
 
 const int ShowNormal = 1;  // SW_SHOWNORMAL: shown normally and activated
 const int CheckBoxChecked = 1;
@@ -29,6 +30,15 @@ static std::string SelectedDriveLetter()
     char text[2] = "";
     GetWindowTextA(Drive1, text, sizeof text);
     return std::string(text);
+}
+
+// The one hand-over to the skin engine; its result is not needed. The
+// benchmark's plain build (QUELLIBOR_NO_SKIN) leaves it out.
+void Form_Load(HWND)
+{
+#ifndef QUELLIBOR_NO_SKIN
+    SkinWindow(Form1);
+#endif
 }
 
 void Command1_Click()
