@@ -31,11 +31,9 @@ if [ ! -f "$WINEPREFIX/.initialised" ]; then
   echo "Creating the Wine prefix in $WINEPREFIX (first run only)..."
   wineboot -i >"$BUILD_WIN/wineboot.log" 2>&1 || true
   wineserver -w
-  # Chinese face names resolve to the installed CJK font; its "Sharp" face
-  # carries bitmaps for the small sizes (9 pt is 12 pixels), which the
-  # outline face renders barely legibly without anti-aliasing.
+  # Chinese face names resolve to the installed CJK font.
   for face in "宋体" "SimSun" "新宋体" "NSimSun"; do
-    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "WenQuanYi Zen Hei Sharp" /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "WenQuanYi Zen Hei" /f >/dev/null 2>&1
   done
   # No window manager runs on Xvfb: let Wine's own desktop-less mode place windows.
   wineserver -w
