@@ -112,8 +112,7 @@ class MainWindowSkinTests(SkinTest):
         time.sleep(0.5)
         save_screenshot(form["rect"], "skin-rest.png")
         self.assertEqual(face_mismatches(button["rect"], NORMAL), [])
-        # The log box shows the flat frame. (The drive list keeps no frame
-        # area of its own: its client painting covers the whole window.)
+        # The log box shows the flat frame.
         r = self.window(self.app.names["Text1"], state)["rect"]
         middle = (r[1] + r[3]) // 2
         row = grab((r[0], middle, r[0] + 4, middle + 1))[0]
