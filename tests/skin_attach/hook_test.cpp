@@ -221,7 +221,7 @@ TEST_F(TopLevelHook, WindowWithoutTheHookGetsDefaultProcessing)
     EXPECT_SEQUENCE(none, "no PROCADDR");
 }
 
-// A real message box raised by a hooked form: the box is inspected and
+// A real message box raised by a hooked form: the box is examined and
 // closed from a timer that its own modal loop runs.
 struct BoxReport {
     HWND box, okButton;
@@ -242,7 +242,7 @@ BOOL CALLBACK FindBox(HWND window, LPARAM)
     return TRUE;
 }
 
-void CALLBACK InspectAndCloseBox(HWND, UINT, UINT_PTR id, DWORD)
+void CALLBACK ExamineAndCloseBox(HWND, UINT, UINT_PTR id, DWORD)
 {
     Report = BoxReport();
     EnumThreadWindows(GetCurrentThreadId(), FindBox, 0);
@@ -273,7 +273,7 @@ TEST(MessageBoxOfAHookedForm, IsSkinnedBeforeTheFormHearsOfItAndReleasesNothing)
 
     const UINT watched[] = { WM_ACTIVATE, 0 };
     SeqStart(watched, PartnerSkinned);
-    SetTimer(NULL, 0, 50, InspectAndCloseBox);
+    SetTimer(NULL, 0, 50, ExamineAndCloseBox);
     MessageBoxA(form, "text", "title", MB_OK);
 
     ASSERT_NE((HWND)NULL, Report.box);

@@ -168,7 +168,7 @@ TEST_F(Stability, ResizesReplaceAndFreeTheFaceBitmaps)
     EXPECT_EQ(8, InvalidObjects(last));
 }
 
-// The About box: raised by the hooked form, inspected and closed from a
+// The About box: raised by the hooked form, examined and closed from a
 // timer run by the box's own modal loop.
 struct BoxVisit {
     bool seen, skinned;
