@@ -8,6 +8,23 @@ static WNDPROC SystemComboBoxProc;
 
 const int DroppedItemCount = 8;
 
+const int ComboEdgeWidth = 2;  // the sunken edge that the combo box draws inside itself
+
+// The list's border is its client edge, as for a text box (and the skin's
+// flat frame follows it); the combo box's own edge inside it is covered.
+static void CoverOwnEdge(HWND driveList)
+{
+    HDC dc = GetDC(driveList);
+    RECT ring;
+    GetClientRect(driveList, &ring);
+    HBRUSH window = GetSysColorBrush(COLOR_WINDOW);
+    for (int i = 0; i < ComboEdgeWidth; ++i) {
+        FrameRect(dc, &ring, window);
+        InflateRect(&ring, -1, -1);
+    }
+    ReleaseDC(driveList, dc);
+}
+
 // Alt+Up and Alt+Down open and close the list; other system keys (Alt+F4)
 // go to the default handling, which Wine's combo box would swallow.
 static bool IsListSystemKey(WPARAM key)
@@ -21,10 +38,11 @@ static LRESULT CALLBACK DriveListProc(HWND driveList, UINT message, WPARAM wPara
     case WM_SYSKEYDOWN:
         if (!IsListSystemKey(wParam)) return DefWindowProcA(driveList, message, wParam, lParam);
         break;
-    case WM_NCCALCSIZE:
-        // No frame around the combo box's own edge: the client-edge style
-        // only marks the list as bordered, for the skin's flat frame.
-        return 0;
+    case WM_PAINT: {
+        LRESULT result = CallWindowProcA(SystemComboBoxProc, driveList, message, wParam, lParam);
+        CoverOwnEdge(driveList);
+        return result;
+    }
     case WM_NCDESTROY:
         FreeControlState(driveList);
         break;
@@ -63,9 +81,8 @@ void DriveList_Refresh(HWND driveList)
     FillDriveList(driveList, SelectedDriveLetter(driveList));
 }
 
-// The combo box drops WS_EX_CLIENTEDGE when it is created and draws its own
-// sunken edge; the style is put back, then the closed list is given the
-// height of the form's layout.
+// The combo box drops WS_EX_CLIENTEDGE when it is created; the style is put
+// back, then the closed list is given the height of the form's layout.
 static void FitDriveListFrame(HWND driveList, int heightPixels)
 {
     LONG exStyle = GetWindowLongA(driveList, GWL_EXSTYLE);

@@ -35,8 +35,8 @@ REFRESHED = "磁盘列表已刷新\r\n"
 PAGE_NAME = "磁盘免疫成功！.html"
 PAGE_BYTES = (b"<html>\r\n<head>\r\n<meta http-equiv='refresh' content='0.1;url=" + URL.encode() +
               b"'>\r\n</head>\r\n</html>\r\n")
-# Outside GBK: shown right only when the program's ANSI code page is UTF-8.
-VOLUME_LABEL = "Quellibor✓"
+# Outside GBK: kept only when the program's ANSI code page is UTF-8.
+NOTE = "便条✓한"
 
 FORM_CLASS = "ThunderRT6FormDC"
 CLIENT_SIZE = (425, 213)
@@ -134,19 +134,22 @@ class Quellibor:
         self.drive = os.path.join(self.base, "drive")
         os.makedirs(self.appdir)
         os.makedirs(self.drive)
-        with open(os.path.join(self.drive, ".windows-label"), "w", encoding="utf-8") as f:
-            f.write(VOLUME_LABEL + "\n")
         shutil.copy(QUELLIBOR_EXE, os.path.join(self.appdir, "Quellibor.exe"))
         shutil.copy(STANDIN_EXE, os.path.join(self.appdir, "explorer.exe"))
         self.extra_letters = []
+        self.last_probe = None
         map_drive(letter, self.drive)
         self.log = open(os.path.join(self.base, "wine.log"), "w")
         self.process = subprocess.Popen([WINE_RUN, os.path.join(self.appdir, "Quellibor.exe")], cwd=self.drive,
                                         stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log,
                                         env=display_env())
         if not wait_for(lambda: self.try_state() and self.state["form"]["visible"], timeout=30):
+            self.log.flush()
+            with open(self.log.name, errors="replace") as f:
+                log = f.read()
             self.close()
-            raise AssertionError("the Quellibor window did not show")
+            raise AssertionError("the Quellibor window did not show; Wine said:\n%s\nthe probe said: %r"
+                                 % (log[-2000:], self.last_probe))
         self.names = {}
         for control in self.state["controls"]:
             for name, design in CONTROLS.items():
@@ -160,8 +163,10 @@ class Quellibor:
     def try_state(self):
         try:
             result = self.probe("state")
-        except subprocess.TimeoutExpired:
+        except subprocess.TimeoutExpired as timeout:
+            self.last_probe = "timed out: %s" % timeout
             return False
+        self.last_probe = (result.returncode, result.stdout[-500:], result.stderr[-500:])
         try:
             self.state = json.loads(result.stdout.decode("utf-8"))
         except ValueError:
@@ -240,8 +245,11 @@ class Quellibor:
 
 class QuelliborTest(unittest.TestCase):
     letter = "s"
+    extra_letters = ()  # mapped by the test itself, so not mapped at the start
 
     def setUp(self):
+        for letter in self.extra_letters:
+            unmap_drive(letter)
         self.app = Quellibor(self.letter)
         self.addCleanup(self.app.close)
 
@@ -317,9 +325,19 @@ class StartTests(QuelliborTest):
         self.assertEqual(letters, sorted(letters))
         for letter in ("c", "s", "z"):
             self.assertIn(letter, letters)
-        # The label survives only through the UTF-8 code page of the manifest.
-        self.assertEqual(entries[drives["selected"]], "s: [%s]" % VOLUME_LABEL)
-        self.assertEqual(drives["text"], "s: [%s]" % VOLUME_LABEL)
+        self.assertEqual(entries[drives["selected"]][:2], "s:")
+        self.assertEqual(drives["text"], entries[drives["selected"]])
+
+    def test_a_pasted_note_outside_gbk_survives_an_append(self):
+        # Appending reads and writes the whole log in the ANSI code page: the
+        # manifest's UTF-8 keeps what GBK cannot hold.
+        self.assertEqual(self.app.probe("clipboard", NOTE).returncode, 0)
+        text = self.app.control("Text1")["rect"]
+        self.app.click_at(((text[0] + text[2]) // 2, (text[1] + text[3]) // 2))
+        xdotool("key", "ctrl+End", "ctrl+v")
+        self.wait_log(LOG_START + NOTE)
+        self.app.click_at(self.app.label_point("Label7"))
+        self.wait_log(LOG_START + NOTE + REFRESHED)
 
     def test_screenshot(self):
         self.settle(1.0)
@@ -381,6 +399,8 @@ class CommandTests(QuelliborTest):
 
 
 class LabelTests(QuelliborTest):
+    extra_letters = ("u",)
+
     def label7_colours(self):
         ox, oy = LABEL_ORIGINS["Label7"]
         left, top = self.app.screen_point(ox, oy)

@@ -5,10 +5,12 @@
 //   probe state RUN         the window, its controls, focus, message box, tooltips
 //   probe close RUN         asks the window to close (WM_CLOSE)
 //   probe resize RUN W H    gives the window a new outer size
+//   probe clipboard RUN T   puts the text T on the clipboard, for a paste
 //
 // RUN is the name of the folder that the tested copy of Quellibor.exe runs
 // from: only windows of that copy count, not those of another run.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <string>
@@ -254,6 +256,25 @@ static int PrintState()
     return 0;
 }
 
+// The text comes from the wide command line: the ANSI one would lose what
+// the probe's code page cannot hold.
+static int PutOnClipboard(int argumentIndex)
+{
+    int count = 0;
+    LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!arguments || count <= argumentIndex) return 2;
+    std::wstring text = arguments[argumentIndex];
+    LocalFree(arguments);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    if (!OpenClipboard(nullptr)) return 1;
+    EmptyClipboard();
+    bool placed = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    CloseClipboard();
+    return placed ? 0 : 1;
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 3) {
@@ -263,6 +284,7 @@ int main(int argc, char** argv)
     std::string command = argv[1];
     RunFolder = argv[2];
     if (command == "state") return PrintState();
+    if (command == "clipboard") return PutOnClipboard(3);
     HWND form = FindForm();
     if (!form) {
         fprintf(stderr, "probe: no Quellibor window\n");
