@@ -112,14 +112,14 @@ class MainWindowSkinTests(SkinTest):
         time.sleep(0.5)
         save_screenshot(form["rect"], "skin-rest.png")
         self.assertEqual(face_mismatches(button["rect"], NORMAL), [])
-        # The log box shows the flat frame.
-        r = self.window(self.app.names["Text1"], state)["rect"]
-        middle = (r[1] + r[3]) // 2
-        row = grab((r[0], middle, r[0] + 4, middle + 1))[0]
-        self.assertEqual(row[0], RING_BLUE, "outer ring")
-        self.assertEqual(row[1:3], [WHITE, WHITE], "inner rings in the background colour")
-        top = grab(((r[0] + r[2]) // 2, r[1], (r[0] + r[2]) // 2 + 1, r[1] + 3))
-        self.assertEqual([p[0] for p in top], [RING_BLUE, WHITE, WHITE])
+        # The log box and the drive list show the flat frame.
+        for name in ("Text1", "Drive1"):
+            r = self.window(self.app.names[name], state)["rect"]
+            middle = (r[1] + r[3]) // 2
+            row = grab((r[0], middle, r[0] + 3, middle + 1))[0]
+            self.assertEqual(row, [RING_BLUE, WHITE, WHITE], name + ": outer ring, then the background colour")
+            top = grab(((r[0] + r[2]) // 2, r[1], (r[0] + r[2]) // 2 + 1, r[1] + 3))
+            self.assertEqual([p[0] for p in top], [RING_BLUE, WHITE, WHITE], name)
 
     def test_hover_press_and_release_fade_between_the_faces(self):
         rect = self.button()["rect"]
