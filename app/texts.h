@@ -2,7 +2,7 @@
 // tooltip and written into the immunity page.
 #pragma once
 
-#define DISTRIBUTOR_HOST "www.xyr-soft.example"
+#define DISTRIBUTOR_HOST "xyr.test"
 #define DISTRIBUTOR_URL "http://" DISTRIBUTOR_HOST "/"
 
 // The window's fixed texts, UTF-8; they reach the window in the process's

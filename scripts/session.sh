@@ -40,6 +40,9 @@ if [ ! -f "$WINEPREFIX/.initialised" ]; then
   touch "$WINEPREFIX/.initialised"
 fi
 wineserver -p </dev/null >/dev/null 2>&1 || true
+# The first program of a session starts Wine's services, which inherit its
+# output: let that be a program whose output goes nowhere, not a test.
+wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 if [ -x "$BUILD_WIN/tests/support/desktop_anchor.exe" ]; then
   wine "$BUILD_WIN/tests/support/desktop_anchor.exe" </dev/null >/dev/null 2>&1 &
   for _ in $(seq 1 50); do

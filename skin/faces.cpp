@@ -80,10 +80,18 @@ std::string GetWindowCaption(HWND window)
     return std::string(buffer.data(), n);
 }
 
+// The caption is in the process's ANSI code page, but DrawTextA would read it
+// in the code page of the font's charset (936 for a charset-134 font), which
+// garbles it wherever the two differ (a UTF-8 process): widen it by the
+// process code page and draw the same characters with DrawTextW.
 int DrawCaptionText(HDC dc, const std::string& text, int x, int y, int width, int height, UINT format)
 {
     RECT r = { x, y, x + width, y + height };
-    return DrawTextA(dc, text.c_str(), -1, &r, format);
+    int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, NULL, 0);
+    std::wstring wide(n > 0 ? n : 1, L'\0');
+    if (n > 0)
+        MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &wide[0], n);
+    return DrawTextW(dc, wide.c_str(), -1, &r, format);
 }
 
 BOOL DrawFocusFrame(HDC dc, int x, int y, int width, int height)

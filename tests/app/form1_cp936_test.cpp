@@ -65,7 +65,7 @@ TEST_F(Form1Test, WindowTextsAreGbkBytes)
 TEST_F(Form1Test, LabelTextsAreGbkBytes)
 {
     struct { LabelId* label; const char* bytes; } cases[] = {
-        {&Label1, GBK_LABEL1}, {&Label2, "www.xyr-soft.example"}, {&Label3, GBK_LABEL3}, {&Label4, GBK_LABEL4},
+        {&Label1, GBK_LABEL1}, {&Label2, DISTRIBUTOR_HOST}, {&Label3, GBK_LABEL3}, {&Label4, GBK_LABEL4},
         {&Label5, GBK_LABEL5}, {&Label6, GBK_LABEL6}, {&Label7, GBK_LABEL7},
     };
     for (const auto& c : cases) EXPECT_EQ(std::string(Label_GetText(Form1, *c.label)), c.bytes);
@@ -132,7 +132,7 @@ static SIZE TextSize(const char* gbkText, int height)
 TEST_F(Form1Test, LabelsStartAtTheirPlaceAndSizeToTheirText)
 {
     struct { LabelId* label; POINT origin; const char* text; int fontHeight; } cases[] = {
-        {&Label1, {0, 200}, GBK_LABEL1, -12},   {&Label2, {321, 201}, "www.xyr-soft.example", -12},
+        {&Label1, {0, 200}, GBK_LABEL1, -12},   {&Label2, {321, 201}, DISTRIBUTOR_HOST, -12},
         {&Label3, {368, 199}, GBK_LABEL3, -12}, {&Label4, {16, 32}, GBK_LABEL4, -14},
         {&Label5, {16, 53}, GBK_LABEL5, -12},   {&Label6, {264, 200}, GBK_LABEL6, -12},
         {&Label7, {216, 32}, GBK_LABEL7, -12},
@@ -221,7 +221,7 @@ TEST_F(Form1Test, Label1CarriesTheHomePageAsItsTooltip)
     tool.cbSize = TTTOOLINFOA_V2_SIZE;
     tool.lpszText = text;
     ASSERT_TRUE(SendMessageA(toolTip, TTM_ENUMTOOLSA, 0, (LPARAM)&tool));
-    EXPECT_STREQ(text, "http://www.xyr-soft.example/");
+    EXPECT_STREQ(text, DISTRIBUTOR_URL);
     RECT label = Label_GetRect(Form1, Label1);
     EXPECT_TRUE(EqualRect(&tool.rect, &label));
 }

@@ -28,7 +28,7 @@ STANDIN_EXE = os.environ.get("STANDIN_EXE", "")
 E2E_OUT = os.environ.get("E2E_OUT", "")
 DOSDEVICES = os.path.join(BUILD_WIN, "wineprefix", "dosdevices")
 
-URL = "http://www.xyr-soft.example/"
+URL = "http://xyr.test/"
 CAPTION = "Vorlantix 2012【Xyr一键系列】"
 LOG_START = "磁盘已获取...\r\n"
 REFRESHED = "磁盘列表已刷新\r\n"
