@@ -11,6 +11,7 @@
 
 #include "app/form1.h"
 #include "app/resource_ids.h"
+#include "app/texts.h"
 #include "forms/controls.h"
 #include "forms/form_state.h"
 #include "forms/label.h"
