@@ -1,5 +1,6 @@
 // Prints cost figures of the skin engine: one figure per function.
 #include <windows.h>
+#include "bench/bench_clock.h"
 #include <cstdio>
 #include "skin/atlas/atlas.h"
 #include "skin/faces.h"
@@ -8,15 +9,6 @@
 #include "skin/state.h"
 
 enum { BUTTON_W = 137, BUTTON_H = 49, FADE_STEPS_COUNTED = 10000, BRUSH_PROBE_LIMIT = 100000 };
-
-static double Now()
-{
-    static LARGE_INTEGER freq;
-    if (!freq.QuadPart) QueryPerformanceFrequency(&freq);
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return (double)t.QuadPart / (double)freq.QuadPart;
-}
 
 static void Pump()
 {

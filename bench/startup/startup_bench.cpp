@@ -5,6 +5,7 @@
 //  - one paint of a skinned button against one plain BitBlt of its area.
 // Usage: startup_bench [skinned.exe plain.exe]
 #include <windows.h>
+#include "bench/bench_clock.h"
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -16,15 +17,6 @@
 enum { ROUNDS = 7, READY_TIMEOUT_MS = 20000, EXIT_TIMEOUT_MS = 15000, BUTTON_W = 137, BUTTON_H = 49, PAINTS = 3000 };
 
 static const char FormClass[] = "ThunderRT6FormDC";
-
-static double Now()
-{
-    static LARGE_INTEGER freq;
-    if (!freq.QuadPart) QueryPerformanceFrequency(&freq);
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return (double)t.QuadPart / (double)freq.QuadPart;
-}
 
 // A Unix path of the build tree as Wine's Z: drive names it.
 static std::string WindowsPath(const std::string& path)

@@ -19,20 +19,13 @@
 #include "fileio/file_layer.h"
 #include "fileio/posix_files.h"
 #include "gtest/gtest.h"
+#include "tests/immunize/expected_bytes.h"
 
 namespace {
 
 // The page name in UTF-8 bytes: U+FF01 is EF BC 81, not the ASCII '!'.
 const char PAGE_NAME[] =
     "\xE7\xA3\x81\xE7\x9B\x98\xE5\x85\x8D\xE7\x96\xAB\xE6\x88\x90\xE5\x8A\x9F\xEF\xBC\x81.html";
-const char SUCCESS_SUFFIX[] = "\xE7\x9B\x98\xE5\x85\x8D\xE7\x96\xAB\xE6\x88\x90\xE5\x8A\x9F\xEF\xBC\x81\r\n";
-const char EXPECTED_PAGE[] =
-    "<html>\r\n"
-    "<head>\r\n"
-    "<meta http-equiv='refresh' content='0.1;url=" DISTRIBUTOR_URL "'>\r\n"
-    "</head>\r\n"
-    "</html>\r\n";
-const char BLOCKER_TEXT[] = "[autorun]\r\nopen=x.exe\r\n";
 const char DRIVE = 'm';
 
 std::string MakeTempFolder() {

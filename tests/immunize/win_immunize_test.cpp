@@ -20,18 +20,11 @@
 #include "app/texts.h"
 #include "fileio/file_layer.h"
 #include "gtest/gtest.h"
+#include "tests/immunize/expected_bytes.h"
 
 namespace {
 
 const wchar_t PAGE_NAME[] = L"\u78C1\u76D8\u514D\u75AB\u6210\u529F\uFF01.html";
-const char SUCCESS_SUFFIX[] = "\xE7\x9B\x98\xE5\x85\x8D\xE7\x96\xAB\xE6\x88\x90\xE5\x8A\x9F\xEF\xBC\x81\r\n";
-const char EXPECTED_PAGE[] =
-    "<html>\r\n"
-    "<head>\r\n"
-    "<meta http-equiv='refresh' content='0.1;url=" DISTRIBUTOR_URL "'>\r\n"
-    "</head>\r\n"
-    "</html>\r\n";
-const char BLOCKER_TEXT[] = "[autorun]\r\nopen=x.exe\r\n";
 const DWORD PROTECTING = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
 std::string Env(const char* name) {

@@ -90,7 +90,7 @@ protected:
         if (IsWindow(button)) DestroyWindow(button);
         ClearForcedResults();
         SeqStart(NoMessages);
-        Pump(10);
+        PumpMessages(10);
     }
     HGDIOBJ FaceObject(const char* prefix, int state)
     {
@@ -190,7 +190,7 @@ TEST_F(ButtonSkin, DisabledAtAttachStartsDisabledAndShowsFaceThree)
     EnableWindow(button, FALSE);
     ASSERT_EQ(1, AttachButtonSkin(button));
     EXPECT_EQ(STATE_DISABLED, GetSkinProp(button, PROP_OLDSTATE));
-    Pump(50);
+    PumpMessages(50);
     EXPECT_EQ(0, ScreenDiffersFromFace(button, STATE_DISABLED, 0));
     EXPECT_NE(0, ScreenDiffersFromFace(button, STATE_NORMAL, 0));
 }
@@ -219,7 +219,7 @@ TEST_F(ButtonSkin, ResizeReplacesTheFourBitmaps)
     }
     SetSkinProp(button, PROP_OLDSTATE, STATE_HOVER);
     SetWindowPos(button, NULL, 0, 0, 150, 41, SWP_NOMOVE | SWP_NOZORDER);
-    Pump(50);
+    PumpMessages(50);
     for (int i = 0; i < 4; i++) {
         HBITMAP now = (HBITMAP)FaceObject("BMP", i);
         EXPECT_EQ(0u, GetObjectType(oldBitmaps[i])) << i;
@@ -264,14 +264,14 @@ TEST_F(ButtonSkin, EnableAndDisableShowTheirFaceAtOnce)
 TEST_F(ButtonSkin, HoverFadeEndsOnTheHoverFace)
 {
     ASSERT_EQ(1, AttachButtonSkin(button));
-    Pump(30);
+    PumpMessages(30);
     SendMessageA(button, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
     EXPECT_EQ(1, GetSkinProp(button, PROP_MOUSEFLAG));
     EXPECT_EQ(STATE_HOVER, GetSkinProp(button, PROP_OLDSTATE));
     EXPECT_NE(0, GetSkinProp(button, PROP_TIMERID));
     // 62 steps of 15 ms; give the timer room.
     DWORD end = GetTickCount() + 3000;
-    while (GetSkinProp(button, PROP_TIMERID) && (LONG)(end - GetTickCount()) > 0) Pump(20);
+    while (GetSkinProp(button, PROP_TIMERID) && (LONG)(end - GetTickCount()) > 0) PumpMessages(20);
     EXPECT_EQ(0, GetSkinProp(button, PROP_TIMERID));
     EXPECT_EQ(0, GetSkinProp(button, PROP_ALPHALEVEL));
     EXPECT_EQ(0, ScreenDiffersFromFace(button, STATE_HOVER, 2));

@@ -34,7 +34,7 @@ Form1Run RunForm1Once()
     Form1Run run = {};
     CreateForm1(GetModuleHandleA(NULL));
     Form_Show(Form1);
-    Pump(50);
+    PumpMessages(50);
     run.formFont = Form_GetFont(Form1);
     run.buttonFont = (HFONT)SendMessageA(Command1, WM_GETFONT, 0, 0);
     run.skinned = ProcOf(Form1) == TopLevelHookProc && ProcOf(Command1) == ButtonSkinProc;
@@ -48,10 +48,10 @@ Form1Run RunForm1Once()
 TEST(Form1WithTheSkin, DestroyingItDoesTheToolkitsWorkAndFreesEverything)
 {
     RunForm1Once();  // what the first run loads stays for the process
-    Pump(20);
+    PumpMessages(20);
     int before = CountGdiObjects();
     Form1Run run = RunForm1Once();
-    Pump(20);
+    PumpMessages(20);
     EXPECT_TRUE(run.skinned) << "Form_Load handed Form1 to the skin";
     EXPECT_TRUE(run.framed);
     EXPECT_TRUE(run.quit) << "closing the form ends the message loop";

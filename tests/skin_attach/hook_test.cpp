@@ -267,7 +267,7 @@ TEST(MessageBoxOfAHookedForm, IsSkinnedBeforeTheFormHearsOfItAndReleasesNothing)
     SkinWindow(form);
     SetForegroundWindow(form);
     SetActiveWindow(form);
-    Pump(50);
+    PumpMessages(50);
     HDC atlas = AtlasDC;
     HBITMAP atlasBitmap = AtlasBitmap;
 

@@ -21,7 +21,7 @@ enum { HOVER_CYCLES = 500, RESIZES = 100, ABOUT_BOXES = 20, RANDOM_MESSAGES = 10
 bool WaitForFadeEnd(HWND button)
 {
     DWORD end = GetTickCount() + FADE_END_MS;
-    while (GetSkinProp(button, PROP_TIMERID) && (LONG)(end - GetTickCount()) > 0) Pump(20);
+    while (GetSkinProp(button, PROP_TIMERID) && (LONG)(end - GetTickCount()) > 0) PumpMessages(20);
     return GetSkinProp(button, PROP_TIMERID) == 0;
 }
 
@@ -96,11 +96,11 @@ bool HoverOnce(POINT inside, POINT outside, HWND button)
 {
     MovePointer(inside.x, inside.y);
     DWORD end = GetTickCount() + 500;
-    while (GetSkinProp(button, PROP_MOUSEFLAG) == 0 && (LONG)(end - GetTickCount()) > 0) Pump(2);
-    Pump(10);  // a few fade steps
+    while (GetSkinProp(button, PROP_MOUSEFLAG) == 0 && (LONG)(end - GetTickCount()) > 0) PumpMessages(2);
+    PumpMessages(10);  // a few fade steps
     MovePointer(outside.x, outside.y);
     end = GetTickCount() + 500;
-    while (GetSkinProp(button, PROP_MOUSEFLAG) != 0 && (LONG)(end - GetTickCount()) > 0) Pump(2);
+    while (GetSkinProp(button, PROP_MOUSEFLAG) != 0 && (LONG)(end - GetTickCount()) > 0) PumpMessages(2);
     return GetSkinProp(button, PROP_MOUSEFLAG) == 0;
 }
 
@@ -125,7 +125,7 @@ TEST_F(Stability, HoverCyclesLeaveNoObjectBehind)
     for (int i = 0; i < HOVER_CYCLES; i++)
         if (HoverOnce(inside, outside, button)) completed++;
     EXPECT_TRUE(WaitForFadeEnd(button));
-    Pump(50);
+    PumpMessages(50);
     int after = CountGdiObjects();
     SystemParametersInfoA(SPI_SETMOUSEHOVERTIME, hoverTime, NULL, 0);
     printf("%d hover cycles, %d leaves: GDI objects %d -> %d\n", completed, LeaveCount, before, after);
@@ -145,7 +145,7 @@ TEST_F(Stability, ResizesReplaceAndFreeTheFaceBitmaps)
 {
     SkinWindow(form);
     SetWindowPos(button, NULL, 0, 0, 101, 31, SWP_NOMOVE | SWP_NOZORDER);
-    Pump(20);
+    PumpMessages(20);
     int before = CountGdiObjects();
     int stale = 0;
     for (int i = 0; i < RESIZES; i++) {
@@ -158,7 +158,7 @@ TEST_F(Stability, ResizesReplaceAndFreeTheFaceBitmaps)
             EXPECT_EQ((DWORD)OBJ_BITMAP, GetObjectType(now[2 * s + 1]));
         }
     }
-    Pump(20);
+    PumpMessages(20);
     int after = CountGdiObjects();
     printf("%d resizes: GDI objects %d -> %d\n", RESIZES, before, after);
     EXPECT_EQ(0, stale);
@@ -211,11 +211,11 @@ TEST_F(Stability, AboutBoxesLeaveNoObjectBehind)
 {
     SkinWindow(form);
     SetForegroundWindow(form);
-    Pump(20);
+    PumpMessages(20);
     HDC atlas = AtlasDC;
     ShowAboutBox(form);  // the first box loads what the platform keeps
     ASSERT_TRUE(Visit.seen && Visit.skinned);
-    Pump(20);
+    PumpMessages(20);
     int before = CountGdiObjects();
     int released = 0, skinned = 0;
     for (int i = 0; i < ABOUT_BOXES; i++) {
@@ -225,7 +225,7 @@ TEST_F(Stability, AboutBoxesLeaveNoObjectBehind)
         EXPECT_EQ(1, HookedWindowCount);
         EXPECT_EQ(1, SkinnedButtonCount);
     }
-    Pump(20);
+    PumpMessages(20);
     int after = CountGdiObjects();
     printf("%d About boxes: GDI objects %d -> %d\n", ABOUT_BOXES, before, after);
     EXPECT_EQ(ABOUT_BOXES, skinned);
@@ -371,7 +371,7 @@ TEST_P(Robustness, RandomMessagesKeepTheInvariants)
             if (level < 0 || level > 255) alphaAbove++;
             if (i % 97 == 0) {
                 if (!TimerRecordTrue(button)) timerWrong++;
-                Pump(0);  // real ticks and posted leaves
+                PumpMessages(0);  // real ticks and posted leaves
             }
             if (i % 1009 == 0) ResizeAtRandom(rng() % 2 ? button : edit, rng);
             if (i % 2003 == 0) EnableWindow(button, rng() % 2);
@@ -390,7 +390,7 @@ TEST_P(Robustness, RandomMessagesKeepTheInvariants)
         EXPECT_TRUE(WaitForFadeEnd(button));
         EXPECT_EQ(0, GetSkinProp(button, PROP_ALPHALEVEL));
     }
-    Pump(50);
+    PumpMessages(50);
     int after = CountGdiObjects();
     printf("GDI objects %d -> %d\n", before, after);
     EXPECT_EQ(before, after);

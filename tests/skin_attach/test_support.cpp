@@ -43,19 +43,6 @@ HWND CreateChild(HWND parent, const char* className, const char* text, DWORD sty
     return w;
 }
 
-void Pump(int ms)
-{
-    DWORD end = GetTickCount() + ms;
-    do {
-        MSG msg;
-        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(1);
-    } while ((LONG)(end - GetTickCount()) > 0);
-}
-
 COLORREF WindowPixel(HWND window, int x, int y)
 {
     RECT r;
@@ -124,7 +111,7 @@ bool SaveWindowBitmap(HWND window, const std::string& path)
 void SettleScreen()
 {
     GdiFlush();
-    Pump(60);
+    PumpMessages(60);
 }
 
 struct ForeignStart {

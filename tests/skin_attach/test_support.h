@@ -2,6 +2,7 @@
 #pragma once
 #include <windows.h>
 #include <string>
+#include "tests/skin_core/win_fixture.h"  // PumpMessages
 
 // A top-level window class whose procedure is the message recorder; the
 // name makes it a form to the skin engine.
@@ -13,8 +14,6 @@ void RegisterTestClasses();
 HWND CreateTestForm(const char* className, int x, int y, int width, int height);
 HWND CreateChild(HWND parent, const char* className, const char* text, DWORD style, DWORD exStyle,
                  int x, int y, int width, int height);
-// Runs the message loop for about `ms` milliseconds.
-void Pump(int ms);
 // Colour at (x, y) of the window's rectangle, read back from the screen.
 COLORREF WindowPixel(HWND window, int x, int y);
 // GDI objects of this process: GetGuiResources where the platform gives it,
