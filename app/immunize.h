@@ -2,6 +2,19 @@
 #pragma once
 #include <string>
 
+#include "fileio/file_layer.h"
+
 // driveLetter: one character as the drive list gives it. Returns the log line
 // (UTF-8, CR LF included) or "" when nothing is to be logged.
 std::string ImmunizeDrive(const std::string& driveLetter, bool forced);
+
+// Only a single ASCII letter makes a drive path; anything else would name
+// some other place (a relative path, a device, a longer path).
+bool IsDriveLetter(const std::string& letter);
+
+// root: "L:" for a drive, or a directory path without a closing slash.
+// Makes root/Autorun.inf/Con/ and its page; stops at the first failing step,
+// leaving what was made before it.
+FileError WriteImmunity(const std::string& root);
+// Deletes the file root/Autorun.inf, also a read-only, hidden or system one.
+FileError DeleteAutorunFile(const std::string& root);

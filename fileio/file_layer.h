@@ -2,9 +2,13 @@
 // operations with UTF-8 names, one table of failure causes and their texts.
 // A layer is a table of function pointers, so that tests can put a
 // fault-injecting one in front of the platform's.
+// A path is "L:/rest" for a place on drive L (what the window uses), or a
+// path of the system's own (a directory given on the command line).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Every distinct cause of a failed file operation. FE_OK is no failure.
 enum FileError {
@@ -26,6 +30,13 @@ enum FileError {
 // outside the enum (they read as the generic I/O failure).
 const char* FileErrorText(FileError cause);
 
+// One entry of a directory listing.
+struct DirEntry {
+  std::string name;         // UTF-8
+  bool isDirectory;
+  std::uint32_t attributes; // the system's attribute bits (Win32 FILE_ATTRIBUTE_*); 0 on POSIX
+};
+
 // Opaque handle of an open output file; NO_FILE when none is open.
 typedef std::intptr_t FileHandle;
 const FileHandle NO_FILE = -1;
@@ -43,6 +54,17 @@ struct FileLayer {
   // Deletes one file by name, also one marked read-only, hidden or system;
   // never touches a directory. A failed deletion leaves the file as it was.
   FileError (*deleteFile)(const std::string& path);
+  // Removes one empty directory; a directory named like a reserved device
+  // (Con) is removed as the directory it is.
+  FileError (*removeDirectory)(const std::string& path);
+  // The entries of a directory, without "." and "..", in the system's order.
+  // Never raises a system "insert a disk" box for an empty drive.
+  FileError (*listDirectory)(const std::string& path, std::vector<DirEntry>* entries);
+  // Sets the system's attribute bits of a file or directory (Win32
+  // FILE_ATTRIBUTE_*); where the system keeps none, only 0 is accepted.
+  FileError (*setAttributes)(const std::string& path, std::uint32_t attributes);
+  // Reads a whole file of at most limit bytes; a longer file is FE_IO.
+  FileError (*readFile)(const std::string& path, std::size_t limit, std::string* bytes);
 };
 
 // The platform's own layer: wide-character Win32 on Windows, POSIX elsewhere.

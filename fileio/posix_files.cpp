@@ -1,5 +1,7 @@
-// The POSIX file layer: drive letters are mapped to folders; names are UTF-8
+// The POSIX file layer: drive letters are mapped to folders, other paths are
+// the host's own; names are UTF-8
 // already, which is the host's code page, so lines are written as given.
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -47,11 +49,21 @@ int LetterIndex(char letter) {
   return std::tolower(c) - 'a';
 }
 
-// Turns "L:/rest" into the mapped folder's path. Sets *cause when it cannot.
+bool IsDrivePath(const std::string& path) {
+  return path.size() >= 2 && path[1] == ':' && LetterIndex(path[0]) >= 0;
+}
+
+// Turns "L:/rest" into the mapped folder's path; any other path is the
+// host's own. Sets *cause when it cannot.
 std::string HostPath(const std::string& path, FileError* cause) {
   *cause = FE_OK;
-  int index = path.size() >= 3 && path[1] == ':' && path[2] == '/' ? LetterIndex(path[0]) : -1;
-  if (index < 0) {
+  if (path.empty() || path.find('\0') != std::string::npos) {
+    *cause = FE_INVALID_NAME;
+    return std::string();
+  }
+  if (!IsDrivePath(path)) return path;
+  int index = LetterIndex(path[0]);
+  if (path.size() > 2 && path[2] != '/') {
     *cause = FE_INVALID_NAME;
     return std::string();
   }
@@ -63,7 +75,7 @@ std::string HostPath(const std::string& path, FileError* cause) {
 }
 
 bool RootMissing(const std::string& path) {
-  int index = path.size() >= 2 ? LetterIndex(path[0]) : -1;
+  int index = IsDrivePath(path) ? LetterIndex(path[0]) : -1;
   struct stat st;
   return index >= 0 && stat(DriveFolders[index].c_str(), &st) != 0;
 }
@@ -143,6 +155,78 @@ FileError DeleteOneFile(const std::string& path) {
   return FE_OK;
 }
 
+FileError RemoveDirectory(const std::string& path) {
+  FileError cause;
+  std::string host = HostPath(path, &cause);
+  if (cause != FE_OK) return Refuse(cause);
+  if (rmdir(host.c_str()) != 0) return Fail(path, FE_NOT_FOUND);
+  return FE_OK;
+}
+
+FileError ListDirectory(const std::string& path, std::vector<DirEntry>* entries) {
+  entries->clear();
+  FileError cause;
+  std::string host = HostPath(path, &cause);
+  if (cause != FE_OK) return Refuse(cause);
+  DIR* dir = opendir(host.c_str());
+  if (!dir) return Fail(path, FE_PATH_NOT_FOUND);
+  std::string prefix = host.empty() || host.back() == '/' ? host : host + "/";
+  errno = 0;
+  while (struct dirent* found = readdir(dir)) {
+    std::string name = found->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat st;
+    bool isDirectory = lstat((prefix + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    entries->push_back(DirEntry{name, isDirectory, 0});
+    errno = 0;
+  }
+  int readError = errno;
+  closedir(dir);
+  if (readError != 0) {
+    errno = readError;
+    return Fail(path, FE_IO);
+  }
+  return FE_OK;
+}
+
+// POSIX keeps no attribute bits: clearing them all is all there is to do.
+FileError SetAttributes(const std::string& path, std::uint32_t attributes) {
+  FileError cause;
+  std::string host = HostPath(path, &cause);
+  if (cause != FE_OK) return Refuse(cause);
+  struct stat st;
+  if (lstat(host.c_str(), &st) != 0) return Fail(path, FE_NOT_FOUND);
+  if (attributes != 0) return Refuse(FE_ACCESS_DENIED);
+  return FE_OK;
+}
+
+FileError ReadWholeFile(const std::string& path, std::size_t limit, std::string* bytes) {
+  bytes->clear();
+  FileError cause;
+  std::string host = HostPath(path, &cause);
+  if (cause != FE_OK) return Refuse(cause);
+  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Fail(path, FE_NOT_FOUND);
+  char chunk[4096];
+  for (;;) {
+    ssize_t got = read(fd, chunk, sizeof chunk);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      cause = Fail(path, FE_IO);
+      break;
+    }
+    if (got == 0) break;
+    if (bytes->size() + (size_t)got > limit) {
+      cause = Refuse(FE_IO);
+      break;
+    }
+    bytes->append(chunk, (size_t)got);
+  }
+  close(fd);
+  if (cause != FE_OK) bytes->clear();
+  return cause;
+}
+
 }  // namespace
 
 void MapDriveToFolder(char letter, const std::string& folder) {
@@ -150,7 +234,8 @@ void MapDriveToFolder(char letter, const std::string& folder) {
   if (index >= 0) DriveFolders[index] = folder;
 }
 
-const FileLayer PlatformFileLayer = {MakeDirectory, OpenTextOutput, WriteLine, CloseFile,
-                                     DeleteOneFile};
+const FileLayer PlatformFileLayer = {MakeDirectory,   OpenTextOutput, WriteLine,
+                                     CloseFile,       DeleteOneFile,  RemoveDirectory,
+                                     ListDirectory,   SetAttributes,  ReadWholeFile};
 
 unsigned long LastSystemError() { return (unsigned long)LastCode; }

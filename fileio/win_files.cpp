@@ -4,7 +4,9 @@
 // slash included: that is what lets a directory take a reserved device name).
 #include <windows.h>
 
+#include <cwctype>
 #include <string>
+#include <vector>
 
 #include "fileio/file_layer.h"
 
@@ -164,9 +166,144 @@ FileError DeleteOneFile(const std::string& path) {
   return FE_OK;
 }
 
+// The literal form of a path for the calls added beside the immunize ones:
+// an absolute path gets the \\?\ prefix, so that a directory named Con is
+// that directory and not the console device; slashes become backslashes
+// (the prefix turns off that translation) and closing ones are dropped.
+// "L:" alone is the drive's root. Relative paths stay as they are.
+std::wstring LiteralPath(const std::string& path, bool* ok) {
+  std::wstring name = Widen(path, CP_UTF8, MB_ERR_INVALID_CHARS, ok);
+  if (!*ok || name.empty() || name.find(L'\0') != std::wstring::npos) {
+    *ok = false;
+    return std::wstring();
+  }
+  for (wchar_t& c : name) {
+    if (c == L'/') c = L'\\';
+  }
+  bool drive = name.size() >= 2 && name[1] == L':' && iswalpha(name[0]);
+  if (drive && name.size() == 2) name += L'\\';
+  size_t keep = drive ? 3 : 1;
+  while (name.size() > keep && name.back() == L'\\') name.pop_back();
+  if (drive && name[2] == L'\\') return L"\\\\?\\" + name;
+  if (name.compare(0, 2, L"\\\\") == 0 && name.compare(0, 4, L"\\\\?\\") != 0 &&
+      name.compare(0, 4, L"\\\\.\\") != 0)
+    return L"\\\\?\\UNC\\" + name.substr(2);
+  return name;
+}
+
+// Fail() for a path in its literal form: the drive is read without the prefix.
+FileError FailLiteral(const std::wstring& name) {
+  const wchar_t prefix[] = L"\\\\?\\";
+  return Fail(name.compare(0, 4, prefix) == 0 ? name.substr(4) : name);
+}
+
+// A root with no medium must fail quietly, not ask for a disk.
+class QuietErrors {
+ public:
+  QuietErrors() : previous_(SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX)) {}
+  ~QuietErrors() { SetErrorMode(previous_); }
+
+ private:
+  UINT previous_;
+};
+
+std::string Narrow(const wchar_t* wide) {
+  int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+  if (n <= 1) return std::string();
+  std::string out(n - 1, '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide, -1, &out[0], n, nullptr, nullptr);
+  return out;
+}
+
+FileError RemoveOneDirectory(const std::string& path) {
+  bool ok;
+  std::wstring name = LiteralPath(path, &ok);
+  if (!ok) return BadName();
+  QuietErrors quiet;
+  if (!RemoveDirectoryW(name.c_str())) {
+    if (GetLastError() == ERROR_DIR_NOT_EMPTY) {
+      LastCode = ERROR_DIR_NOT_EMPTY;
+      return FE_EXISTS;
+    }
+    return FailLiteral(name);
+  }
+  return FE_OK;
+}
+
+FileError ListDirectory(const std::string& path, std::vector<DirEntry>* entries) {
+  entries->clear();
+  bool ok;
+  std::wstring name = LiteralPath(path, &ok);
+  if (!ok) return BadName();
+  std::wstring pattern = name + (name.back() == L'\\' ? L"*" : L"\\*");
+  QuietErrors quiet;
+  WIN32_FIND_DATAW found;
+  HANDLE find = FindFirstFileW(pattern.c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) {
+    if (GetLastError() == ERROR_FILE_NOT_FOUND) return FE_OK;  // an empty root
+    return FailLiteral(name);
+  }
+  do {
+    if (wcscmp(found.cFileName, L".") == 0 || wcscmp(found.cFileName, L"..") == 0) continue;
+    entries->push_back(DirEntry{Narrow(found.cFileName),
+                                (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
+                                found.dwFileAttributes});
+  } while (FindNextFileW(find, &found));
+  DWORD last = GetLastError();
+  FindClose(find);
+  if (last != ERROR_NO_MORE_FILES) {
+    SetLastError(last);
+    entries->clear();
+    return FailLiteral(name);
+  }
+  return FE_OK;
+}
+
+FileError SetAttributes(const std::string& path, std::uint32_t attributes) {
+  bool ok;
+  std::wstring name = LiteralPath(path, &ok);
+  if (!ok) return BadName();
+  QuietErrors quiet;
+  if (!SetFileAttributesW(name.c_str(), attributes ? attributes : FILE_ATTRIBUTE_NORMAL))
+    return FailLiteral(name);
+  return FE_OK;
+}
+
+FileError ReadWholeFile(const std::string& path, std::size_t limit, std::string* bytes) {
+  bytes->clear();
+  bool ok;
+  std::wstring name = LiteralPath(path, &ok);
+  if (!ok) return BadName();
+  QuietErrors quiet;
+  HANDLE h = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE)
+    return FailLiteral(name);
+  FileError cause = FE_OK;
+  char chunk[4096];
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(h, chunk, sizeof chunk, &got, nullptr)) {
+      cause = Fail(std::wstring());
+      break;
+    }
+    if (got == 0) break;
+    if (bytes->size() + got > limit) {
+      LastCode = ERROR_FILE_TOO_LARGE;
+      cause = FE_IO;
+      break;
+    }
+    bytes->append(chunk, got);
+  }
+  CloseHandle(h);
+  if (cause != FE_OK) bytes->clear();
+  return cause;
+}
+
 }  // namespace
 
-const FileLayer PlatformFileLayer = {MakeDirectory, OpenTextOutput, WriteLine, CloseFile,
-                                     DeleteOneFile};
+const FileLayer PlatformFileLayer = {MakeDirectory,      OpenTextOutput, WriteLine,
+                                     CloseFile,          DeleteOneFile,  RemoveOneDirectory,
+                                     ListDirectory,      SetAttributes,  ReadWholeFile};
 
 unsigned long LastSystemError() { return LastCode; }

@@ -39,6 +39,31 @@ if [ ! -f "$WINEPREFIX/.initialised" ]; then
   wineserver -w
   touch "$WINEPREFIX/.initialised"
 fi
+# Drive letters with a kind of their own, read by Wine when it starts: each
+# is a link to $BUILD_WIN/drives/<letter>, made before the wineserver runs
+# (a letter mapped later is always a fixed disk). A removable letter whose
+# folder is missing is an empty card-reader slot; making the folder (or
+# linking it to a mount) plugs a stick in, removing it pulls the stick.
+REMOVABLE_LETTERS="e f g h i k"
+NETWORK_LETTERS="u"
+CDROM_LETTERS="v"
+RAMDISK_LETTERS="l"
+export DRIVE_SLOTS="$BUILD_WIN/drives"
+drive_kinds_stamp="$WINEPREFIX/.drive-kinds"
+mkdir -p "$DRIVE_SLOTS" "$WINEPREFIX/dosdevices"
+if [ ! -f "$drive_kinds_stamp" ]; then
+  for entry in "floppy:$REMOVABLE_LETTERS" "network:$NETWORK_LETTERS" "cdrom:$CDROM_LETTERS" \
+               "ramdisk:$RAMDISK_LETTERS"; do
+    for l in ${entry#*:}; do
+      wine reg add 'HKLM\Software\Wine\Drives' /v "$l:" /d "${entry%%:*}" /f >/dev/null 2>&1
+    done
+  done
+  wineserver -w
+  touch "$drive_kinds_stamp"
+fi
+for l in $REMOVABLE_LETTERS $NETWORK_LETTERS $CDROM_LETTERS $RAMDISK_LETTERS; do
+  ln -sfn "$DRIVE_SLOTS/$l" "$WINEPREFIX/dosdevices/$l:"
+done
 wineserver -p </dev/null >/dev/null 2>&1 || true
 # The first program of a session starts Wine's services, which inherit its
 # output: let that be a program whose output goes nowhere, not a test.

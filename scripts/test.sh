@@ -7,13 +7,15 @@ cd "$root"
 bash scripts/setup.sh || exit 1
 
 jobs=$(nproc)
-cmake -S . -B build/host -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
-cmake --build build/host -j"$jobs" || exit 1
-cmake -S . -B build/win -DCMAKE_BUILD_TYPE=Release \
+# QUELLIBOR_BUILD puts both trees elsewhere (one per checkout working at once).
+build=${QUELLIBOR_BUILD:-$root/build}
+cmake -S . -B "$build/host" -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
+cmake --build "$build/host" -j"$jobs" || exit 1
+cmake -S . -B "$build/win" -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" >/dev/null || exit 1
-cmake --build build/win -j"$jobs" || exit 1
+cmake --build "$build/win" -j"$jobs" || exit 1
 
-export BUILD_WIN="$root/build/win"
+export BUILD_WIN="$build/win"
 . scripts/session.sh
 trap stop_session EXIT
 
@@ -33,9 +35,9 @@ run_ctest() {
   fi
 }
 echo "== native tests"
-run_ctest build/host-ctest --test-dir build/host -j"$jobs"
+run_ctest "$build/host-ctest" --test-dir "$build/host" -j"$jobs"
 echo "== Windows tests under Wine (display $DISPLAY)"
-run_ctest build/win-ctest --test-dir build/win -j4 --timeout 600
+run_ctest "$build/win-ctest" --test-dir "$build/win" -j4 --timeout 600
 
 echo
 echo "Summary: $passed passed, $failed failed"

@@ -20,6 +20,7 @@
 #include "fileio/posix_files.h"
 #include "gtest/gtest.h"
 #include "tests/immunize/expected_bytes.h"
+#include "tests/immunize/host_tree.h"
 
 namespace {
 
@@ -27,65 +28,6 @@ namespace {
 const char PAGE_NAME[] =
     "\xE7\xA3\x81\xE7\x9B\x98\xE5\x85\x8D\xE7\x96\xAB\xE6\x88\x90\xE5\x8A\x9F\xEF\xBC\x81.html";
 const char DRIVE = 'm';
-
-std::string MakeTempFolder() {
-  char pattern[] = "/tmp/imm-host.XXXXXX";
-  const char* made = mkdtemp(pattern);
-  return made ? made : "";
-}
-
-void RemoveTree(const std::string& path) {
-  struct stat st;
-  if (lstat(path.c_str(), &st) != 0) return;
-  if (S_ISDIR(st.st_mode)) {
-    DIR* d = opendir(path.c_str());
-    if (d) {
-      while (dirent* e = readdir(d)) {
-        std::string n = e->d_name;
-        if (n != "." && n != "..") RemoveTree(path + "/" + n);
-      }
-      closedir(d);
-    }
-    rmdir(path.c_str());
-  } else {
-    unlink(path.c_str());
-  }
-}
-
-// Every entry below a folder, as relative paths, directories ending in '/'.
-std::set<std::string> TreeOf(const std::string& root, const std::string& rel = "") {
-  std::set<std::string> out;
-  DIR* d = opendir((root + "/" + rel).c_str());
-  if (!d) return out;
-  while (dirent* e = readdir(d)) {
-    std::string n = e->d_name;
-    if (n == "." || n == "..") continue;
-    std::string path = rel + n;
-    struct stat st;
-    lstat((root + "/" + path).c_str(), &st);
-    if (S_ISDIR(st.st_mode)) {
-      out.insert(path + "/");
-      std::set<std::string> inner = TreeOf(root, path + "/");
-      out.insert(inner.begin(), inner.end());
-    } else {
-      out.insert(path);
-    }
-  }
-  closedir(d);
-  return out;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 std::string Line(FileError cause) { return std::string(FileErrorText(cause)) + "\r\n"; }
 
@@ -209,7 +151,15 @@ FileError FaultyClose(FileHandle f) {
 FileError FaultyDelete(const std::string& p) {
   return Fails(OP_DELETE) ? CurrentFault.cause : PlatformFileLayer.deleteFile(p);
 }
-const FileLayer FAULTY_LAYER = {FaultyMkdir, FaultyOpen, FaultyWrite, FaultyClose, FaultyDelete};
+const FileLayer FAULTY_LAYER = {FaultyMkdir,
+                               FaultyOpen,
+                               FaultyWrite,
+                               FaultyClose,
+                               FaultyDelete,
+                               PlatformFileLayer.removeDirectory,
+                               PlatformFileLayer.listDirectory,
+                               PlatformFileLayer.setAttributes,
+                               PlatformFileLayer.readFile};
 
 // The page's first n lines, as the file keeps them after a failed write.
 std::string PagePrefix(int lines) {

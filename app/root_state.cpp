@@ -1,0 +1,85 @@
+// Reads a root's protection from one listing of the root and, when there is
+// an Autorun.inf directory, one of that directory.
+#include "app/root_state.h"
+
+#include <vector>
+
+#include "app/immunity_names.h"
+
+namespace {
+
+struct StateWords {
+  const char* chinese;
+  const char* english;
+  const char* key;
+};
+
+const StateWords STATE_WORDS[RS_STATE_COUNT] = {
+    {"已免疫", "immunized", "immunized"},
+    {"部分免疫", "partly immunized", "partial"},
+    {"有Autorun.inf文件", "has an Autorun.inf file", "autorun-file"},
+    {"未免疫", "not immunized", "not-immunized"},
+    {"无法读取", "unreadable", "unreadable"},
+};
+
+char FoldCase(char c) { return c >= 'a' && c <= 'z' ? (char)(c - 'a' + 'A') : c; }
+
+const DirEntry* FindEntry(const std::vector<DirEntry>& entries, const char* name,
+                          bool wantDirectory) {
+  for (const DirEntry& entry : entries) {
+    if (entry.isDirectory == wantDirectory && SameFileName(entry.name, name)) return &entry;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool SameFileName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+  }
+  return true;
+}
+
+RootReading ReadRoot(const std::string& root) {
+  const FileLayer& files = ActiveFileLayer();
+  RootReading reading{RS_NOT_IMMUNIZED, FE_OK, std::string(), std::string()};
+  std::vector<DirEntry> entries;
+  FileError cause = files.listDirectory(root + "/", &entries);
+  if (cause != FE_OK) {
+    reading.state = RS_UNREADABLE;
+    reading.cause = cause;
+    return reading;
+  }
+  // A case-sensitive file system may hold both; the directory tells more.
+  const DirEntry* autorun = FindEntry(entries, IMMUNE_AUTORUN_NAME, true);
+  if (!autorun) autorun = FindEntry(entries, IMMUNE_AUTORUN_NAME, false);
+  if (!autorun) return reading;
+  reading.autorunName = autorun->name;
+  if (!autorun->isDirectory) {
+    reading.state = RS_AUTORUN_FILE;
+    return reading;
+  }
+  std::vector<DirEntry> inside;
+  cause = files.listDirectory(root + "/" + autorun->name + "/", &inside);
+  if (cause != FE_OK) {
+    reading.state = RS_UNREADABLE;
+    reading.cause = cause;
+    return reading;
+  }
+  const DirEntry* inner = FindEntry(inside, IMMUNE_INNER_NAME, true);
+  reading.state = inner ? RS_IMMUNIZED : RS_PARTIAL;
+  if (inner) reading.innerName = inner->name;
+  return reading;
+}
+
+const char* RootStateText(RootState state) {
+  return state >= 0 && state < RS_STATE_COUNT ? STATE_WORDS[state].chinese : "";
+}
+const char* RootStateEnglishText(RootState state) {
+  return state >= 0 && state < RS_STATE_COUNT ? STATE_WORDS[state].english : "";
+}
+const char* RootStateKey(RootState state) {
+  return state >= 0 && state < RS_STATE_COUNT ? STATE_WORDS[state].key : "";
+}

@@ -1,0 +1,34 @@
+// What an immunized root looks like, read back: the one place that tells a
+// drive's or a directory's protection, for the window and the command line.
+#pragma once
+#include <string>
+
+#include "fileio/file_layer.h"
+
+enum RootState {
+  RS_IMMUNIZED,      // Autorun.inf is a directory holding the directory Con
+  RS_PARTIAL,        // Autorun.inf is a directory without Con
+  RS_AUTORUN_FILE,   // Autorun.inf is a file
+  RS_NOT_IMMUNIZED,  // nothing named Autorun.inf
+  RS_UNREADABLE,     // the root cannot be listed
+  RS_STATE_COUNT
+};
+
+struct RootReading {
+  RootState state;
+  FileError cause;          // why the root is unreadable; FE_OK otherwise
+  std::string autorunName;  // the name found for Autorun.inf, in its own case
+  std::string innerName;    // the name found for Con, in its own case
+};
+
+// root: "L:" for a drive, or a directory path without a closing slash.
+RootReading ReadRoot(const std::string& root);
+inline RootState ReadRootState(const std::string& root) { return ReadRoot(root).state; }
+
+// The state in words, as the drive list and the command line show it.
+const char* RootStateText(RootState state);          // "已免疫", ...
+const char* RootStateEnglishText(RootState state);   // "immunized", ...
+const char* RootStateKey(RootState state);           // "immunized", "partial", ... for JSON
+
+// Names compare as Windows compares them, whatever the file system here.
+bool SameFileName(const std::string& a, const std::string& b);

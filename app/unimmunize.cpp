@@ -1,0 +1,89 @@
+// Undo in three steps: the page, then Con, then Autorun.inf. Everything is
+// checked before the first step, so a refusal removes nothing.
+#include "app/unimmunize.h"
+
+#include <vector>
+
+#include "app/immunity_names.h"
+#include "app/root_state.h"
+
+namespace {
+
+const char REMOVED_TEXT[] = "盘已解除免疫";
+const char NOT_IMMUNIZED_TEXT[] = "盘未免疫";
+const char FOREIGN_TEXT[] = "盘的Autorun.inf中有免疫时未创建的内容，未删除任何文件";
+const char LOG_LINE_END[] = "\r\n";
+// A page longer than ours is not ours; this bounds what is read.
+const std::size_t PAGE_READ_LIMIT = 4096;
+
+std::string PageBytes() {
+  std::string bytes;
+  for (const char* line : PAGE_LINES) bytes += std::string(line) + "\r\n";
+  return bytes;
+}
+
+// Ours is the page as immunizing writes it, or the start of it, as a run
+// that was cut off leaves it.
+bool IsOurPage(const FileLayer& files, const std::string& path) {
+  std::string bytes;
+  if (files.readFile(path, PAGE_READ_LIMIT, &bytes) != FE_OK) return false;
+  return PageBytes().compare(0, bytes.size(), bytes) == 0;
+}
+
+RemoveOutcome Outcome(RemoveResult result, FileError cause = FE_OK,
+                      const std::string& foreign = std::string()) {
+  return RemoveOutcome{result, cause, foreign};
+}
+
+}  // namespace
+
+RemoveOutcome RemoveImmunity(const std::string& root) {
+  const FileLayer& files = ActiveFileLayer();
+  RootReading reading = ReadRoot(root);
+  if (reading.state == RS_UNREADABLE) return Outcome(RR_FAILED, reading.cause);
+  if (reading.state != RS_IMMUNIZED && reading.state != RS_PARTIAL)
+    return Outcome(RR_NOT_IMMUNIZED);
+
+  std::string autorun = root + "/" + reading.autorunName;
+  std::vector<DirEntry> entries;
+  FileError cause = files.listDirectory(autorun + "/", &entries);
+  if (cause != FE_OK) return Outcome(RR_FAILED, cause);
+  for (const DirEntry& entry : entries) {
+    if (entry.name != reading.innerName || reading.innerName.empty())
+      return Outcome(RR_FOREIGN, FE_OK, autorun + "/" + entry.name);
+  }
+
+  std::string inner = autorun + "/" + reading.innerName;
+  std::string page;
+  if (!reading.innerName.empty()) {
+    cause = files.listDirectory(inner + "/", &entries);
+    if (cause != FE_OK) return Outcome(RR_FAILED, cause);
+    for (const DirEntry& entry : entries) {
+      std::string path = inner + "/" + entry.name;
+      if (entry.isDirectory || !page.empty() || !SameFileName(entry.name, IMMUNE_PAGE_NAME) ||
+          !IsOurPage(files, path))
+        return Outcome(RR_FOREIGN, FE_OK, path);
+      page = path;
+    }
+  }
+
+  if (!page.empty() && (cause = files.deleteFile(page)) != FE_OK) return Outcome(RR_FAILED, cause);
+  if (!reading.innerName.empty() && (cause = files.removeDirectory(inner)) != FE_OK)
+    return Outcome(RR_FAILED, cause);
+  if ((cause = files.removeDirectory(autorun)) != FE_OK) return Outcome(RR_FAILED, cause);
+  return Outcome(RR_REMOVED);
+}
+
+std::string RemoveImmunityLine(const std::string& driveLetter, const RemoveOutcome& outcome) {
+  switch (outcome.result) {
+    case RR_REMOVED:
+      return driveLetter + REMOVED_TEXT + LOG_LINE_END;
+    case RR_NOT_IMMUNIZED:
+      return driveLetter + NOT_IMMUNIZED_TEXT + LOG_LINE_END;
+    case RR_FOREIGN:
+      return driveLetter + FOREIGN_TEXT + LOG_LINE_END;
+    case RR_FAILED:
+      break;
+  }
+  return std::string(FileErrorText(outcome.cause)) + LOG_LINE_END;
+}
