@@ -1,0 +1,281 @@
+// One listing of the root, one read of each shortcut named like a hidden
+// entry, and a listing of each folder that a decoy's file names lie in.
+#include "app/worm_inspection.h"
+
+#include <algorithm>
+#include <map>
+
+#include "app/immunity_names.h"
+#include "app/root_state.h"
+#include "app/shell_link.h"
+
+namespace {
+
+// The system's own hidden folders, hidden and system by design.
+const char* const SYSTEM_OWN_NAMES[] = {"System Volume Information", "$RECYCLE.BIN", "RECYCLER"};
+
+const char* const INTERPRETER_NAMES[] = {"cmd.exe",        "wscript.exe", "cscript.exe",
+                                         "powershell.exe", "mshta.exe",   "rundll32.exe"};
+
+const char SHORTCUT_SUFFIX[] = ".lnk";
+const std::size_t SHORTCUT_SUFFIX_LENGTH = sizeof SHORTCUT_SUFFIX - 1;
+// Shortcuts are a few kilobytes; anything far larger is not one.
+const std::size_t SHORTCUT_READ_LIMIT = 64 * 1024;
+
+// Blanks and the characters that cmd.exe splits a command line on.
+const char WORD_BREAKS[] = " \t\r\n&|<>(),;=^";
+
+bool IsSystemOwn(const DirEntry& entry) {
+  for (const char* name : SYSTEM_OWN_NAMES) {
+    if (SameFileName(entry.name, name)) return true;
+  }
+  // The tool's own immunity; it is a directory whenever it is ours.
+  return entry.isDirectory && SameFileName(entry.name, IMMUNE_AUTORUN_NAME);
+}
+
+bool IsHiddenEntry(const DirEntry& entry) {
+  const std::uint32_t both = ATTRIBUTE_HIDDEN | ATTRIBUTE_SYSTEM;
+  return (entry.attributes & both) == both && !IsSystemOwn(entry);
+}
+
+std::string ShortcutStem(const DirEntry& entry) {
+  const std::string& name = entry.name;
+  if (entry.isDirectory || name.size() <= SHORTCUT_SUFFIX_LENGTH) return std::string();
+  std::size_t stem = name.size() - SHORTCUT_SUFFIX_LENGTH;
+  return SameFileName(name.substr(stem), SHORTCUT_SUFFIX) ? name.substr(0, stem) : std::string();
+}
+
+std::string Unquoted(const std::string& text) {
+  std::size_t first = text.find_first_not_of(" \t\"");
+  if (first == std::string::npos) return std::string();
+  std::size_t last = text.find_last_not_of(" \t\"");
+  return text.substr(first, last - first + 1);
+}
+
+std::string ForwardSlashes(std::string path) {
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  return path;
+}
+
+// The parts of a relative path with "." and ".." worked out; false when it
+// climbs above its start.
+bool NormalizedRelative(const std::string& path, std::string* out) {
+  std::vector<std::string> parts;
+  std::size_t at = 0;
+  while (at <= path.size()) {
+    std::size_t end = path.find('/', at);
+    if (end == std::string::npos) end = path.size();
+    std::string part = path.substr(at, end - at);
+    if (part == "..") {
+      if (parts.empty()) return false;
+      parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    at = end + 1;
+  }
+  out->clear();
+  for (const std::string& part : parts) *out += (out->empty() ? "" : "/") + part;
+  return !out->empty();
+}
+
+bool HasDriveLetter(const std::string& path) {
+  return path.size() >= 2 && path[1] == ':' &&
+         ((path[0] >= 'a' && path[0] <= 'z') || (path[0] >= 'A' && path[0] <= 'Z'));
+}
+
+// A name in one case, for keys and sorting, as SameFileName compares.
+std::string FoldedName(const std::string& name) {
+  std::string folded;
+  for (char c : name) folded += (c >= 'A' && c <= 'Z') ? (char)(c - 'A' + 'a') : c;
+  return folded;
+}
+
+// Listings of the folders below the root, each read once.
+struct FolderCache {
+  std::string root;
+  std::map<std::string, std::vector<DirEntry>> listings;
+};
+
+// The hidden file at a path below the root, with its name in its own case.
+bool FindHiddenFile(FolderCache* cache, const std::string& relative, RootItem* found) {
+  std::size_t slash = relative.rfind('/');
+  std::string folder = slash == std::string::npos ? std::string() : relative.substr(0, slash);
+  std::string name = slash == std::string::npos ? relative : relative.substr(slash + 1);
+  std::string key = FoldedName(folder);
+  auto listing = cache->listings.find(key);
+  if (listing == cache->listings.end()) {
+    std::vector<DirEntry> entries;
+    std::string path = cache->root + "/" + (folder.empty() ? "" : folder + "/");
+    if (ActiveFileLayer().listDirectory(path, &entries) != FE_OK) entries.clear();
+    listing = cache->listings.emplace(key, entries).first;
+  }
+  for (const DirEntry& entry : listing->second) {
+    if (!entry.isDirectory && (entry.attributes & ATTRIBUTE_HIDDEN) &&
+        SameFileName(entry.name, name)) {
+      *found = RootItem{(folder.empty() ? "" : folder + "/") + entry.name, entry.attributes};
+      return true;
+    }
+  }
+  return false;
+}
+
+bool NameOrder(const RootItem& a, const RootItem& b) {
+  std::string foldedA = FoldedName(a.path), foldedB = FoldedName(b.path);
+  return foldedA != foldedB ? foldedA < foldedB : a.path < b.path;
+}
+
+void AddOnce(std::vector<RootItem>* items, const RootItem& item) {
+  for (const RootItem& have : *items) {
+    if (SameFileName(have.path, item.path)) return;
+  }
+  items->push_back(item);
+}
+
+// The forms in which a shortcut names what it starts.
+std::vector<std::string> TargetForms(const ShellLink& link) {
+  std::vector<std::string> forms;
+  for (const std::string* form : {&link.localBasePath, &link.environmentTarget, &link.relativePath}) {
+    if (!form->empty()) forms.push_back(*form);
+  }
+  return forms;
+}
+
+// Hidden files that one word names, from the root or the working folder.
+bool FindHiddenFileNamed(FolderCache* cache, const std::string& word,
+                         const std::vector<std::string>& baseDirs, RootItem* found) {
+  for (const std::string& base : baseDirs) {
+    std::string relative;
+    if (PathBelowRoot(cache->root, word, base, &relative) && FindHiddenFile(cache, relative, found))
+      return true;
+  }
+  return false;
+}
+
+// Judges one shortcut named like the hidden entry it stands in for; adds it
+// and what it starts. The entry itself is no payload: decoys open it too, to
+// look like what they replace.
+void JudgeShortcut(FolderCache* cache, const DirEntry& entry, const RootItem& standsFor,
+                   WormFindings* findings) {
+  std::string bytes;
+  ShellLink link;
+  if (ActiveFileLayer().readFile(cache->root + "/" + entry.name, SHORTCUT_READ_LIMIT, &bytes) !=
+          FE_OK ||
+      !ParseShellLink(bytes, &link))
+    return;
+  std::vector<std::string> baseDirs{std::string()};
+  std::string workingDir;
+  if (!link.workingDir.empty() && PathBelowRoot(cache->root, link.workingDir, "", &workingDir))
+    baseDirs.push_back(workingDir);
+
+  bool interpreter = false;
+  std::vector<RootItem> started;
+  for (const std::string& target : TargetForms(link)) {
+    RootItem file;
+    if (IsInterpreterTarget(target)) interpreter = true;
+    else if (FindHiddenFileNamed(cache, Unquoted(target), {std::string()}, &file))
+      AddOnce(&started, file);
+  }
+  if (!interpreter && started.empty()) return;
+  for (const std::string& word : ArgumentWords(link.arguments)) {
+    RootItem file;
+    if (FindHiddenFileNamed(cache, word, baseDirs, &file)) AddOnce(&started, file);
+  }
+  findings->decoys.push_back(RootItem{entry.name, entry.attributes});
+  for (const RootItem& file : started) {
+    if (!SameFileName(file.path, standsFor.path)) AddOnce(&findings->payloads, file);
+  }
+}
+
+}  // namespace
+
+bool IsInterpreterTarget(const std::string& target) {
+  std::string path = ForwardSlashes(Unquoted(target));
+  std::size_t slash = path.rfind('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  for (const char* interpreter : INTERPRETER_NAMES) {
+    if (SameFileName(name, interpreter)) return true;
+  }
+  return false;
+}
+
+bool PathBelowRoot(const std::string& root, const std::string& path, const std::string& baseDir,
+                   std::string* relative) {
+  std::string given = ForwardSlashes(Unquoted(path));
+  std::string top = ForwardSlashes(root);
+  // A leading variable (%cd%, %~dp0) stands for the folder the command runs in.
+  if (given.size() > 2 && given[0] == '%') {
+    std::size_t close = given.find('%', 1);
+    if (close != std::string::npos && close + 1 < given.size() && given[close + 1] == '/')
+      given = given.substr(close + 2);
+  }
+  std::string rest;
+  if (HasDriveLetter(given)) {
+    if (given.size() <= top.size() || given[top.size()] != '/' ||
+        !SameFileName(given.substr(0, top.size()), top))
+      return false;
+    rest = given.substr(top.size() + 1);
+  } else if (given.compare(0, 2, "//") == 0) {
+    return false;  // a network path
+  } else if (!given.empty() && given[0] == '/') {
+    if (!(top.size() == 2 && HasDriveLetter(top))) return false;
+    rest = given.substr(1);
+  } else {
+    rest = baseDir.empty() ? given : baseDir + "/" + given;
+  }
+  return NormalizedRelative(rest, relative);
+}
+
+std::vector<std::string> ArgumentWords(const std::string& arguments) {
+  std::vector<std::string> words;
+  std::string word;
+  bool quoted = false;
+  for (char c : arguments) {
+    if (c == '"') {
+      quoted = !quoted;
+      continue;
+    }
+    if (!quoted && std::string(WORD_BREAKS).find(c) != std::string::npos) {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+      continue;
+    }
+    word += c;
+  }
+  if (!word.empty()) words.push_back(word);
+  // Switches (/c, //e:vbscript, -File) name no file.
+  std::vector<std::string> files;
+  for (const std::string& w : words) {
+    if (w[0] != '/' && w[0] != '-') files.push_back(w);
+  }
+  return files;
+}
+
+WormFindings InspectRoot(const std::string& root) {
+  WormFindings findings{FE_OK, {}, {}, {}};
+  std::vector<DirEntry> entries;
+  findings.cause = ActiveFileLayer().listDirectory(root + "/", &entries);
+  if (findings.cause != FE_OK) return findings;
+  FolderCache cache{root, {}};
+  cache.listings[std::string()] = entries;
+
+  for (const DirEntry& entry : entries) {
+    if (IsHiddenEntry(entry)) findings.hidden.push_back(RootItem{entry.name, entry.attributes});
+  }
+  for (const DirEntry& entry : entries) {
+    std::string stem = ShortcutStem(entry);
+    if (stem.empty()) continue;
+    for (const RootItem& hidden : findings.hidden) {
+      if (SameFileName(stem, hidden.path)) {
+        JudgeShortcut(&cache, entry, hidden, &findings);
+        break;
+      }
+    }
+  }
+  // In name order, whatever order the file system lists them in.
+  for (std::vector<RootItem>* items : {&findings.hidden, &findings.decoys, &findings.payloads})
+    std::sort(items->begin(), items->end(), NameOrder);
+  return findings;
+}

@@ -1,0 +1,47 @@
+// Reading what the shortcut worm did to a root, without changing anything:
+// the entries it hid, the decoy shortcuts it put beside them and the files
+// those decoys start.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fileio/file_layer.h"
+
+// Attribute bits as the system keeps them (FILE_ATTRIBUTE_*).
+const std::uint32_t ATTRIBUTE_READ_ONLY = 0x1;
+const std::uint32_t ATTRIBUTE_HIDDEN = 0x2;
+const std::uint32_t ATTRIBUTE_SYSTEM = 0x4;
+const std::uint32_t ATTRIBUTE_DIRECTORY = 0x10;
+
+// A file or directory below the root: its path relative to the root, parts
+// joined by '/', names in their own case; its attributes as found.
+struct RootItem {
+  std::string path;
+  std::uint32_t attributes;
+};
+
+struct WormFindings {
+  FileError cause;                // why the root could not be read; FE_OK otherwise
+  std::vector<RootItem> hidden;   // root entries that are hidden and system, not the system's own
+  std::vector<RootItem> decoys;   // shortcuts in the root that stand in for a hidden entry
+  std::vector<RootItem> payloads; // hidden files on the drive that the decoys start
+};
+
+// root: "L:" for a drive, or a directory path without a closing slash.
+WormFindings InspectRoot(const std::string& root);
+
+// The file name of a program as a shortcut names it is a command
+// interpreter or script host ("cmd.exe", "C:\\Windows\\System32\\wscript.exe").
+bool IsInterpreterTarget(const std::string& target);
+
+// Where a Windows path that a shortcut gives lies below root: a path on the
+// root's own drive or below it, a drive-relative one ("\\x.vbs"), or one
+// relative to baseDir (a path below the root, "" for the root itself).
+// Returns false for anything outside the root.
+bool PathBelowRoot(const std::string& root, const std::string& path, const std::string& baseDir,
+                   std::string* relative);
+
+// The words of a command's arguments as cmd.exe would split them: on
+// blanks and its operators, quotes keeping blanks inside a word.
+std::vector<std::string> ArgumentWords(const std::string& arguments);

@@ -1,0 +1,85 @@
+// Attributes first, deletions after: a repair cut short by a failing step
+// never leaves a hidden entry without the shortcut that was its only trace.
+#include "app/worm_repair.h"
+
+#include "app/root_state.h"
+
+namespace {
+
+// What SetFileAttributes accepts; the others (directory, reparse point,
+// compressed ...) are reported by the listing but cannot be set.
+const std::uint32_t SETTABLE_ATTRIBUTES = 0x1 | 0x2 | 0x4 | 0x20 | 0x80 | 0x100 | 0x1000 | 0x2000;
+
+const char REPAIRED_TEXT[] = "盘已修复：恢复 ";
+const char REPAIRED_COUNT_JOIN[] = " 个隐藏项，删除 ";
+const char REPAIRED_TAIL[] = " 个快捷方式";
+const char CLEAN_TEXT[] = "盘未发现隐藏项";
+const char PAYLOAD_TEXT[] = "可疑文件：";
+const char LOG_LINE_END[] = "\r\n";
+
+// The hidden entries, then the payloads that are not among them.
+std::vector<RootItem> ItemsToShow(const WormFindings& findings) {
+  std::vector<RootItem> items = findings.hidden;
+  for (const RootItem& payload : findings.payloads) {
+    bool listed = false;
+    for (const RootItem& item : items) listed = listed || SameFileName(item.path, payload.path);
+    if (!listed) items.push_back(payload);
+  }
+  return items;
+}
+
+RepairOutcome Failed(RepairOutcome outcome, FileError cause, const std::string& path) {
+  outcome.result = RP_FAILED;
+  outcome.cause = cause;
+  outcome.failedPath = path;
+  return outcome;
+}
+
+}  // namespace
+
+RepairOutcome RepairRoot(const std::string& root, bool dryRun) {
+  const FileLayer& files = ActiveFileLayer();
+  RepairOutcome outcome{RP_CLEAN, FE_OK, std::string(), InspectRoot(root), {}, {}};
+  if (outcome.findings.cause != FE_OK) return Failed(outcome, outcome.findings.cause, "");
+  if (outcome.findings.hidden.empty()) return outcome;
+
+  for (const RootItem& item : ItemsToShow(outcome.findings)) {
+    std::uint32_t shown = item.attributes & SETTABLE_ATTRIBUTES & ~(ATTRIBUTE_HIDDEN | ATTRIBUTE_SYSTEM);
+    FileError cause = dryRun ? FE_OK : files.setAttributes(root + "/" + item.path, shown);
+    if (cause != FE_OK) return Failed(outcome, cause, item.path);
+    outcome.shownAgain.push_back(item.path);
+  }
+  for (const RootItem& decoy : outcome.findings.decoys) {
+    FileError cause = dryRun ? FE_OK : files.deleteFile(root + "/" + decoy.path);
+    if (cause != FE_OK) return Failed(outcome, cause, decoy.path);
+    outcome.deleted.push_back(decoy.path);
+  }
+  outcome.result = RP_REPAIRED;
+  return outcome;
+}
+
+std::string DisplayPath(const std::string& root, const std::string& relative) {
+  std::string path = root + "\\" + relative;
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return path;
+}
+
+std::string RepairLines(const std::string& driveLetter, const RepairOutcome& outcome) {
+  switch (outcome.result) {
+    case RP_CLEAN:
+      return driveLetter + CLEAN_TEXT + LOG_LINE_END;
+    case RP_REPAIRED: {
+      std::string lines = driveLetter + REPAIRED_TEXT + std::to_string(outcome.shownAgain.size()) +
+                          REPAIRED_COUNT_JOIN + std::to_string(outcome.deleted.size()) +
+                          REPAIRED_TAIL + LOG_LINE_END;
+      for (const RootItem& payload : outcome.findings.payloads)
+        lines += PAYLOAD_TEXT + DisplayPath(driveLetter + ":", payload.path) + LOG_LINE_END;
+      return lines;
+    }
+    case RP_FAILED:
+      break;
+  }
+  return std::string(FileErrorText(outcome.cause)) + LOG_LINE_END;
+}

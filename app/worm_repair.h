@@ -1,0 +1,36 @@
+// Undoing what the shortcut worm did to a root: hidden entries shown again,
+// decoy shortcuts deleted, the files they start shown and reported but
+// never deleted or changed otherwise.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "app/worm_inspection.h"
+#include "fileio/file_layer.h"
+
+enum RepairResult {
+  RP_REPAIRED,  // something was shown again or deleted (or would be, in a dry run)
+  RP_CLEAN,     // nothing hidden was found: nothing changed
+  RP_FAILED     // the root could not be read, or a step failed; what went before it stays done
+};
+
+struct RepairOutcome {
+  RepairResult result;
+  FileError cause;                     // for RP_FAILED
+  std::string failedPath;              // for RP_FAILED after the inspection: the step's path below the root
+  WormFindings findings;               // what the inspection found
+  std::vector<std::string> shownAgain; // paths below the root whose hidden and system marks went
+  std::vector<std::string> deleted;    // decoys deleted
+};
+
+// root: "L:" for a drive, or a directory path without a closing slash.
+// Clears hidden and system (other attributes stay) of every hidden entry and
+// payload, then deletes every decoy; stops at the first failing step. A dry
+// run changes nothing and fills the outcome with what would be done.
+RepairOutcome RepairRoot(const std::string& root, bool dryRun);
+
+// A path below the root as the user reads it: "k:\\x.vbs".
+std::string DisplayPath(const std::string& root, const std::string& relative);
+
+// The window's log lines for the drive letter's outcome, each with CR LF.
+std::string RepairLines(const std::string& driveLetter, const RepairOutcome& outcome);

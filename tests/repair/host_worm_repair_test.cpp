@@ -1,0 +1,390 @@
+// The inspection and the repair natively, on sticks in memory that keep
+// attributes: the fixture stick that the Windows tests make with the shell,
+// small sticks for each rule, and failing steps.
+#include <string>
+#include <vector>
+
+#include "app/worm_inspection.h"
+#include "app/worm_repair.h"
+#include "gtest/gtest.h"
+#include "tests/repair/fake_stick_layer.h"
+#include "tests/repair/link_builder.h"
+#include "tests/repair/worm_stick_layout.h"
+
+namespace {
+
+const std::uint32_t DIRECTORY = 0x10, ARCHIVE = 0x20, HS = HIDDEN_SYSTEM;
+
+// A shortcut as the shell's link object writes one: ID list, link info with
+// the absolute target, working folder and arguments in Unicode.
+std::string ShortcutBytes(const std::string& target, const std::string& arguments = "",
+                          const std::string& workingDir = "") {
+  LinkSpec spec;
+  spec.idList = true;
+  spec.linkInfo = true;
+  spec.localBasePath = target;
+  if (!workingDir.empty()) spec.strings[LS_WORKING_DIR] = workingDir.c_str();
+  if (!arguments.empty()) spec.strings[LS_ARGUMENTS] = arguments.c_str();
+  return BuildLink(spec);
+}
+
+std::string Slashed(std::string path) {
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  return path;
+}
+
+void AddDirectory(const std::string& path, std::uint32_t attributes = 0) {
+  Stick().nodes[path] = FakeNode{true, DIRECTORY | attributes, ""};
+}
+
+void AddFile(const std::string& path, std::uint32_t attributes = 0, const std::string& bytes = "data") {
+  Stick().nodes[path] = FakeNode{false, attributes ? attributes : ARCHIVE, bytes};
+}
+
+void AddShortcut(const std::string& name, const std::string& target, const std::string& arguments = "",
+                 const std::string& workingDir = "") {
+  AddFile(name, ARCHIVE, ShortcutBytes(target, arguments, workingDir));
+}
+
+// The stick of worm_stick_layout.h, as worm_stick.exe makes it on k:.
+void AddLayoutStick() {
+  for (const StickEntry& entry : STICK_ENTRIES) {
+    if (entry.isDirectory)
+      AddDirectory(Slashed(entry.path), entry.attributes);
+    else
+      AddFile(Slashed(entry.path), entry.attributes, entry.contents);
+  }
+  for (const StickShortcut& shortcut : STICK_SHORTCUTS) {
+    std::string target = shortcut.target;
+    if (target[1] != ':') target = "k:\\" + target;
+    std::string workingDir = std::string(shortcut.workingDir) == "." ? "k:\\" : shortcut.workingDir;
+    AddShortcut(shortcut.file, target, shortcut.arguments, workingDir);
+  }
+}
+
+std::vector<std::string> Paths(const std::vector<RootItem>& items) {
+  std::vector<std::string> paths;
+  for (const RootItem& item : items) paths.push_back(item.path);
+  return paths;
+}
+
+class OnFakeStick : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Stick() = FakeStick();
+    UseFileLayer(&FAKE_STICK_LAYER);
+  }
+  void TearDown() override { UseFileLayer(nullptr); }
+};
+
+const char WORK_DOCS[] = "\xE5\xB7\xA5\xE4\xBD\x9C\xE6\x96\x87\xE6\xA1\xA3";  // 工作文档
+
+TEST_F(OnFakeStick, InspectionOfTheWormsStick) {
+  AddLayoutStick();
+  const auto before = Stick().nodes;
+  WormFindings findings = InspectRoot("k:");
+  EXPECT_EQ(findings.cause, FE_OK);
+  EXPECT_EQ(Paths(findings.hidden),
+            (std::vector<std::string>{"Notes", "Photos", "report.docx", "x.vbs", WORK_DOCS}));
+  EXPECT_EQ(Paths(findings.decoys), (std::vector<std::string>{"Photos.lnk", "report.docx.lnk",
+                                                               std::string(WORK_DOCS) + ".lnk"}));
+  EXPECT_EQ(Paths(findings.payloads), (std::vector<std::string>{"helper.exe", "x.vbs"}));
+  EXPECT_TRUE(Stick().changes.empty());
+  EXPECT_EQ(Stick().nodes.size(), before.size());
+}
+
+TEST_F(OnFakeStick, RepairOfTheWormsStickThenNothingLeft) {
+  AddLayoutStick();
+  RepairOutcome outcome = RepairRoot("k:", false);
+  ASSERT_EQ(outcome.result, RP_REPAIRED);
+  EXPECT_EQ(RepairLines("k", outcome),
+            "k\xE7\x9B\x98\xE5\xB7\xB2\xE4\xBF\xAE\xE5\xA4\x8D\xEF\xBC\x9A\xE6\x81\xA2\xE5\xA4\x8D 6 "
+            "\xE4\xB8\xAA\xE9\x9A\x90\xE8\x97\x8F\xE9\xA1\xB9\xEF\xBC\x8C\xE5\x88\xA0\xE9\x99\xA4 3 "
+            "\xE4\xB8\xAA\xE5\xBF\xAB\xE6\x8D\xB7\xE6\x96\xB9\xE5\xBC\x8F\r\n"
+            "\xE5\x8F\xAF\xE7\x96\x91\xE6\x96\x87\xE4\xBB\xB6\xEF\xBC\x9Ak:\\helper.exe\r\n"
+            "\xE5\x8F\xAF\xE7\x96\x91\xE6\x96\x87\xE4\xBB\xB6\xEF\xBC\x9Ak:\\x.vbs\r\n");
+  struct {
+    const char* path;
+    std::uint32_t attributes;  // 0: gone
+  } after[] = {
+      {"Photos", DIRECTORY},        {WORK_DOCS, DIRECTORY},
+      {"report.docx", 0x1 | ARCHIVE},  // read-only and archive stay
+      {"x.vbs", 0},                 {"helper.exe", 0},
+      {"Notes", DIRECTORY},         {"Music", DIRECTORY},
+      {"secret.txt", 0x2},          {"System Volume Information", DIRECTORY | HS},
+      {"Music.lnk", ARCHIVE},       {"Notes.lnk", ARCHIVE},
+      {"readme.txt", ARCHIVE},      {"Photos/beach.jpg", ARCHIVE},
+  };
+  for (const auto& expected : after) {
+    SCOPED_TRACE(expected.path);
+    ASSERT_EQ(Stick().nodes.count(expected.path), 1u);
+    const FakeNode& node = Stick().nodes[expected.path];
+    if (expected.attributes) EXPECT_EQ(node.attributes, expected.attributes);
+    else EXPECT_EQ(node.attributes & (0x2 | 0x4), 0u);
+  }
+  for (const char* decoy : {"Photos.lnk", "report.docx.lnk"})
+    EXPECT_EQ(Stick().nodes.count(decoy), 0u) << decoy;
+  EXPECT_EQ(Stick().nodes.count(std::string(WORK_DOCS) + ".lnk"), 0u);
+  EXPECT_EQ(Stick().nodes["x.vbs"].bytes, "WScript.Echo \"payload stand-in\"\r\n");
+  EXPECT_EQ(Stick().nodes["helper.exe"].bytes, "MZ stand-in\r\n");
+
+  Stick().changes.clear();
+  RepairOutcome again = RepairRoot("k:", false);
+  EXPECT_EQ(again.result, RP_CLEAN);
+  EXPECT_EQ(RepairLines("k", again),
+            "k\xE7\x9B\x98\xE6\x9C\xAA\xE5\x8F\x91\xE7\x8E\xB0\xE9\x9A\x90\xE8\x97\x8F\xE9\xA1\xB9\r\n");
+  EXPECT_TRUE(Stick().changes.empty());
+}
+
+TEST_F(OnFakeStick, DryRunReportsTheRepairAndChangesNothing) {
+  AddLayoutStick();
+  const auto before = Stick().nodes;
+  RepairOutcome dry = RepairRoot("k:", true);
+  EXPECT_TRUE(Stick().changes.empty());
+  ASSERT_EQ(Stick().nodes.size(), before.size());
+  for (const auto& node : before) {
+    EXPECT_EQ(Stick().nodes[node.first].attributes, node.second.attributes) << node.first;
+    EXPECT_EQ(Stick().nodes[node.first].bytes, node.second.bytes) << node.first;
+  }
+  RepairOutcome real = RepairRoot("k:", false);
+  EXPECT_EQ(dry.result, RP_REPAIRED);
+  EXPECT_EQ(dry.shownAgain, real.shownAgain);
+  EXPECT_EQ(dry.deleted, real.deleted);
+  EXPECT_EQ(RepairLines("k", dry), RepairLines("k", real));
+}
+
+// One rule at a time: what each small stick holds, and which of its
+// shortcuts is a decoy and which files are payloads.
+struct RuleCase {
+  const char* name;
+  void (*make)();
+  std::vector<std::string> hidden, decoys, payloads;
+};
+
+const RuleCase RULE_CASES[] = {
+    {"each interpreter, in any case",
+     [] {
+       const char* targets[] = {"C:\\Windows\\System32\\CMD.EXE", "c:\\windows\\system32\\wscript.exe",
+                                "C:\\Windows\\System32\\cscript.exe", "powershell.exe",
+                                "C:\\Windows\\System32\\MsHta.exe", "C:\\Windows\\rundll32.exe"};
+       for (int i = 0; i < 6; ++i) {
+         std::string name = "d" + std::to_string(i);
+         AddDirectory(name, HS);
+         AddShortcut(name + ".lnk", targets[i]);
+       }
+     },
+     {"d0", "d1", "d2", "d3", "d4", "d5"},
+     {"d0.lnk", "d1.lnk", "d2.lnk", "d3.lnk", "d4.lnk", "d5.lnk"},
+     {}},
+    {"a name that only contains an interpreter's is no interpreter",
+     [] {
+       AddDirectory("Photos", HS);
+       AddShortcut("Photos.lnk", "C:\\Tools\\notcmd.exe");
+     },
+     {"Photos"}, {}, {}},
+    {"an interpreter named by the environment target alone",
+     [] {
+       AddDirectory("Photos", HS);
+       LinkSpec spec;
+       spec.environmentTarget = "%windir%\\system32\\cmd.exe";
+       spec.strings[LS_ARGUMENTS] = "/c x.bat";
+       AddFile("Photos.lnk", ARCHIVE, BuildLink(spec));
+       AddFile("x.bat", HS);
+     },
+     {"Photos", "x.bat"}, {"Photos.lnk"}, {"x.bat"}},
+    {"a cmd.exe shortcut without a hidden entry of its name",
+     [] {
+       AddDirectory("Photos");
+       AddShortcut("Photos.lnk", "C:\\Windows\\System32\\cmd.exe", "/c start x.vbs");
+       AddFile("x.vbs", HS);
+     },
+     {"x.vbs"}, {}, {}},
+    {"an entry hidden but not system is no hidden entry",
+     [] {
+       AddDirectory("Photos", 0x2);
+       AddShortcut("Photos.lnk", "C:\\Windows\\System32\\cmd.exe");
+     },
+     {}, {}, {}},
+    {"the system's own folders and our immunity, in any case",
+     [] {
+       AddDirectory("system volume information", HS);
+       AddDirectory("$Recycle.Bin", HS);
+       AddDirectory("RECYCLER", HS);
+       AddDirectory("AUTORUN.INF", HS);
+       AddShortcut("RECYCLER.lnk", "C:\\Windows\\System32\\cmd.exe");
+     },
+     {}, {}, {}},
+    {"an Autorun.inf file is not ours",
+     [] { AddFile("autorun.inf", HS); },
+     {"autorun.inf"}, {}, {}},
+    {"a shortcut named like a hidden entry opening an ordinary document",
+     [] {
+       AddDirectory("Notes", HS);
+       AddFile("readme.txt");
+       AddShortcut("Notes.lnk", "k:\\readme.txt");
+     },
+     {"Notes"}, {}, {}},
+    {"a target that is a hidden file on the drive, letter in another case",
+     [] {
+       AddFile("report.docx", HS);
+       AddFile("helper.exe", 0x2);
+       AddShortcut("report.docx.lnk", "K:\\helper.exe", "report.docx");
+     },
+     {"report.docx"}, {"report.docx.lnk"}, {"helper.exe"}},
+    {"a hidden file of that name on another drive letter",
+     [] {
+       AddFile("report.docx", HS);
+       AddFile("helper.exe", 0x2);
+       AddShortcut("report.docx.lnk", "F:\\helper.exe");
+     },
+     {"report.docx"}, {}, {}},
+    {"payloads in the arguments: quoted, in a hidden folder, after a variable",
+     [] {
+       AddDirectory("Photos", HS);
+       AddDirectory("$data", 0x2);
+       AddFile("$data/run.js", 0x2);
+       AddFile("my x.vbs", HS);
+       AddFile("go.cmd", 0x2);
+       AddFile("visible.vbs");
+       AddShortcut("Photos.lnk", "C:\\Windows\\System32\\cmd.exe",
+                   "/c start \"\" \"my x.vbs\"&wscript $data\\run.js&%cd%\\go.cmd&visible.vbs "
+                   "&explorer Photos",
+                   "k:\\");
+     },
+     {"my x.vbs", "Photos"}, {"Photos.lnk"}, {"$data/run.js", "go.cmd", "my x.vbs"}},
+    {"payloads from the working folder; names above the root are outside",
+     [] {
+       AddDirectory("Photos", HS);
+       AddDirectory("bin", 0x2);
+       AddFile("bin/a.vbs", 0x2);
+       AddFile("b.vbs", 0x2);
+       AddShortcut("Photos.lnk", "C:\\Windows\\System32\\wscript.exe", "a.vbs ..\\..\\b.vbs \\b.vbs",
+                   "k:\\bin");
+     },
+     {"Photos"}, {"Photos.lnk"}, {"b.vbs", "bin/a.vbs"}},
+    {"files that are no shortcut, or too large to be one",
+     [] {
+       AddDirectory("Photos", HS);
+       AddDirectory("Music", HS);
+       AddFile("Photos.lnk", ARCHIVE, ShortcutBytes("C:\\Windows\\System32\\cmd.exe").substr(0, 100));
+       AddFile("Music.lnk", ARCHIVE,
+               ShortcutBytes("C:\\Windows\\System32\\cmd.exe") + std::string(70000, '\0'));
+     },
+     {"Music", "Photos"}, {}, {}},
+    {"a directory named like a shortcut",
+     [] {
+       AddDirectory("Photos", HS);
+       AddDirectory("Photos.lnk");
+     },
+     {"Photos"}, {}, {}},
+};
+
+TEST_F(OnFakeStick, EachRuleOfTheInspection) {
+  for (const RuleCase& c : RULE_CASES) {
+    SCOPED_TRACE(c.name);
+    Stick() = FakeStick();
+    c.make();
+    WormFindings findings = InspectRoot("k:");
+    EXPECT_EQ(findings.cause, FE_OK);
+    EXPECT_EQ(Paths(findings.hidden), c.hidden);
+    EXPECT_EQ(Paths(findings.decoys), c.decoys);
+    EXPECT_EQ(Paths(findings.payloads), c.payloads);
+  }
+}
+
+TEST_F(OnFakeStick, UnreadableRootFailsAndChangesNothing) {
+  AddLayoutStick();
+  Stick().rootCause = FE_NOT_READY;
+  RepairOutcome outcome = RepairRoot("k:", false);
+  EXPECT_EQ(outcome.result, RP_FAILED);
+  EXPECT_EQ(outcome.cause, FE_NOT_READY);
+  EXPECT_EQ(RepairLines("k", outcome), std::string(FileErrorText(FE_NOT_READY)) + "\r\n");
+  EXPECT_TRUE(Stick().changes.empty());
+}
+
+// A step that fails stops the repair there; what went before stays done.
+TEST_F(OnFakeStick, FailingStepStopsAndKeepsWhatWasDone) {
+  struct {
+    const char* failing;
+    FileError cause;
+    std::vector<std::string> changes;
+  } cases[] = {
+      {"attributes Photos", FE_WRITE_PROTECTED, {"attributes Notes 0"}},
+      {"delete report.docx.lnk", FE_SHARING,
+       {"attributes Notes 0", "attributes Photos 0", "attributes report.docx 33", "attributes x.vbs 0",
+        std::string("attributes ") + WORK_DOCS + " 0", "attributes helper.exe 0", "delete Photos.lnk"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.failing);
+    Stick() = FakeStick();
+    AddLayoutStick();
+    Stick().failingCall = c.failing;
+    Stick().failingCause = c.cause;
+    RepairOutcome outcome = RepairRoot("k:", false);
+    EXPECT_EQ(outcome.result, RP_FAILED);
+    EXPECT_EQ(outcome.cause, c.cause);
+    EXPECT_EQ(std::string(c.failing).substr(std::string(c.failing).find(' ') + 1), outcome.failedPath);
+    EXPECT_EQ(RepairLines("k", outcome), std::string(FileErrorText(c.cause)) + "\r\n");
+    EXPECT_EQ(Stick().changes, c.changes);
+  }
+}
+
+TEST(WormPaths, PathBelowRoot) {
+  struct {
+    const char* root;
+    const char* path;
+    const char* base;
+    const char* relative;  // null: outside the root
+  } cases[] = {
+      {"k:", "k:\\x.vbs", "", "x.vbs"},
+      {"k:", "K:/sub\\x.vbs", "", "sub/x.vbs"},
+      {"k:", "\"k:\\my x.vbs\"", "", "my x.vbs"},
+      {"k:", "f:\\x.vbs", "", nullptr},
+      {"k:", "\\x.vbs", "bin", "x.vbs"},
+      {"k:", "x.vbs", "bin", "bin/x.vbs"},
+      {"k:", ".\\x.vbs", "", "x.vbs"},
+      {"k:", "..\\x.vbs", "bin", "x.vbs"},
+      {"k:", "..\\x.vbs", "", nullptr},
+      {"k:", "a\\..\\..\\x.vbs", "", nullptr},
+      {"k:", "\\\\server\\share\\x.vbs", "", nullptr},
+      {"k:", "%cd%\\x.vbs", "", "x.vbs"},
+      {"k:", "k:\\", "", nullptr},
+      {"k:", "", "", nullptr},
+      {"D:\\stick", "d:\\STICK\\x.vbs", "", "x.vbs"},
+      {"D:\\stick", "d:\\stick2\\x.vbs", "", nullptr},
+      {"D:\\stick", "\\x.vbs", "", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.root << " " << c.path << " from '" << c.base << "'");
+    std::string relative;
+    bool below = PathBelowRoot(c.root, c.path, c.base, &relative);
+    EXPECT_EQ(below, c.relative != nullptr);
+    if (below && c.relative) {
+      EXPECT_EQ(relative, c.relative);
+    }
+  }
+}
+
+TEST(WormPaths, ArgumentWords) {
+  struct {
+    const char* arguments;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"/c start x.vbs & explorer \"Photos\"", {"start", "x.vbs", "explorer", "Photos"}},
+      {"/c start \"\" \"my x.vbs\"&&y.js|z.cmd", {"start", "my x.vbs", "y.js", "z.cmd"}},
+      {"//B //E:vbscript a.dat", {"a.dat"}},
+      {"-ExecutionPolicy Bypass -File s.ps1", {"Bypass", "s.ps1"}},
+      {"x.dll,Entry", {"x.dll", "Entry"}},
+      {"(a.bat)>nul", {"a.bat", "nul"}},
+      {"\"unclosed quote x.vbs", {"unclosed quote x.vbs"}},
+      {"", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    EXPECT_EQ(ArgumentWords(c.arguments), c.words);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+// Builds shortcut bytes field by field for the parser tests, and remembers
+// where each field starts, so that a test can cut a file inside any of them.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/shell_link.h"
+
+struct LinkSpec {
+  bool unicode = true;
+  bool idList = false;           // an ID list of two small items
+  bool linkInfo = false;
+  bool unicodeLinkInfo = false;  // a 0x24-byte link info header with the Unicode paths
+  std::string localBasePath;     // ANSI bytes in the link info (and UTF-8 for the Unicode copy)
+  std::string pathSuffix;
+  const char* ansiBasePath = nullptr;  // the ANSI copy when it differs from the Unicode one
+  std::uint32_t extraFlags = 0;        // more LinkFlags bits
+  // Strings in file order: NAME, RELATIVE_PATH, WORKING_DIR, ARGUMENTS, ICON_LOCATION;
+  // a null pointer leaves the field out.
+  const char* strings[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+  const char* environmentTarget = nullptr;  // an environment variables block
+  bool terminalBlock = true;
+  bool countNul = false;  // string counts take in a closing NUL, as Wine writes them
+};
+
+enum LinkStringIndex { LS_NAME, LS_RELATIVE_PATH, LS_WORKING_DIR, LS_ARGUMENTS, LS_ICON_LOCATION };
+
+inline void PutU16(std::string* out, std::uint32_t v) {
+  *out += (char)(v & 0xFF);
+  *out += (char)((v >> 8) & 0xFF);
+}
+
+inline void PutU32(std::string* out, std::uint32_t v) {
+  PutU16(out, v & 0xFFFF);
+  PutU16(out, v >> 16);
+}
+
+// UTF-8 (valid, as the tests give it) to UTF-16LE units.
+inline std::vector<std::uint16_t> Utf16Units(const std::string& utf8) {
+  std::vector<std::uint16_t> units;
+  for (std::size_t i = 0; i < utf8.size();) {
+    unsigned char c = utf8[i];
+    std::uint32_t code;
+    std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    code = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+    for (std::size_t k = 1; k < n; ++k) code = (code << 6) | (utf8[i + k] & 0x3F);
+    i += n;
+    if (code >= 0x10000) {
+      code -= 0x10000;
+      units.push_back((std::uint16_t)(0xD800 + (code >> 10)));
+      units.push_back((std::uint16_t)(0xDC00 + (code & 0x3FF)));
+    } else {
+      units.push_back((std::uint16_t)code);
+    }
+  }
+  return units;
+}
+
+inline void PutUtf16(std::string* out, const std::string& utf8, bool terminate) {
+  for (std::uint16_t unit : Utf16Units(utf8)) PutU16(out, unit);
+  if (terminate) PutU16(out, 0);
+}
+
+const std::uint32_t LINK_FLAG_FOR_STRING[5] = {SLF_HAS_NAME, SLF_HAS_RELATIVE_PATH, SLF_HAS_WORKING_DIR,
+                                              SLF_HAS_ARGUMENTS, SLF_HAS_ICON_LOCATION};
+
+inline std::string LinkInfoBytes(const LinkSpec& spec) {
+  const std::uint32_t header = spec.unicodeLinkInfo ? 0x24 : 0x1C;
+  std::string volume;
+  PutU32(&volume, 0x11);  // size: 16 bytes of fields and an empty label
+  PutU32(&volume, 3);     // fixed drive
+  PutU32(&volume, 0x1234ABCD);
+  PutU32(&volume, 0x10);  // label offset
+  volume += '\0';
+  std::string tail = volume;
+  std::uint32_t volumeOffset = header;
+  std::uint32_t baseOffset = header + (std::uint32_t)tail.size();
+  tail += std::string(spec.ansiBasePath ? spec.ansiBasePath : spec.localBasePath.c_str()) + '\0';
+  std::uint32_t suffixOffset = header + (std::uint32_t)tail.size();
+  tail += spec.pathSuffix + '\0';
+  std::uint32_t baseUnicode = 0, suffixUnicode = 0;
+  if (spec.unicodeLinkInfo) {
+    if (tail.size() % 2) tail += '\0';
+    baseUnicode = header + (std::uint32_t)tail.size();
+    PutUtf16(&tail, spec.localBasePath, true);
+    suffixUnicode = header + (std::uint32_t)tail.size();
+    PutUtf16(&tail, spec.pathSuffix, true);
+  }
+  std::string info;
+  PutU32(&info, header + (std::uint32_t)tail.size());
+  PutU32(&info, header);
+  PutU32(&info, 1);  // volume ID and local base path
+  PutU32(&info, volumeOffset);
+  PutU32(&info, baseOffset);
+  PutU32(&info, 0);  // no network link
+  PutU32(&info, suffixOffset);
+  if (spec.unicodeLinkInfo) {
+    PutU32(&info, baseUnicode);
+    PutU32(&info, suffixUnicode);
+  }
+  return info + tail;
+}
+
+// The bytes of the shortcut; *fieldStarts gets the offset of every field
+// and sub-field, in order, and the offset where the extra data begins last.
+inline std::string BuildLink(const LinkSpec& spec, std::vector<std::size_t>* fieldStarts = nullptr,
+                             std::size_t* extraDataStart = nullptr) {
+  std::vector<std::size_t> starts;
+  std::uint32_t flags = spec.extraFlags;
+  if (spec.idList) flags |= SLF_HAS_TARGET_ID_LIST;
+  if (spec.linkInfo) flags |= SLF_HAS_LINK_INFO;
+  if (spec.unicode) flags |= SLF_IS_UNICODE;
+  for (int i = 0; i < 5; ++i) {
+    if (spec.strings[i]) flags |= LINK_FLAG_FOR_STRING[i];
+  }
+  std::string out;
+  PutU32(&out, 0x4C);
+  const unsigned char clsid[16] = {0x01, 0x14, 0x02, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46};
+  out.append((const char*)clsid, 16);
+  PutU32(&out, flags);
+  PutU32(&out, 0x20);  // target attributes: archive
+  out.append(24, '\0');  // times
+  PutU32(&out, 1234);   // file size
+  PutU32(&out, 0);      // icon index
+  PutU32(&out, 1);      // show normal
+  out.append(12, '\0');  // hot key and reserved
+  if (spec.idList) {
+    starts.push_back(out.size());
+    std::string items;
+    PutU16(&items, 5);
+    items += "\x1f\x50\x10";
+    PutU16(&items, 6);
+    items += "ABCD";
+    PutU16(&items, 0);
+    PutU16(&out, (std::uint32_t)items.size());
+    out += items;
+  }
+  if (spec.linkInfo) {
+    starts.push_back(out.size());
+    out += LinkInfoBytes(spec);
+  }
+  for (int i = 0; i < 5; ++i) {
+    if (!spec.strings[i]) continue;
+    starts.push_back(out.size());
+    std::string text = spec.strings[i];
+    std::uint32_t nul = spec.countNul ? 1 : 0;
+    if (spec.unicode) {
+      PutU16(&out, (std::uint32_t)Utf16Units(text).size() + nul);
+      PutUtf16(&out, text, spec.countNul);
+    } else {
+      PutU16(&out, (std::uint32_t)text.size() + nul);
+      out += text;
+      if (spec.countNul) out += '\0';
+    }
+  }
+  if (extraDataStart) *extraDataStart = out.size();
+  if (spec.environmentTarget) {
+    starts.push_back(out.size());
+    std::string block;
+    PutU32(&block, 0x314);
+    PutU32(&block, 0xA0000001);
+    std::string ansi = spec.environmentTarget;
+    ansi.resize(260, '\0');
+    block += ansi;
+    std::string wide;
+    PutUtf16(&wide, spec.environmentTarget, false);
+    wide.resize(520, '\0');
+    block += wide;
+    out += block;
+  }
+  if (spec.terminalBlock) {
+    starts.push_back(out.size());
+    PutU32(&out, 0);
+  }
+  if (fieldStarts) *fieldStarts = starts;
+  return out;
+}

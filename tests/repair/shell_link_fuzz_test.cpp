@@ -1,0 +1,108 @@
+// 100,000 mutations of a valid shortcut from a fixed seed, each parsed from
+// a heap buffer of exactly its size. Built with AddressSanitizer and UBSan:
+// a read outside the buffer or undefined behaviour ends the run. What the
+// parser accepts must still be sound: every text valid UTF-8.
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/shell_link.h"
+#include "gtest/gtest.h"
+#include "tests/repair/link_builder.h"
+
+namespace {
+
+const unsigned FUZZ_SEED = 20261222;
+const int MUTATIONS = 100000;
+
+bool IsValidUtf8(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    unsigned char c = text[i];
+    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > text.size()) return false;
+    for (std::size_t k = 1; k < n; ++k) {
+      if (((unsigned char)text[i + k] & 0xC0) != 0x80) return false;
+    }
+    i += n;
+  }
+  return true;
+}
+
+std::string Seed() {
+  LinkSpec spec;
+  spec.idList = true;
+  spec.linkInfo = true;
+  spec.unicodeLinkInfo = true;
+  spec.localBasePath = "C:\\Windows\\";
+  spec.pathSuffix = "system32\\cmd.exe";
+  spec.strings[LS_NAME] = "\xE7\x85\xA7\xE7\x89\x87";
+  spec.strings[LS_RELATIVE_PATH] = ".\\x.vbs";
+  spec.strings[LS_WORKING_DIR] = "E:\\";
+  spec.strings[LS_ARGUMENTS] = "/c start x.vbs & explorer \"Photos\"";
+  spec.strings[LS_ICON_LOCATION] = "shell32.dll";
+  spec.environmentTarget = "%ComSpec%";
+  return BuildLink(spec);
+}
+
+// Values that sizes, offsets and counts are most often wrong at.
+const std::uint32_t EDGE_VALUES[] = {0, 1, 2, 3, 4, 7, 8, 0x1C, 0x24, 0x4C, 0x7F, 0xFF,
+                                     0x100, 0x314, 0x7FFF, 0xFFFF, 0x10000, 0x7FFFFFFF,
+                                     0x80000000, 0xFFFFFFFE, 0xFFFFFFFF};
+
+void Mutate(std::string* bytes, std::mt19937* random) {
+  std::uniform_int_distribution<int> kinds(0, 5), count(1, 4);
+  int changes = count(*random);
+  for (int i = 0; i < changes && !bytes->empty(); ++i) {
+    std::uniform_int_distribution<std::size_t> at(0, bytes->size() - 1);
+    std::size_t where = at(*random);
+    switch (kinds(*random)) {
+      case 0:
+        (*bytes)[where] ^= (char)(1u << ((*random)() % 8));
+        break;
+      case 1:
+        (*bytes)[where] = (char)(*random)();
+        break;
+      case 2: {
+        std::uint32_t v = EDGE_VALUES[(*random)() % (sizeof EDGE_VALUES / sizeof EDGE_VALUES[0])];
+        std::size_t width = (*random)() % 2 ? 2 : 4;
+        for (std::size_t k = 0; k < width && where + k < bytes->size(); ++k)
+          (*bytes)[where + k] = (char)((v >> (8 * k)) & 0xFF);
+        break;
+      }
+      case 3:
+        bytes->resize(where);
+        break;
+      case 4:
+        bytes->insert(where, 1 + (*random)() % 8, (char)(*random)());
+        break;
+      default:
+        bytes->erase(where, 1 + (*random)() % 8);
+        break;
+    }
+  }
+}
+
+TEST(ShellLinkFuzz, HundredThousandMutationsStayInsideTheirBytes) {
+  const std::string seed = Seed();
+  ShellLink link;
+  ASSERT_TRUE(ParseShellLink(seed, &link));
+  std::mt19937 random(FUZZ_SEED);
+  int accepted = 0;
+  for (int i = 0; i < MUTATIONS; ++i) {
+    std::string bytes = seed;
+    Mutate(&bytes, &random);
+    std::vector<unsigned char> exact(bytes.begin(), bytes.end());
+    if (!ParseShellLink(exact.data(), exact.size(), &link)) continue;
+    ++accepted;
+    for (const std::string* text : {&link.localBasePath, &link.name, &link.relativePath, &link.workingDir,
+                                    &link.arguments, &link.iconLocation, &link.environmentTarget})
+      ASSERT_TRUE(IsValidUtf8(*text)) << "mutation " << i;
+  }
+  std::printf("fuzz: %d mutations from seed %u, %d accepted, %d refused\n", MUTATIONS, FUZZ_SEED,
+              accepted, MUTATIONS - accepted);
+  // Both outcomes must occur, or the mutations did not reach the parser's checks.
+  EXPECT_GT(accepted, 0);
+  EXPECT_LT(accepted, MUTATIONS);
+}
+
+}  // namespace
