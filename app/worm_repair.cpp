@@ -1,5 +1,8 @@
-// Attributes first, deletions after: a repair cut short by a failing step
-// never leaves a hidden entry without the shortcut that was its only trace.
+// Decoys first, attributes after: a repair cut short by a failing step
+// leaves every entry it did not show still hidden and every decoy it did
+// not delete still beside its hidden entry, so that the next repair finds
+// and finishes both. (Shown first, an entry would no longer mark its
+// decoy as one.)
 #include "app/worm_repair.h"
 
 #include "app/root_state.h"
@@ -43,16 +46,16 @@ RepairOutcome RepairRoot(const std::string& root, bool dryRun) {
   if (outcome.findings.cause != FE_OK) return Failed(outcome, outcome.findings.cause, "");
   if (outcome.findings.hidden.empty()) return outcome;
 
+  for (const RootItem& decoy : outcome.findings.decoys) {
+    FileError cause = dryRun ? FE_OK : files.deleteFile(root + "/" + decoy.path);
+    if (cause != FE_OK) return Failed(outcome, cause, decoy.path);
+    outcome.deleted.push_back(decoy.path);
+  }
   for (const RootItem& item : ItemsToShow(outcome.findings)) {
     std::uint32_t shown = item.attributes & SETTABLE_ATTRIBUTES & ~(ATTRIBUTE_HIDDEN | ATTRIBUTE_SYSTEM);
     FileError cause = dryRun ? FE_OK : files.setAttributes(root + "/" + item.path, shown);
     if (cause != FE_OK) return Failed(outcome, cause, item.path);
     outcome.shownAgain.push_back(item.path);
-  }
-  for (const RootItem& decoy : outcome.findings.decoys) {
-    FileError cause = dryRun ? FE_OK : files.deleteFile(root + "/" + decoy.path);
-    if (cause != FE_OK) return Failed(outcome, cause, decoy.path);
-    outcome.deleted.push_back(decoy.path);
   }
   outcome.result = RP_REPAIRED;
   return outcome;

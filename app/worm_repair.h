@@ -24,8 +24,8 @@ struct RepairOutcome {
 };
 
 // root: "L:" for a drive, or a directory path without a closing slash.
-// Clears hidden and system (other attributes stay) of every hidden entry and
-// payload, then deletes every decoy; stops at the first failing step. A dry
+// Deletes every decoy, then clears hidden and system (other attributes stay)
+// of every hidden entry and payload; stops at the first failing step. A dry
 // run changes nothing and fills the outcome with what would be done.
 RepairOutcome RepairRoot(const std::string& root, bool dryRun);
 

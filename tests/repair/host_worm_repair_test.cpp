@@ -304,17 +304,23 @@ TEST_F(OnFakeStick, UnreadableRootFailsAndChangesNothing) {
   EXPECT_TRUE(Stick().changes.empty());
 }
 
-// A step that fails stops the repair there; what went before stays done.
-TEST_F(OnFakeStick, FailingStepStopsAndKeepsWhatWasDone) {
+// A step that fails stops the repair there; what went before stays done,
+// and the next repair finishes the job: the stick ends as one repair in one
+// go leaves it.
+TEST_F(OnFakeStick, FailingStepStopsAndTheNextRepairFinishes) {
+  AddLayoutStick();
+  RepairRoot("k:", false);
+  const auto repairedInOneGo = Stick().nodes;
+  const std::string decoyDeletions[] = {"delete Photos.lnk", "delete report.docx.lnk",
+                                        std::string("delete ") + WORK_DOCS + ".lnk"};
   struct {
     const char* failing;
     FileError cause;
     std::vector<std::string> changes;
   } cases[] = {
-      {"attributes Photos", FE_WRITE_PROTECTED, {"attributes Notes 0"}},
-      {"delete report.docx.lnk", FE_SHARING,
-       {"attributes Notes 0", "attributes Photos 0", "attributes report.docx 33", "attributes x.vbs 0",
-        std::string("attributes ") + WORK_DOCS + " 0", "attributes helper.exe 0", "delete Photos.lnk"}},
+      {"delete report.docx.lnk", FE_SHARING, {decoyDeletions[0]}},
+      {"attributes Photos", FE_WRITE_PROTECTED,
+       {decoyDeletions[0], decoyDeletions[1], decoyDeletions[2], "attributes Notes 0"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.failing);
@@ -328,6 +334,15 @@ TEST_F(OnFakeStick, FailingStepStopsAndKeepsWhatWasDone) {
     EXPECT_EQ(std::string(c.failing).substr(std::string(c.failing).find(' ') + 1), outcome.failedPath);
     EXPECT_EQ(RepairLines("k", outcome), std::string(FileErrorText(c.cause)) + "\r\n");
     EXPECT_EQ(Stick().changes, c.changes);
+
+    Stick().failingCall.clear();
+    EXPECT_EQ(RepairRoot("k:", false).result, RP_REPAIRED);
+    ASSERT_EQ(Stick().nodes.size(), repairedInOneGo.size());
+    for (const auto& node : repairedInOneGo) {
+      // A payload that is hidden and not system is known only by its decoy.
+      if (node.first == "helper.exe" && c.cause == FE_WRITE_PROTECTED) continue;
+      EXPECT_EQ(Stick().nodes[node.first].attributes, node.second.attributes) << node.first;
+    }
   }
 }
 

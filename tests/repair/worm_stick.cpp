@@ -1,101 +1,27 @@
 // Makes shortcuts and whole fixture sticks the way the shortcut worm makes
-// them: SetFileAttributesW for hiding, the shell's own link object
-// (IShellLinkW saved through IPersistFile) for the shortcuts.
+// them, for tests and for making fixtures by hand:
 //   worm_stick link FILE.lnk TARGET [ARGUMENTS [WORKING_DIR]]
 //   worm_stick make ROOT        (ROOT such as k:)
 // Prints one line per failed step and exits 1 when any failed.
 #include <windows.h>
 #include <objbase.h>
-#include <shlobj.h>
-#include <shobjidl.h>
 
 #include <cstdio>
-#include <string>
 
-#include "tests/repair/worm_stick_layout.h"
-
-namespace {
-
-int Failures = 0;
-
-void Check(bool ok, const char* step, const std::wstring& path) {
-  if (ok) return;
-  ++Failures;
-  std::printf("failed: %s %ls (error %lu)\n", step, path.c_str(), GetLastError());
-}
-
-void WriteShortcut(const std::wstring& file, const std::wstring& target,
-                   const std::wstring& arguments, const std::wstring& workingDir) {
-  IShellLinkW* link = nullptr;
-  HRESULT made = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                  (void**)&link);
-  Check(SUCCEEDED(made), "CoCreateInstance(ShellLink)", file);
-  if (FAILED(made)) return;
-  link->SetPath(target.c_str());
-  if (!arguments.empty()) link->SetArguments(arguments.c_str());
-  if (!workingDir.empty()) link->SetWorkingDirectory(workingDir.c_str());
-  IPersistFile* persist = nullptr;
-  bool saved = SUCCEEDED(link->QueryInterface(IID_IPersistFile, (void**)&persist)) &&
-               SUCCEEDED(persist->Save(file.c_str(), TRUE));
-  Check(saved, "IPersistFile::Save", file);
-  if (persist) persist->Release();
-  link->Release();
-}
-
-std::wstring Wide(const char* utf8) {
-  int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-  std::wstring wide(n > 0 ? n - 1 : 0, L'\0');
-  if (n > 1) MultiByteToWideChar(CP_UTF8, 0, utf8, -1, &wide[0], n);
-  return wide;
-}
-
-void WriteBytes(const std::wstring& path, const char* bytes) {
-  HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                         nullptr);
-  Check(h != INVALID_HANDLE_VALUE, "CreateFileW", path);
-  if (h == INVALID_HANDLE_VALUE) return;
-  DWORD written = 0;
-  Check(WriteFile(h, bytes, (DWORD)strlen(bytes), &written, nullptr), "WriteFile", path);
-  CloseHandle(h);
-}
-
-// Entries first (a shortcut's target must exist when the link object
-// resolves it), then the attributes, then the shortcuts.
-void MakeStick(const std::wstring& root) {
-  for (const StickEntry& entry : STICK_ENTRIES) {
-    std::wstring path = root + L"\\" + Wide(entry.path);
-    if (entry.isDirectory)
-      Check(CreateDirectoryW(path.c_str(), nullptr), "CreateDirectoryW", path);
-    else
-      WriteBytes(path, entry.contents);
-  }
-  for (const StickShortcut& shortcut : STICK_SHORTCUTS) {
-    std::wstring target = Wide(shortcut.target);
-    if (target.size() > 1 && target[1] != L':') target = root + L"\\" + target;
-    std::wstring workingDir = Wide(shortcut.workingDir);
-    if (workingDir == L".") workingDir = root + L"\\";
-    WriteShortcut(root + L"\\" + Wide(shortcut.file), target, Wide(shortcut.arguments), workingDir);
-  }
-  for (const StickEntry& entry : STICK_ENTRIES) {
-    if (entry.attributes == 0) continue;
-    std::wstring path = root + L"\\" + Wide(entry.path);
-    Check(SetFileAttributesW(path.c_str(), entry.attributes), "SetFileAttributesW", path);
-  }
-}
-
-}  // namespace
+#include "tests/repair/worm_stick_maker.h"
 
 int wmain(int argc, wchar_t** argv) {
   CoInitialize(nullptr);
   std::wstring command = argc > 1 ? argv[1] : L"";
+  bool ok;
   if (command == L"link" && argc >= 4) {
-    WriteShortcut(argv[2], argv[3], argc > 4 ? argv[4] : L"", argc > 5 ? argv[5] : L"");
+    ok = WriteShortcut(argv[2], argv[3], argc > 4 ? argv[4] : L"", argc > 5 ? argv[5] : L"");
   } else if (command == L"make" && argc == 3) {
-    MakeStick(argv[2]);
+    ok = MakeStick(argv[2]) == 0;
   } else {
     std::printf("usage: worm_stick link FILE.lnk TARGET [ARGUMENTS [WORKING_DIR]] | make ROOT\n");
     return 2;
   }
   CoUninitialize();
-  return Failures ? 1 : 0;
+  return ok ? 0 : 1;
 }

@@ -1,0 +1,213 @@
+// The inspection and the repair under Wine, over the Win32 file layer, on a
+// fixture stick made the worm's way in the removable slot the runner
+// plugged (REPAIR_DRIVE): SetFileAttributesW for hiding, IShellLinkW and
+// IPersistFile for the decoys.
+#include <windows.h>
+#include <objbase.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/shell_link.h"
+#include "app/worm_inspection.h"
+#include "app/worm_repair.h"
+#include "gtest/gtest.h"
+#include "tests/repair/worm_stick_layout.h"
+#include "tests/repair/worm_stick_maker.h"
+
+namespace {
+
+const char WORK_DOCS[] = "\xE5\xB7\xA5\xE4\xBD\x9C\xE6\x96\x87\xE6\xA1\xA3";  // 工作文档
+
+std::string Drive() {
+  const char* drive = std::getenv("REPAIR_DRIVE");
+  return drive ? drive : "";
+}
+
+std::wstring Wide(const std::string& utf8) {
+  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
+  std::wstring wide(n > 0 ? n - 1 : 0, L'\0');
+  if (n > 1) MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, &wide[0], n);
+  return wide;
+}
+
+DWORD AttributesOf(const std::string& path) { return GetFileAttributesW(Wide(path).c_str()); }
+
+std::string BytesOf(const std::string& path) {
+  HANDLE h = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                         nullptr);
+  if (h == INVALID_HANDLE_VALUE) return "<missing>";
+  char buffer[4096];
+  DWORD got = 0;
+  ReadFile(h, buffer, sizeof buffer, &got, nullptr);
+  CloseHandle(h);
+  return std::string(buffer, got);
+}
+
+// Every name below a folder with its attributes and bytes.
+std::map<std::string, std::string> Snapshot(const std::string& folder) {
+  std::map<std::string, std::string> snapshot;
+  WIN32_FIND_DATAW found;
+  HANDLE find = FindFirstFileW((Wide(folder) + L"\\*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return snapshot;
+  do {
+    std::wstring name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
+    char utf8[MAX_PATH * 4];
+    WideCharToMultiByte(CP_UTF8, 0, name.c_str(), -1, utf8, sizeof utf8, nullptr, nullptr);
+    std::string path = folder + "\\" + utf8;
+    bool directory = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    snapshot[path] = std::to_string(found.dwFileAttributes) + (directory ? "" : " " + BytesOf(path));
+    if (directory) {
+      std::map<std::string, std::string> inner = Snapshot(path);
+      snapshot.insert(inner.begin(), inner.end());
+    }
+  } while (FindNextFileW(find, &found));
+  FindClose(find);
+  return snapshot;
+}
+
+std::vector<std::string> Paths(const std::vector<RootItem>& items) {
+  std::vector<std::string> paths;
+  for (const RootItem& item : items) paths.push_back(item.path);
+  return paths;
+}
+
+class WormStick : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(Drive().size(), 1u) << "REPAIR_DRIVE names no drive letter";
+    CoInitialize(nullptr);
+  }
+  void TearDown() override { CoUninitialize(); }
+  // A stick made fresh in a folder of the plugged drive.
+  std::string MakeFresh(const std::string& folder) {
+    std::string root = Drive() + ":\\" + folder;
+    CreateDirectoryW(Wide(root).c_str(), nullptr);
+    EXPECT_EQ(MakeStick(Wide(root)), 0);
+    return root;
+  }
+};
+
+// The whole drive: the window's and the command line's case.
+TEST_F(WormStick, DriveRepairedOnceThenClean) {
+  const std::string root = Drive() + ":";
+  ASSERT_EQ(MakeStick(Wide(root)), 0);
+  ASSERT_EQ(AttributesOf(root + "\\Photos") & HIDDEN_SYSTEM, (DWORD)HIDDEN_SYSTEM) << "not hidden";
+
+  WormFindings findings = InspectRoot(root);
+  ASSERT_EQ(findings.cause, FE_OK);
+  EXPECT_EQ(Paths(findings.hidden),
+            (std::vector<std::string>{"Notes", "Photos", "report.docx", "x.vbs", WORK_DOCS}));
+  EXPECT_EQ(Paths(findings.decoys), (std::vector<std::string>{"Photos.lnk", "report.docx.lnk",
+                                                               std::string(WORK_DOCS) + ".lnk"}));
+  EXPECT_EQ(Paths(findings.payloads), (std::vector<std::string>{"helper.exe", "x.vbs"}));
+
+  RepairOutcome outcome = RepairRoot(root, false);
+  ASSERT_EQ(outcome.result, RP_REPAIRED) << FileErrorText(outcome.cause) << " at " << outcome.failedPath;
+  std::string letter = Drive();
+  EXPECT_EQ(RepairLines(letter, outcome),
+            letter + "\xE7\x9B\x98\xE5\xB7\xB2\xE4\xBF\xAE\xE5\xA4\x8D\xEF\xBC\x9A\xE6\x81\xA2\xE5\xA4\x8D 6 "
+                     "\xE4\xB8\xAA\xE9\x9A\x90\xE8\x97\x8F\xE9\xA1\xB9\xEF\xBC\x8C\xE5\x88\xA0\xE9\x99\xA4 3 "
+                     "\xE4\xB8\xAA\xE5\xBF\xAB\xE6\x8D\xB7\xE6\x96\xB9\xE5\xBC\x8F\r\n"
+                     "\xE5\x8F\xAF\xE7\x96\x91\xE6\x96\x87\xE4\xBB\xB6\xEF\xBC\x9A" + letter + ":\\helper.exe\r\n"
+                     "\xE5\x8F\xAF\xE7\x96\x91\xE6\x96\x87\xE4\xBB\xB6\xEF\xBC\x9A" + letter + ":\\x.vbs\r\n");
+
+  const DWORD HS = HIDDEN_SYSTEM;
+  struct {
+    const char* path;
+    DWORD mustHave, mustLack;
+  } after[] = {
+      {"Photos", FILE_ATTRIBUTE_DIRECTORY, HS},
+      {WORK_DOCS, FILE_ATTRIBUTE_DIRECTORY, HS},
+      {"Notes", FILE_ATTRIBUTE_DIRECTORY, HS},
+      {"report.docx", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE, HS},
+      {"x.vbs", 0, HS},
+      {"helper.exe", 0, HS},
+      {"secret.txt", FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM},
+      {"System Volume Information", FILE_ATTRIBUTE_DIRECTORY | HS, 0},
+      {"Music.lnk", 0, HS},
+      {"Notes.lnk", 0, HS},
+      {"readme.txt", 0, HS},
+      {"Photos\\beach.jpg", 0, HS},
+  };
+  for (const auto& expected : after) {
+    SCOPED_TRACE(expected.path);
+    DWORD attributes = AttributesOf(root + "\\" + expected.path);
+    ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES) << "missing";
+    EXPECT_EQ(attributes & expected.mustHave, expected.mustHave);
+    EXPECT_EQ(attributes & expected.mustLack, 0u);
+  }
+  for (const std::string& decoy : {std::string("Photos.lnk"), std::string("report.docx.lnk"),
+                                  std::string(WORK_DOCS) + ".lnk"})
+    EXPECT_EQ(AttributesOf(root + "\\" + decoy), INVALID_FILE_ATTRIBUTES) << decoy << " still there";
+  EXPECT_EQ(BytesOf(root + "\\x.vbs"), "WScript.Echo \"payload stand-in\"\r\n");
+  EXPECT_EQ(BytesOf(root + "\\helper.exe"), "MZ stand-in\r\n");
+
+  std::map<std::string, std::string> repaired = Snapshot(root);
+  RepairOutcome again = RepairRoot(root, false);
+  EXPECT_EQ(again.result, RP_CLEAN);
+  EXPECT_EQ(RepairLines(letter, again),
+            letter + "\xE7\x9B\x98\xE6\x9C\xAA\xE5\x8F\x91\xE7\x8E\xB0\xE9\x9A\x90\xE8\x97\x8F\xE9\xA1\xB9\r\n");
+  EXPECT_EQ(Snapshot(root), repaired);
+}
+
+// A folder as root, as the command line takes one: the dry run leaves every
+// name, attribute and byte, and says what the repair then does.
+TEST_F(WormStick, DryRunChangesNothingAndForetellsTheRepair) {
+  const std::string root = MakeFresh("dry");
+  std::map<std::string, std::string> before = Snapshot(root);
+  ASSERT_GT(before.size(), 10u);
+  RepairOutcome dry = RepairRoot(root, true);
+  EXPECT_EQ(dry.result, RP_REPAIRED);
+  EXPECT_EQ(Snapshot(root), before);
+  RepairOutcome real = RepairRoot(root, false);
+  EXPECT_EQ(real.result, RP_REPAIRED);
+  EXPECT_EQ(dry.shownAgain, real.shownAgain);
+  EXPECT_EQ(dry.deleted, real.deleted);
+  EXPECT_EQ(Paths(dry.findings.payloads), Paths(real.findings.payloads));
+  EXPECT_NE(Snapshot(root), before);
+}
+
+// A decoy held open without delete sharing: the repair stops at it with
+// the sharing failure, keeps the decoy it deleted before and leaves the
+// entries hidden; once the handle is closed the next repair finishes.
+TEST_F(WormStick, FailingDeletionStopsAndTheNextRepairFinishes) {
+  const std::string root = MakeFresh("locked");
+  std::string locked = root + "\\report.docx.lnk";
+  HANDLE holder = CreateFileW(Wide(locked).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  RepairOutcome outcome = RepairRoot(root, false);
+  CloseHandle(holder);
+  EXPECT_EQ(outcome.result, RP_FAILED);
+  EXPECT_EQ(outcome.cause, FE_SHARING);
+  EXPECT_EQ(outcome.failedPath, "report.docx.lnk");
+  EXPECT_EQ(RepairLines(Drive(), outcome), std::string(FileErrorText(FE_SHARING)) + "\r\n");
+  EXPECT_EQ(outcome.deleted, (std::vector<std::string>{"Photos.lnk"}));
+  EXPECT_EQ(AttributesOf(root + "\\Photos.lnk"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_NE(AttributesOf(locked), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(AttributesOf(root + "\\Photos") & HIDDEN_SYSTEM, (DWORD)HIDDEN_SYSTEM);
+
+  RepairOutcome next = RepairRoot(root, false);
+  EXPECT_EQ(next.result, RP_REPAIRED);
+  EXPECT_EQ(next.deleted, (std::vector<std::string>{"report.docx.lnk", std::string(WORK_DOCS) + ".lnk"}));
+  EXPECT_EQ(AttributesOf(locked), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(AttributesOf(root + "\\Photos") & HIDDEN_SYSTEM, 0u);
+  EXPECT_EQ(AttributesOf(root + "\\helper.exe") & HIDDEN_SYSTEM, 0u);
+}
+
+// Wine's link object writes a non-ASCII local base path in the ANSI code
+// page only; under code page 936 it reads back as written.
+TEST(WineShortcuts, AnsiPathReadInTheSystemsCodePage) {
+  ASSERT_EQ(GetACP(), 936u) << "run in the zh_CN locale";
+  std::string bytes;
+  ASSERT_EQ(PlatformFileLayer.readFile(REPAIR_FIXTURES "/chinese_doc.lnk", 4096, &bytes), FE_OK);
+  ShellLink link;
+  ASSERT_TRUE(ParseShellLink(bytes, &link));
+  EXPECT_EQ(link.localBasePath, "Z:\\tmp\\lnkgen\\stick\\\xE6\x8A\xA5\xE5\x91\x8A.txt");
+}
+
+}  // namespace
