@@ -23,23 +23,6 @@ bool ParsesAt(const std::string& bytes, std::size_t length) {
   return ParseExact(bytes.substr(0, length), &link);
 }
 
-// A decoy as the worm writes it: every part the parser reads.
-LinkSpec FullSpec(bool unicode) {
-  LinkSpec spec;
-  spec.unicode = unicode;
-  spec.idList = true;
-  spec.linkInfo = true;
-  spec.localBasePath = "C:\\Windows\\";
-  spec.pathSuffix = "system32\\cmd.exe";
-  spec.strings[LS_NAME] = "Photos";
-  spec.strings[LS_RELATIVE_PATH] = "..\\Windows\\system32\\cmd.exe";
-  spec.strings[LS_WORKING_DIR] = "E:\\";
-  spec.strings[LS_ARGUMENTS] = "/c start x.vbs & explorer \"Photos\"";
-  spec.strings[LS_ICON_LOCATION] = "%SystemRoot%\\system32\\shell32.dll";
-  spec.environmentTarget = "%ComSpec%";
-  return spec;
-}
-
 struct ValidCase {
   const char* name;
   LinkSpec spec;
@@ -51,8 +34,8 @@ std::vector<ValidCase> ValidCases() {
   ShellLink full{0, 0, "C:\\Windows\\system32\\cmd.exe", "Photos", "..\\Windows\\system32\\cmd.exe",
                  "E:\\", "/c start x.vbs & explorer \"Photos\"", "%SystemRoot%\\system32\\shell32.dll",
                  "%ComSpec%"};
-  cases.push_back({"every part, Unicode strings", FullSpec(true), full});
-  cases.push_back({"every part, ANSI strings", FullSpec(false), full});
+  cases.push_back({"every part, Unicode strings", DecoySpec(true), full});
+  cases.push_back({"every part, ANSI strings", DecoySpec(false), full});
 
   LinkSpec latin1;
   latin1.unicode = false;
@@ -78,7 +61,7 @@ std::vector<ValidCase> ValidCases() {
   cases.push_back({"no terminal block: the file ends after its strings", bare,
                    ShellLink{0, 0, "", "", ".\\x.vbs", "", "", "", ""}});
 
-  LinkSpec forced = FullSpec(true);
+  LinkSpec forced = DecoySpec(true);
   forced.extraFlags = SLF_FORCE_NO_LINK_INFO;
   ShellLink forcedExpected = full;
   forcedExpected.localBasePath.clear();
@@ -158,7 +141,7 @@ struct Layout {
 
 Layout FullLayout() {
   Layout layout;
-  layout.bytes = BuildLink(FullSpec(true), &layout.fields, &layout.extraData);
+  layout.bytes = BuildLink(DecoySpec(true), &layout.fields, &layout.extraData);
   return layout;
 }
 
@@ -239,7 +222,7 @@ TEST(ShellLinkParser, RefusesFilesCutAnywhereButAtTheirEnds) {
     SCOPED_TRACE(unicode ? "Unicode" : "ANSI");
     std::vector<std::size_t> fields;
     std::size_t extraData;
-    std::string bytes = BuildLink(FullSpec(unicode), &fields, &extraData);
+    std::string bytes = BuildLink(DecoySpec(unicode), &fields, &extraData);
     std::size_t terminal = fields.back();
     ASSERT_TRUE(ParsesAt(bytes, bytes.size()));
     for (std::size_t length = 0; length < bytes.size(); ++length) {

@@ -64,12 +64,6 @@ void AddLayoutStick() {
   }
 }
 
-std::vector<std::string> Paths(const std::vector<RootItem>& items) {
-  std::vector<std::string> paths;
-  for (const RootItem& item : items) paths.push_back(item.path);
-  return paths;
-}
-
 class OnFakeStick : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -79,18 +73,14 @@ class OnFakeStick : public ::testing::Test {
   void TearDown() override { UseFileLayer(nullptr); }
 };
 
-const char WORK_DOCS[] = "\xE5\xB7\xA5\xE4\xBD\x9C\xE6\x96\x87\xE6\xA1\xA3";  // 工作文档
-
 TEST_F(OnFakeStick, InspectionOfTheWormsStick) {
   AddLayoutStick();
   const auto before = Stick().nodes;
   WormFindings findings = InspectRoot("k:");
   EXPECT_EQ(findings.cause, FE_OK);
-  EXPECT_EQ(Paths(findings.hidden),
-            (std::vector<std::string>{"Notes", "Photos", "report.docx", "x.vbs", WORK_DOCS}));
-  EXPECT_EQ(Paths(findings.decoys), (std::vector<std::string>{"Photos.lnk", "report.docx.lnk",
-                                                               std::string(WORK_DOCS) + ".lnk"}));
-  EXPECT_EQ(Paths(findings.payloads), (std::vector<std::string>{"helper.exe", "x.vbs"}));
+  EXPECT_EQ(Paths(findings.hidden), STICK_HIDDEN);
+  EXPECT_EQ(Paths(findings.decoys), STICK_DECOYS);
+  EXPECT_EQ(Paths(findings.payloads), STICK_PAYLOADS);
   EXPECT_TRUE(Stick().changes.empty());
   EXPECT_EQ(Stick().nodes.size(), before.size());
 }
@@ -99,17 +89,12 @@ TEST_F(OnFakeStick, RepairOfTheWormsStickThenNothingLeft) {
   AddLayoutStick();
   RepairOutcome outcome = RepairRoot("k:", false);
   ASSERT_EQ(outcome.result, RP_REPAIRED);
-  EXPECT_EQ(RepairLines("k", outcome),
-            "k\xE7\x9B\x98\xE5\xB7\xB2\xE4\xBF\xAE\xE5\xA4\x8D\xEF\xBC\x9A\xE6\x81\xA2\xE5\xA4\x8D 6 "
-            "\xE4\xB8\xAA\xE9\x9A\x90\xE8\x97\x8F\xE9\xA1\xB9\xEF\xBC\x8C\xE5\x88\xA0\xE9\x99\xA4 3 "
-            "\xE4\xB8\xAA\xE5\xBF\xAB\xE6\x8D\xB7\xE6\x96\xB9\xE5\xBC\x8F\r\n"
-            "\xE5\x8F\xAF\xE7\x96\x91\xE6\x96\x87\xE4\xBB\xB6\xEF\xBC\x9Ak:\\helper.exe\r\n"
-            "\xE5\x8F\xAF\xE7\x96\x91\xE6\x96\x87\xE4\xBB\xB6\xEF\xBC\x9Ak:\\x.vbs\r\n");
+  EXPECT_EQ(RepairLines("k", outcome), StickRepairLines("k"));
   struct {
     const char* path;
     std::uint32_t attributes;  // 0: gone
   } after[] = {
-      {"Photos", DIRECTORY},        {WORK_DOCS, DIRECTORY},
+      {"Photos", DIRECTORY},        {STICK_WORK_DOCS, DIRECTORY},
       {"report.docx", 0x1 | ARCHIVE},  // read-only and archive stay
       {"x.vbs", 0},                 {"helper.exe", 0},
       {"Notes", DIRECTORY},         {"Music", DIRECTORY},
@@ -126,15 +111,14 @@ TEST_F(OnFakeStick, RepairOfTheWormsStickThenNothingLeft) {
   }
   for (const char* decoy : {"Photos.lnk", "report.docx.lnk"})
     EXPECT_EQ(Stick().nodes.count(decoy), 0u) << decoy;
-  EXPECT_EQ(Stick().nodes.count(std::string(WORK_DOCS) + ".lnk"), 0u);
+  EXPECT_EQ(Stick().nodes.count(std::string(STICK_WORK_DOCS) + ".lnk"), 0u);
   EXPECT_EQ(Stick().nodes["x.vbs"].bytes, "WScript.Echo \"payload stand-in\"\r\n");
   EXPECT_EQ(Stick().nodes["helper.exe"].bytes, "MZ stand-in\r\n");
 
   Stick().changes.clear();
   RepairOutcome again = RepairRoot("k:", false);
   EXPECT_EQ(again.result, RP_CLEAN);
-  EXPECT_EQ(RepairLines("k", again),
-            "k\xE7\x9B\x98\xE6\x9C\xAA\xE5\x8F\x91\xE7\x8E\xB0\xE9\x9A\x90\xE8\x97\x8F\xE9\xA1\xB9\r\n");
+  EXPECT_EQ(RepairLines("k", again), CleanLine("k"));
   EXPECT_TRUE(Stick().changes.empty());
 }
 
@@ -312,7 +296,7 @@ TEST_F(OnFakeStick, FailingStepStopsAndTheNextRepairFinishes) {
   RepairRoot("k:", false);
   const auto repairedInOneGo = Stick().nodes;
   const std::string decoyDeletions[] = {"delete Photos.lnk", "delete report.docx.lnk",
-                                        std::string("delete ") + WORK_DOCS + ".lnk"};
+                                        std::string("delete ") + STICK_WORK_DOCS + ".lnk"};
   struct {
     const char* failing;
     FileError cause;

@@ -176,3 +176,20 @@ inline std::string BuildLink(const LinkSpec& spec, std::vector<std::size_t>* fie
   if (fieldStarts) *fieldStarts = starts;
   return out;
 }
+
+// A decoy as the worm writes it: every part the parser reads.
+inline LinkSpec DecoySpec(bool unicode) {
+  LinkSpec spec;
+  spec.unicode = unicode;
+  spec.idList = true;
+  spec.linkInfo = true;
+  spec.localBasePath = "C:\\Windows\\";
+  spec.pathSuffix = "system32\\cmd.exe";
+  spec.strings[LS_NAME] = "Photos";
+  spec.strings[LS_RELATIVE_PATH] = "..\\Windows\\system32\\cmd.exe";
+  spec.strings[LS_WORKING_DIR] = "E:\\";
+  spec.strings[LS_ARGUMENTS] = "/c start x.vbs & explorer \"Photos\"";
+  spec.strings[LS_ICON_LOCATION] = "%SystemRoot%\\system32\\shell32.dll";
+  spec.environmentTarget = "%ComSpec%";
+  return spec;
+}

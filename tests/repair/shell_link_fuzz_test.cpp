@@ -28,19 +28,11 @@ bool IsValidUtf8(const std::string& text) {
   return true;
 }
 
+// The full decoy, with the Unicode link info header too.
 std::string Seed() {
-  LinkSpec spec;
-  spec.idList = true;
-  spec.linkInfo = true;
+  LinkSpec spec = DecoySpec(true);
   spec.unicodeLinkInfo = true;
-  spec.localBasePath = "C:\\Windows\\";
-  spec.pathSuffix = "system32\\cmd.exe";
   spec.strings[LS_NAME] = "\xE7\x85\xA7\xE7\x89\x87";
-  spec.strings[LS_RELATIVE_PATH] = ".\\x.vbs";
-  spec.strings[LS_WORKING_DIR] = "E:\\";
-  spec.strings[LS_ARGUMENTS] = "/c start x.vbs & explorer \"Photos\"";
-  spec.strings[LS_ICON_LOCATION] = "shell32.dll";
-  spec.environmentTarget = "%ComSpec%";
   return BuildLink(spec);
 }
 

@@ -19,8 +19,6 @@
 
 namespace {
 
-const char WORK_DOCS[] = "\xE5\xB7\xA5\xE4\xBD\x9C\xE6\x96\x87\xE6\xA1\xA3";  // 工作文档
-
 std::string Drive() {
   const char* drive = std::getenv("REPAIR_DRIVE");
   return drive ? drive : "";
@@ -69,12 +67,6 @@ std::map<std::string, std::string> Snapshot(const std::string& folder) {
   return snapshot;
 }
 
-std::vector<std::string> Paths(const std::vector<RootItem>& items) {
-  std::vector<std::string> paths;
-  for (const RootItem& item : items) paths.push_back(item.path);
-  return paths;
-}
-
 class WormStick : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -99,21 +91,14 @@ TEST_F(WormStick, DriveRepairedOnceThenClean) {
 
   WormFindings findings = InspectRoot(root);
   ASSERT_EQ(findings.cause, FE_OK);
-  EXPECT_EQ(Paths(findings.hidden),
-            (std::vector<std::string>{"Notes", "Photos", "report.docx", "x.vbs", WORK_DOCS}));
-  EXPECT_EQ(Paths(findings.decoys), (std::vector<std::string>{"Photos.lnk", "report.docx.lnk",
-                                                               std::string(WORK_DOCS) + ".lnk"}));
-  EXPECT_EQ(Paths(findings.payloads), (std::vector<std::string>{"helper.exe", "x.vbs"}));
+  EXPECT_EQ(Paths(findings.hidden), STICK_HIDDEN);
+  EXPECT_EQ(Paths(findings.decoys), STICK_DECOYS);
+  EXPECT_EQ(Paths(findings.payloads), STICK_PAYLOADS);
 
   RepairOutcome outcome = RepairRoot(root, false);
   ASSERT_EQ(outcome.result, RP_REPAIRED) << FileErrorText(outcome.cause) << " at " << outcome.failedPath;
   std::string letter = Drive();
-  EXPECT_EQ(RepairLines(letter, outcome),
-            letter + "\xE7\x9B\x98\xE5\xB7\xB2\xE4\xBF\xAE\xE5\xA4\x8D\xEF\xBC\x9A\xE6\x81\xA2\xE5\xA4\x8D 6 "
-                     "\xE4\xB8\xAA\xE9\x9A\x90\xE8\x97\x8F\xE9\xA1\xB9\xEF\xBC\x8C\xE5\x88\xA0\xE9\x99\xA4 3 "
-                     "\xE4\xB8\xAA\xE5\xBF\xAB\xE6\x8D\xB7\xE6\x96\xB9\xE5\xBC\x8F\r\n"
-                     "\xE5\x8F\xAF\xE7\x96\x91\xE6\x96\x87\xE4\xBB\xB6\xEF\xBC\x9A" + letter + ":\\helper.exe\r\n"
-                     "\xE5\x8F\xAF\xE7\x96\x91\xE6\x96\x87\xE4\xBB\xB6\xEF\xBC\x9A" + letter + ":\\x.vbs\r\n");
+  EXPECT_EQ(RepairLines(letter, outcome), StickRepairLines(letter));
 
   const DWORD HS = HIDDEN_SYSTEM;
   struct {
@@ -121,7 +106,7 @@ TEST_F(WormStick, DriveRepairedOnceThenClean) {
     DWORD mustHave, mustLack;
   } after[] = {
       {"Photos", FILE_ATTRIBUTE_DIRECTORY, HS},
-      {WORK_DOCS, FILE_ATTRIBUTE_DIRECTORY, HS},
+      {STICK_WORK_DOCS, FILE_ATTRIBUTE_DIRECTORY, HS},
       {"Notes", FILE_ATTRIBUTE_DIRECTORY, HS},
       {"report.docx", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE, HS},
       {"x.vbs", 0, HS},
@@ -141,7 +126,7 @@ TEST_F(WormStick, DriveRepairedOnceThenClean) {
     EXPECT_EQ(attributes & expected.mustLack, 0u);
   }
   for (const std::string& decoy : {std::string("Photos.lnk"), std::string("report.docx.lnk"),
-                                  std::string(WORK_DOCS) + ".lnk"})
+                                  std::string(STICK_WORK_DOCS) + ".lnk"})
     EXPECT_EQ(AttributesOf(root + "\\" + decoy), INVALID_FILE_ATTRIBUTES) << decoy << " still there";
   EXPECT_EQ(BytesOf(root + "\\x.vbs"), "WScript.Echo \"payload stand-in\"\r\n");
   EXPECT_EQ(BytesOf(root + "\\helper.exe"), "MZ stand-in\r\n");
@@ -149,8 +134,7 @@ TEST_F(WormStick, DriveRepairedOnceThenClean) {
   std::map<std::string, std::string> repaired = Snapshot(root);
   RepairOutcome again = RepairRoot(root, false);
   EXPECT_EQ(again.result, RP_CLEAN);
-  EXPECT_EQ(RepairLines(letter, again),
-            letter + "\xE7\x9B\x98\xE6\x9C\xAA\xE5\x8F\x91\xE7\x8E\xB0\xE9\x9A\x90\xE8\x97\x8F\xE9\xA1\xB9\r\n");
+  EXPECT_EQ(RepairLines(letter, again), CleanLine(letter));
   EXPECT_EQ(Snapshot(root), repaired);
 }
 
@@ -193,7 +177,7 @@ TEST_F(WormStick, FailingDeletionStopsAndTheNextRepairFinishes) {
 
   RepairOutcome next = RepairRoot(root, false);
   EXPECT_EQ(next.result, RP_REPAIRED);
-  EXPECT_EQ(next.deleted, (std::vector<std::string>{"report.docx.lnk", std::string(WORK_DOCS) + ".lnk"}));
+  EXPECT_EQ(next.deleted, (std::vector<std::string>{"report.docx.lnk", std::string(STICK_WORK_DOCS) + ".lnk"}));
   EXPECT_EQ(AttributesOf(locked), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(AttributesOf(root + "\\Photos") & HIDDEN_SYSTEM, 0u);
   EXPECT_EQ(AttributesOf(root + "\\helper.exe") & HIDDEN_SYSTEM, 0u);

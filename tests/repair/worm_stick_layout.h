@@ -2,6 +2,10 @@
 // what is on it, how it is marked and which shortcuts sit beside it. The
 // stick maker writes it and the tests check the repair against it.
 #pragma once
+#include <string>
+#include <vector>
+
+#include "app/worm_inspection.h"
 
 const unsigned HIDDEN_SYSTEM = 0x2 | 0x4;
 
@@ -45,3 +49,30 @@ const StickShortcut STICK_SHORTCUTS[] = {
     {"Music.lnk", "Music", "", ""},
     {"Notes.lnk", "readme.txt", "", ""},
 };
+
+// What the inspection finds on it, in name order, and the window's lines
+// for its repair on drive letter.
+#define STICK_WORK_DOCS "\xE5\xB7\xA5\xE4\xBD\x9C\xE6\x96\x87\xE6\xA1\xA3"  // 工作文档
+const std::vector<std::string> STICK_HIDDEN = {"Notes", "Photos", "report.docx", "x.vbs", STICK_WORK_DOCS};
+const std::vector<std::string> STICK_DECOYS = {"Photos.lnk", "report.docx.lnk", STICK_WORK_DOCS ".lnk"};
+const std::vector<std::string> STICK_PAYLOADS = {"helper.exe", "x.vbs"};
+
+inline std::string StickRepairLines(const std::string& letter) {
+  return letter + "\xE7\x9B\x98\xE5\xB7\xB2\xE4\xBF\xAE\xE5\xA4\x8D\xEF\xBC\x9A\xE6\x81\xA2\xE5\xA4\x8D 6 "
+                  "\xE4\xB8\xAA\xE9\x9A\x90\xE8\x97\x8F\xE9\xA1\xB9\xEF\xBC\x8C\xE5\x88\xA0\xE9\x99\xA4 3 "
+                  "\xE4\xB8\xAA\xE5\xBF\xAB\xE6\x8D\xB7\xE6\x96\xB9\xE5\xBC\x8F\r\n"  // 盘已修复：恢复 6 个隐藏项，删除 3 个快捷方式
+                  "\xE5\x8F\xAF\xE7\x96\x91\xE6\x96\x87\xE4\xBB\xB6\xEF\xBC\x9A" + letter + ":\\helper.exe\r\n"
+                  "\xE5\x8F\xAF\xE7\x96\x91\xE6\x96\x87\xE4\xBB\xB6\xEF\xBC\x9A" + letter + ":\\x.vbs\r\n";
+}
+
+// The line of a repair that finds nothing: the letter and 盘未发现隐藏项.
+inline std::string CleanLine(const std::string& letter) {
+  return letter + "\xE7\x9B\x98\xE6\x9C\xAA\xE5\x8F\x91\xE7\x8E\xB0\xE9\x9A\x90\xE8\x97\x8F\xE9\xA1\xB9\r\n";
+}
+
+// The paths of found items, to compare with the lists above.
+inline std::vector<std::string> Paths(const std::vector<RootItem>& items) {
+  std::vector<std::string> paths;
+  for (const RootItem& item : items) paths.push_back(item.path);
+  return paths;
+}
