@@ -20,13 +20,21 @@ const char CLEAN_TEXT[] = "盘未发现隐藏项";
 const char PAYLOAD_TEXT[] = "可疑文件：";
 const char LOG_LINE_END[] = "\r\n";
 
-// The hidden entries, then the payloads that are not among them.
+bool Listed(const std::vector<RootItem>& items, const std::string& path) {
+  for (const RootItem& item : items) {
+    if (SameFileName(item.path, path)) return true;
+  }
+  return false;
+}
+
+// The hidden entries, then the payloads that are not among them; a decoy
+// that was hidden too is gone by then.
 std::vector<RootItem> ItemsToShow(const WormFindings& findings) {
-  std::vector<RootItem> items = findings.hidden;
-  for (const RootItem& payload : findings.payloads) {
-    bool listed = false;
-    for (const RootItem& item : items) listed = listed || SameFileName(item.path, payload.path);
-    if (!listed) items.push_back(payload);
+  std::vector<RootItem> items;
+  for (const std::vector<RootItem>* list : {&findings.hidden, &findings.payloads}) {
+    for (const RootItem& item : *list) {
+      if (!Listed(items, item.path) && !Listed(findings.decoys, item.path)) items.push_back(item);
+    }
   }
   return items;
 }

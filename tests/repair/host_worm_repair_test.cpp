@@ -278,6 +278,18 @@ TEST_F(OnFakeStick, EachRuleOfTheInspection) {
   }
 }
 
+// A decoy that the worm hid as well is deleted, not shown first.
+TEST_F(OnFakeStick, HiddenDecoyIsDeletedOnly) {
+  AddDirectory("Photos", HS);
+  AddShortcut("Photos.lnk", "C:\\Windows\\System32\\cmd.exe", "/c start x.vbs", "k:\\");
+  Stick().nodes["Photos.lnk"].attributes = HS;
+  AddFile("x.vbs", HS);
+  RepairOutcome outcome = RepairRoot("k:", false);
+  EXPECT_EQ(outcome.result, RP_REPAIRED);
+  EXPECT_EQ(Stick().changes,
+            (std::vector<std::string>{"delete Photos.lnk", "attributes Photos 0", "attributes x.vbs 0"}));
+}
+
 TEST_F(OnFakeStick, UnreadableRootFailsAndChangesNothing) {
   AddLayoutStick();
   Stick().rootCause = FE_NOT_READY;
