@@ -114,6 +114,9 @@ TEST(ShellLinkParser, ReadsWhatTheShellsLinkObjectWrote) {
   } cases[] = {
       {"cmd_decoy.lnk", {0, 0, "C:\\windows\\system32\\cmd.exe", "", "", "Z:\\tmp\\lnkgen\\stick",
                          "/c start x.vbs & explorer \"Photos\"", "", ""}},
+      {"wscript_decoy.lnk",
+       {0, 0, "C:\\windows\\system32\\wscript.exe", "", "", "Z:\\tmp\\lnkgen\\stick",
+        "//B \"x.vbs\" \"\xE5\xB7\xA5\xE4\xBD\x9C\xE6\x96\x87\xE6\xA1\xA3\"", "", ""}},
       {"folder.lnk", {0, 0, "Z:\\tmp\\lnkgen\\stick\\Photos", "", "", "", "", "", ""}},
       // Wine wrote the path in the session's ANSI code page, 936: 报告 is
       // B1 A8 B8 E6 there, which a host without code pages reads as Latin-1.
