@@ -9,8 +9,9 @@
 namespace {
 
 const char IMMUNITY_DIRECTORY[] = "/" IMMUNE_AUTORUN_NAME;
-const char INNER_DIRECTORY[] = "/" IMMUNE_AUTORUN_NAME "/" IMMUNE_INNER_NAME "/";
-const char PAGE_FILE[] = "/" IMMUNE_AUTORUN_NAME "/" IMMUNE_INNER_NAME "/" IMMUNE_PAGE_NAME;
+// Inside the immunity directory; the closing slash lets the directory take
+// the reserved device name.
+const char INNER_DIRECTORY[] = "/" IMMUNE_INNER_NAME "/";
 const char SUCCESS_TEXT[] = "盘免疫成功！";
 const char LOG_LINE_END[] = "\r\n";
 
@@ -44,9 +45,15 @@ FileError WriteImmunity(const std::string& root) {
   const FileLayer& files = ActiveFileLayer();
   FileError cause = files.makeDirectory(root + IMMUNITY_DIRECTORY);
   if (cause != FE_OK) return cause;
-  cause = files.makeDirectory(root + INNER_DIRECTORY);
+  return CompleteImmunity(root, IMMUNE_AUTORUN_NAME);
+}
+
+FileError CompleteImmunity(const std::string& root, const std::string& autorunName) {
+  const FileLayer& files = ActiveFileLayer();
+  std::string inner = root + "/" + autorunName + INNER_DIRECTORY;
+  FileError cause = files.makeDirectory(inner);
   if (cause != FE_OK) return cause;
-  return WritePage(files, root + PAGE_FILE);
+  return WritePage(files, inner + IMMUNE_PAGE_NAME);
 }
 
 FileError DeleteAutorunFile(const std::string& root) {

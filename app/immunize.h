@@ -16,5 +16,8 @@ bool IsDriveLetter(const std::string& letter);
 // Makes root/Autorun.inf/Con/ and its page; stops at the first failing step,
 // leaving what was made before it.
 FileError WriteImmunity(const std::string& root);
+// Makes Con and its page inside an Autorun.inf directory that is already
+// there (as a run that stopped half-way leaves it), named as found.
+FileError CompleteImmunity(const std::string& root, const std::string& autorunName);
 // Deletes the file root/Autorun.inf, also a read-only, hidden or system one.
 FileError DeleteAutorunFile(const std::string& root);

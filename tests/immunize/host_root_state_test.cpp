@@ -96,6 +96,18 @@ TEST_P(Root, ImmunizeThenUndoLeavesTheRootAsItWas) {
   EXPECT_EQ(ReadRootState(root), RS_NOT_IMMUNIZED);
 }
 
+// A directory left by a run that stopped half-way, in another case: Con and
+// the page go inside it, and no second Autorun.inf appears beside it.
+TEST_P(Root, CompletingGoesIntoTheDirectoryAsNamed) {
+  MakeFixture(folder, {"AUTORUN.INF/"});
+  ASSERT_EQ(CompleteImmunity(root, "AUTORUN.INF"), FE_OK);
+  std::string page = std::string(PAGE).replace(0, 11, "AUTORUN.INF");
+  EXPECT_EQ(TreeOf(folder), (std::set<std::string>{"AUTORUN.INF/", "AUTORUN.INF/Con/", page}));
+  EXPECT_EQ(ReadFile(folder + "/" + page), EXPECTED_PAGE);
+  EXPECT_EQ(ReadRootState(root), RS_IMMUNIZED);
+  EXPECT_EQ(CompleteImmunity(root, "AUTORUN.INF"), FE_EXISTS);
+}
+
 struct UndoCase {
   const char* name;
   std::vector<std::string> entries;

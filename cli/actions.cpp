@@ -1,0 +1,137 @@
+// status, immunize and remove of one target over the immunize core.
+#include "cli/actions.h"
+
+#include <vector>
+
+#include "app/immunity_names.h"
+#include "app/immunize.h"
+#include "app/root_state.h"
+#include "app/unimmunize.h"
+#include "fileio/file_layer.h"
+
+namespace {
+
+const char STATUS[] = "status";
+const char IMMUNIZE[] = "immunize";
+const char REMOVE[] = "remove";
+const char FAILED[] = "failed";
+
+std::string FailureWords(Language language, FileError cause) {
+  if (cause == FE_INVALID_NAME && LastFailureWasPathTooLong()) return Text(language, TX_PATH_TOO_LONG);
+  return CauseWords(language, cause);
+}
+
+Outcome Failure(const Target& target, const char* action, const std::string& message) {
+  return MakeOutcome(target, action, FAILED, message, true);
+}
+
+std::string Also(Language language, const std::string& first, CliText second) {
+  return first + (language == IN_CHINESE ? "；" : "; ") + Text(language, second);
+}
+
+// Every file in the root that Windows would read as Autorun.inf: on a
+// case-sensitive file system there may be several, and a directory of that
+// name beside them.
+FileError FindAutorunFiles(const std::string& root, std::vector<std::string>* names) {
+  std::vector<DirEntry> entries;
+  FileError cause = ActiveFileLayer().listDirectory(root + "/", &entries);
+  for (const DirEntry& entry : entries) {
+    if (!entry.isDirectory && SameFileName(entry.name, IMMUNE_AUTORUN_NAME))
+      names->push_back(entry.name);
+  }
+  return cause;
+}
+
+// What a failed run left behind, told after its cause.
+std::string FailureMessage(const Target& target, RootState before, FileError cause,
+                           Language language) {
+  std::string message = FailureWords(language, cause);
+  RootState after = ReadRootState(target.root);
+  if (after == before) return message;
+  if (after == RS_PARTIAL) return Also(language, message, TX_LEFT_PARTIAL);
+  if (after == RS_IMMUNIZED) return Also(language, message, TX_LEFT_PAGE);
+  return message;
+}
+
+}  // namespace
+
+Outcome TargetStatus(const Target& target, Language language, bool listing) {
+  std::string unreadable = StateWords(language, RS_UNREADABLE);
+  if (target.problem != TX_COUNT)
+    return MakeOutcome(target, STATUS, RootStateKey(RS_UNREADABLE),
+                       Joined(language, unreadable, Text(language, target.problem)), true);
+  RootReading reading = ReadRoot(target.root);
+  if (reading.state != RS_UNREADABLE)
+    return MakeOutcome(target, STATUS, RootStateKey(reading.state),
+                       StateWords(language, reading.state), false);
+  bool emptySlot = listing && reading.cause == FE_NOT_READY;
+  return MakeOutcome(target, STATUS, RootStateKey(RS_UNREADABLE),
+                     Joined(language, unreadable, FailureWords(language, reading.cause)),
+                     !emptySlot);
+}
+
+Outcome ImmunizeTarget(const Target& target, bool force, Language language) {
+  if (target.problem != TX_COUNT) return Failure(target, IMMUNIZE, Text(language, target.problem));
+  RootReading reading = ReadRoot(target.root);
+  if (reading.state == RS_UNREADABLE)
+    return Failure(target, IMMUNIZE, FailureWords(language, reading.cause));
+
+  bool deleted = false;
+  if (reading.state != RS_NOT_IMMUNIZED) {
+    std::vector<std::string> files;
+    FileError cause = FindAutorunFiles(target.root, &files);
+    if (cause != FE_OK) return Failure(target, IMMUNIZE, FailureWords(language, cause));
+    if (!files.empty() && !force)
+      return Failure(target, IMMUNIZE, Text(language, TX_AUTORUN_FILE_IN_WAY));
+    for (const std::string& name : files) {
+      cause = ActiveFileLayer().deleteFile(target.root + "/" + name);
+      if (cause != FE_OK)
+        return Failure(target, IMMUNIZE,
+                       Joined(language, Text(language, TX_FORCE_DELETE_FAILED),
+                              FailureWords(language, cause)));
+      deleted = true;
+    }
+    if (deleted || reading.state == RS_AUTORUN_FILE) reading = ReadRoot(target.root);
+  }
+
+  FileError cause;
+  switch (reading.state) {
+    case RS_IMMUNIZED:
+      if (deleted) return MakeOutcome(target, IMMUNIZE, "immunized", Text(language, TX_IMMUNIZED), false);
+      return MakeOutcome(target, IMMUNIZE, "already-immunized",
+                         Text(language, TX_ALREADY_IMMUNIZED), false);
+    case RS_PARTIAL:
+      cause = CompleteImmunity(target.root, reading.autorunName);
+      break;
+    case RS_NOT_IMMUNIZED:
+      cause = WriteImmunity(target.root);
+      break;
+    case RS_AUTORUN_FILE:
+      return Failure(target, IMMUNIZE, Text(language, TX_AUTORUN_FILE_IN_WAY));
+    default:
+      return Failure(target, IMMUNIZE, FailureWords(language, reading.cause));
+  }
+  if (cause != FE_OK)
+    return Failure(target, IMMUNIZE, FailureMessage(target, reading.state, cause, language));
+  return MakeOutcome(target, IMMUNIZE, "immunized", Text(language, TX_IMMUNIZED), false);
+}
+
+Outcome RemoveTargetImmunity(const Target& target, Language language) {
+  if (target.problem != TX_COUNT) return Failure(target, REMOVE, Text(language, target.problem));
+  RemoveOutcome outcome = RemoveImmunity(target.root);
+  switch (outcome.result) {
+    case RR_REMOVED:
+      return MakeOutcome(target, REMOVE, "removed", Text(language, TX_REMOVED), false);
+    case RR_NOT_IMMUNIZED:
+      return MakeOutcome(target, REMOVE, "not-immunized", Text(language, TX_NOT_IMMUNIZED),
+                         false);
+    case RR_FOREIGN: {
+      // Told below the target, as the user would look for it.
+      std::string found = outcome.foreignPath.substr(target.root.size() + 1);
+      return Failure(target, REMOVE, Joined(language, Text(language, TX_FOREIGN_CONTENT), found));
+    }
+    case RR_FAILED:
+      break;
+  }
+  return Failure(target, REMOVE, FailureWords(language, outcome.cause));
+}

@@ -1,0 +1,59 @@
+#include "cli/cli_main.h"
+
+#include "cli/commands.h"
+#include "cli/drives.h"
+#include "cli/invocation.h"
+#include "cli/output.h"
+
+namespace {
+
+const char VERSION[] = "1.0";
+const char USAGE_PROGRAM[] = "quellibor ";
+const int EXIT_FAILED = 1;
+const int EXIT_USAGE = 2;
+
+std::string Usage(Language language) {
+  std::string usage = Text(language, TX_USAGE);
+  std::string name = std::string(PROGRAM_NAME) + " ";
+  for (size_t at = usage.find(USAGE_PROGRAM); at != std::string::npos;
+       at = usage.find(USAGE_PROGRAM, at + name.size()))
+    usage.replace(at, sizeof USAGE_PROGRAM - 1, name);
+  return usage;
+}
+
+}  // namespace
+
+int RunCommandLine(const std::vector<std::string>& args) {
+  Invocation invocation;
+  std::string error;
+  if (!ParseInvocation(args, &invocation, &error)) {
+    PrintText(std::string(PROGRAM_NAME) + ": " + error + "\n" + Usage(invocation.language), true);
+    return EXIT_USAGE;
+  }
+  if (invocation.help) {
+    PrintText(Usage(invocation.language), false);
+    return 0;
+  }
+  if (invocation.version) {
+    PrintLine(std::string(PROGRAM_NAME) + " " + VERSION);
+    return 0;
+  }
+  const Command& command = *invocation.command;
+  if (command.runAlone) return command.runAlone(invocation);
+
+  bool listing = invocation.targets.empty();
+  std::vector<Target> targets;
+  if (listing) {
+    targets = DiscoverDrives((invocation.options & OPT_ALL_REMOVABLE) ? REMOVABLE_DRIVES
+                                                                        : EVERY_DRIVE);
+  } else {
+    for (const std::string& typed : invocation.targets) targets.push_back(ResolveTarget(typed));
+  }
+  int status = 0;
+  for (const Target& target : targets) {
+    Outcome outcome = command.runOnTarget(target, invocation, listing);
+    PrintLine(OutcomeLine(outcome, invocation.json));
+    if (outcome.failed) status = EXIT_FAILED;
+  }
+  return status;
+}

@@ -1,0 +1,9 @@
+// The user's interface language; GetUserDefaultUILanguage is there on
+// every Windows the program runs on.
+#include <windows.h>
+
+#include "cli/language.h"
+
+Language SystemLanguage() {
+  return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_CHINESE ? IN_CHINESE : IN_ENGLISH;
+}

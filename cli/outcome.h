@@ -1,0 +1,25 @@
+// What one command did to one target, and the line that tells it.
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/cli_texts.h"
+#include "cli/target.h"
+
+struct Outcome {
+  std::string target;   // as shown: "E:" for a drive, a path as given
+  std::string label;    // what begins the text line: "E" for a drive
+  std::string action;   // "status", "immunize", "remove", ...
+  std::string result;   // the JSON word: "immunized", "failed", ...
+  std::string message;  // the outcome in words, in the chosen language
+  bool failed;          // counts toward exit status 1
+  // Extra JSON fields of a command, each a list of strings.
+  std::vector<std::pair<std::string, std::vector<std::string>>> lists;
+};
+
+Outcome MakeOutcome(const Target& target, const std::string& action,
+                    const std::string& result, const std::string& message, bool failed);
+
+// "target: message", or the JSON object; without a line end.
+std::string OutcomeLine(const Outcome& outcome, bool json);

@@ -1,0 +1,40 @@
+// Targets on Linux are directories. A relative one reaches the core as
+// "./rel", so that a directory named "e:" can never read as a drive letter.
+#include <errno.h>
+#include <limits.h>
+#include <sys/stat.h>
+
+#include "app/immunity_names.h"
+#include "cli/target.h"
+#include "fileio/file_layer.h"
+
+namespace {
+
+// The deepest path that immunizing makes below a root.
+const char DEEPEST_PATH[] = "/" IMMUNE_AUTORUN_NAME "/" IMMUNE_INNER_NAME "/" IMMUNE_PAGE_NAME;
+
+CliText DirectoryProblem(const std::string& path) {
+  if (path.size() + sizeof DEEPEST_PATH > PATH_MAX) return TX_PATH_TOO_LONG;
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) {
+    if (errno == ENAMETOOLONG) return TX_PATH_TOO_LONG;
+    if (errno == ENOENT) return TX_NO_SUCH_DIRECTORY;
+    if (errno == ENOTDIR) return TX_NOT_A_DIRECTORY;
+    return TX_COUNT;  // the core reads the root and tells why it cannot
+  }
+  return S_ISDIR(st.st_mode) ? TX_COUNT : TX_NOT_A_DIRECTORY;
+}
+
+}  // namespace
+
+Target DirectoryTarget(const std::string& path) {
+  std::string root = path;
+  while (!root.empty() && root.back() == '/') root.pop_back();
+  // "/" itself becomes "": the core's "/Autorun.inf" is then right below it.
+  if (path.empty() || path[0] != '/') root = "./" + root;
+  return Target{path, path, root, DirectoryProblem(path)};
+}
+
+Target ResolveTarget(const std::string& typed) { return DirectoryTarget(typed); }
+
+bool LastFailureWasPathTooLong() { return LastSystemError() == ENAMETOOLONG; }

@@ -1,0 +1,70 @@
+// Targets on Windows: a drive letter as e, e:, E:\ or E:/, or a directory
+// path, made absolute before use (the file layer's listing calls take
+// literal \\?\ paths, which know no current directory).
+#include <windows.h>
+
+#include "app/immunity_names.h"
+#include "cli/target.h"
+#include "cli/win_text.h"
+#include "fileio/file_layer.h"
+
+namespace {
+
+// The deepest path that immunizing makes below a root, in UTF-16 units.
+const size_t DEEPEST_PATH_LENGTH = 29;  // "\Autorun.inf\Con\" and the page's 12 characters
+const size_t LONGEST_ROOT = MAX_PATH - 1 - DEEPEST_PATH_LENGTH;
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool IsDriveForm(const std::string& typed) {
+  if (typed.empty() || typed.size() > 3 || !IsLetter(typed[0])) return false;
+  if (typed.size() >= 2 && typed[1] != ':') return false;
+  return typed.size() < 3 || typed[2] == '\\' || typed[2] == '/';
+}
+
+Target DriveTarget(char letter) {
+  std::string upper(1, (char)(letter & ~0x20));
+  return Target{upper + ":", upper, std::string(1, (char)(letter | 0x20)) + ":", TX_COUNT};
+}
+
+CliText DirectoryProblem(const std::wstring& full) {
+  if (full.size() > LONGEST_ROOT) return TX_PATH_TOO_LONG;
+  UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  DWORD attributes = GetFileAttributesW(full.c_str());
+  DWORD code = GetLastError();
+  SetErrorMode(oldMode);
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    if (code == ERROR_FILENAME_EXCED_RANGE) return TX_PATH_TOO_LONG;
+    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ||
+        code == ERROR_INVALID_NAME || code == ERROR_BAD_NETPATH)
+      return TX_NO_SUCH_DIRECTORY;
+    return TX_COUNT;  // a drive not ready and the like: the core tells
+  }
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? TX_COUNT : TX_NOT_A_DIRECTORY;
+}
+
+}  // namespace
+
+Target ResolveTarget(const std::string& typed) {
+  if (IsDriveForm(typed)) return DriveTarget(typed[0]);
+  std::wstring wide = WideFromUtf8(typed);
+  DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  std::wstring full(needed ? needed : 1, L'\0');
+  DWORD length = needed ? GetFullPathNameW(wide.c_str(), needed, &full[0], nullptr) : 0;
+  if (wide.empty() || length == 0 || length >= needed)
+    return Target{typed, typed, "", TX_NO_SUCH_DIRECTORY};
+  full.resize(length);
+  // "C:\." and the like name a drive's root, shown as typed.
+  if (full.size() == 3 && full[1] == L':' && full[2] == L'\\' && IsLetter((char)full[0])) {
+    Target drive = DriveTarget((char)full[0]);
+    drive.shown = drive.label = typed;
+    return drive;
+  }
+  std::wstring root = full;
+  while (root.size() > 1 && (root.back() == L'\\' || root.back() == L'/')) root.pop_back();
+  return Target{typed, typed, Utf8FromWide(root), DirectoryProblem(full)};
+}
+
+Target DirectoryTarget(const std::string& path) { return ResolveTarget(path); }
+
+bool LastFailureWasPathTooLong() { return LastSystemError() == ERROR_FILENAME_EXCED_RANGE; }

@@ -1,0 +1,98 @@
+// Listens for WM_DEVICECHANGE on a hidden top-level window: the system
+// broadcasts a volume's arrival only to top-level windows (a message-only
+// window hears nothing). Ctrl+C, a console close and WM_CLOSE end the loop
+// between drives, never inside one.
+#include <windows.h>
+#include <dbt.h>
+
+#include "cli/drives.h"
+#include "cli/output.h"
+#include "cli/watch.h"
+
+namespace {
+
+const wchar_t WATCH_CLASS[] = L"QuelliborWatch";
+const DWORD STOP_WAIT_MS = 10000;  // how long a console close waits for the current drive
+const int LETTER_COUNT = 26;
+
+const Invocation* Watching = nullptr;
+HWND WatchWindow = nullptr;
+HANDLE Stopped = nullptr;  // set once the loop has ended
+volatile LONG StopAsked = 0;
+
+void ImmunizeRemovable(DWORD unitMask) {
+  std::vector<Target> removable = DiscoverDrives(REMOVABLE_DRIVES);
+  for (const Target& target : removable) {
+    if (StopAsked) return;
+    int index = (target.shown[0] | 0x20) - 'a';
+    if (index >= 0 && index < LETTER_COUNT && (unitMask & (1ul << index)))
+      ImmunizeAndTell(target, *Watching);
+  }
+}
+
+void OnDeviceChange(WPARAM event, LPARAM data) {
+  const DEV_BROADCAST_HDR* header = (const DEV_BROADCAST_HDR*)data;
+  if (event != DBT_DEVICEARRIVAL || !header || header->dbch_size < sizeof(DEV_BROADCAST_VOLUME) ||
+      header->dbch_devicetype != DBT_DEVTYP_VOLUME)
+    return;
+  const DEV_BROADCAST_VOLUME* volume = (const DEV_BROADCAST_VOLUME*)data;
+  if (volume->dbcv_flags & DBTF_NET) return;
+  ImmunizeRemovable(volume->dbcv_unitmask);
+}
+
+LRESULT CALLBACK WatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_DEVICECHANGE:
+      OnDeviceChange(wParam, lParam);
+      return TRUE;  // never refuse a device query
+    case WM_CLOSE:
+    case WM_ENDSESSION:
+      DestroyWindow(window);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// Runs on a thread of its own: asks the loop to stop and waits until it has.
+BOOL WINAPI OnConsoleControl(DWORD) {
+  InterlockedExchange(&StopAsked, 1);
+  PostMessageW(WatchWindow, WM_CLOSE, 0, 0);
+  WaitForSingleObject(Stopped, STOP_WAIT_MS);
+  return TRUE;
+}
+
+HWND CreateWatchWindow() {
+  WNDCLASSW windowClass = {};
+  windowClass.lpfnWndProc = WatchProc;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = WATCH_CLASS;
+  if (!RegisterClassW(&windowClass)) return nullptr;
+  // Top-level and never shown.
+  return CreateWindowExW(0, WATCH_CLASS, L"Quellibor", WS_OVERLAPPED, 0, 0, 0, 0, nullptr,
+                         nullptr, windowClass.hInstance, nullptr);
+}
+
+}  // namespace
+
+int RunWatch(const Invocation& invocation) {
+  Watching = &invocation;
+  Stopped = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  WatchWindow = CreateWatchWindow();
+  if (!WatchWindow || !Stopped) {
+    PrintText(std::string(Text(invocation.language, TX_WATCH_FAILED)) + "\n", true);
+    return 1;
+  }
+  SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+  PrintText(std::string(Text(invocation.language, TX_WATCHING)) + "\n", true);
+  ImmunizeRemovable(~0ul);
+  MSG message;
+  while (!StopAsked && GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  SetEvent(Stopped);
+  return 0;
+}

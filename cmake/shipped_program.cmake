@@ -1,0 +1,9 @@
+# A program that ships (not a test): stripped, and on Windows linked with
+# the small run-time replacements of app/lean_runtime.cpp, which keep the
+# compiler's verbose terminate handler and its exception texts out.
+function(ShippedProgram target)
+  if(WIN32)
+    target_link_libraries(${target} PRIVATE lean_runtime)
+  endif()
+  target_link_options(${target} PRIVATE -s)
+endfunction()
