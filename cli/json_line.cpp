@@ -4,12 +4,15 @@ namespace {
 
 const char REPLACEMENT[] = "\xEF\xBF\xBD";  // U+FFFD
 
-// Length of the well-formed UTF-8 sequence at text[i], or 0 when it is not
-// one (overlong forms, surrogates and values past U+10FFFF included).
-size_t Utf8SequenceLength(const std::string& text, size_t i) {
+// Length of the well-formed UTF-8 sequence at text[i]; 0 when there is
+// none, with *bad set to the bytes that one U+FFFD stands for (the longest
+// start of a sequence, as Unicode recommends). Overlong forms, surrogates
+// and values past U+10FFFF are not well-formed.
+size_t Utf8SequenceLength(const std::string& text, size_t i, size_t* bad) {
   unsigned char c = (unsigned char)text[i];
   size_t length;
   unsigned int low = 0x80, high = 0xBF;  // range of the second byte
+  *bad = 1;
   if (c < 0x80) return 1;
   if (c >= 0xC2 && c <= 0xDF) length = 2;
   else if (c >= 0xE0 && c <= 0xEF) {
@@ -23,11 +26,11 @@ size_t Utf8SequenceLength(const std::string& text, size_t i) {
   } else {
     return 0;
   }
-  if (i + length > text.size()) return 0;
   for (size_t k = 1; k < length; ++k) {
+    if (i + k >= text.size()) return 0;
     unsigned char next = (unsigned char)text[i + k];
-    unsigned int lo = k == 1 ? low : 0x80, hi = k == 1 ? high : 0xBF;
-    if (next < lo || next > hi) return 0;
+    if (next < (k == 1 ? low : 0x80u) || next > (k == 1 ? high : 0xBFu)) return 0;
+    *bad = k + 1;
   }
   return length;
 }
@@ -38,10 +41,11 @@ std::string JsonString(const std::string& value) {
   std::string out = "\"";
   for (size_t i = 0; i < value.size();) {
     unsigned char c = (unsigned char)value[i];
-    size_t length = Utf8SequenceLength(value, i);
+    size_t bad;
+    size_t length = Utf8SequenceLength(value, i, &bad);
     if (length == 0) {
       out += REPLACEMENT;
-      ++i;
+      i += bad;
       continue;
     }
     if (c == '"' || c == '\\') {

@@ -1,0 +1,69 @@
+// A stick pulled in the middle of a batch: the file layer in front of the
+// platform's takes the target's folder away at a chosen step, as pulling
+// the stick would, and the batch goes on.
+#include <stdio.h>
+
+#include <set>
+#include <string>
+
+#include "cli/actions.h"
+#include "cli/target.h"
+#include "fileio/file_layer.h"
+#include "gtest/gtest.h"
+#include "tests/immunize/host_tree.h"
+
+namespace {
+
+std::string PulledFolder;  // taken away when makeDirectory is called for the Nth time below it
+int CallsBeforePull = 0;
+
+FileError PullingMakeDirectory(const std::string& path) {
+  if (!PulledFolder.empty() && path.compare(0, PulledFolder.size(), PulledFolder) == 0 &&
+      CallsBeforePull-- == 0) {
+    rename(PulledFolder.c_str(), (PulledFolder + ".gone").c_str());
+    PulledFolder.clear();
+  }
+  return PlatformFileLayer.makeDirectory(path);
+}
+
+class PulledMidBatch : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    top = MakeTempFolder();
+    for (const char* name : {"/a", "/b", "/c"}) mkdir((top + name).c_str(), 0777);
+    layer = PlatformFileLayer;
+    layer.makeDirectory = PullingMakeDirectory;
+    UseFileLayer(&layer);
+  }
+  void TearDown() override {
+    UseFileLayer(nullptr);
+    RemoveTree(top);
+  }
+  std::string top;
+  FileLayer layer;
+};
+
+// 0: pulled before Autorun.inf is made; 1: between Autorun.inf and Con.
+TEST_P(PulledMidBatch, OneFailureLineAndTheOthersAreDone) {
+  PulledFolder = top + "/b";
+  CallsBeforePull = GetParam();
+  std::string results;
+  for (const char* name : {"/a", "/b", "/c"}) {
+    Outcome outcome = ImmunizeTarget(ResolveTarget(top + name), false, IN_ENGLISH);
+    results += outcome.result + " " + outcome.message + "|";
+  }
+  EXPECT_EQ(results, "immunized immunized|failed path not found|immunized immunized|");
+  std::set<std::string> immune = {"Autorun.inf/", "Autorun.inf/Con/",
+                                  "Autorun.inf/Con/\xE7\xA3\x81\xE7\x9B\x98\xE5\x85\x8D\xE7\x96\xAB"
+                                  "\xE6\x88\x90\xE5\x8A\x9F\xEF\xBC\x81.html"};
+  EXPECT_EQ(TreeOf(top + "/a"), immune);
+  EXPECT_EQ(TreeOf(top + "/c"), immune);
+  // What the pulled stick holds is what was made before the pull.
+  std::set<std::string> left = GetParam() == 0 ? std::set<std::string>{}
+                                               : std::set<std::string>{"Autorun.inf/"};
+  EXPECT_EQ(TreeOf(top + "/b.gone"), left);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, PulledMidBatch, ::testing::Values(0, 1));
+
+}  // namespace

@@ -1,0 +1,233 @@
+#!/usr/bin/env python3
+"""quellibor-cli.exe under Wine: drive letters in every form on removable
+slots g h i (plugged and pulled), directories on the fixed letter w, its
+output through a pipe (UTF-8) and on a console in another code page (tmux),
+and watch hearing WM_DEVICECHANGE sent from another process.
+
+Environment (set by CTest, inside a Wine session): BUILD_WIN, DRIVE_SLOTS,
+QUELLIBOR_CLI (the program), DEVICE_NOTICE (the sender).
+"""
+import json
+import os
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from cli_fixtures import IMMUNE_TREE, PAGE_BYTES, PAGE_NAME, Run, check_immunized, make_tree, tree  # noqa: E402
+
+BUILD_WIN = os.environ.get("BUILD_WIN", "")
+SLOTS = os.environ.get("DRIVE_SLOTS") or os.path.join(BUILD_WIN, "drives")
+CLI = os.environ.get("QUELLIBOR_CLI", "")
+NOTICE = os.environ.get("DEVICE_NOTICE", "")
+DOSDEVICES = os.path.join(BUILD_WIN, "wineprefix", "dosdevices")
+MY_SLOTS = "ghi"
+FIXED = "w"
+
+
+def wine_env(locale="zh_CN.UTF-8"):
+    env = dict(os.environ)
+    env.update(WINEPREFIX=os.path.join(BUILD_WIN, "wineprefix"), WINEARCH="win32", WINEDEBUG="-all",
+               LANG=locale, LC_ALL=locale)
+    return env
+
+
+def cli(*args, locale="zh_CN.UTF-8", cwd=None):
+    return Run(["wine", CLI] + list(args), env=wine_env(locale), cwd=cwd, timeout=120)
+
+
+def slot(letter):
+    return os.path.join(SLOTS, letter)
+
+
+def plug(letter, entries=()):
+    path = slot(letter)
+    if os.path.islink(path):
+        os.unlink(path)
+    shutil.rmtree(path, ignore_errors=True)
+    os.makedirs(path)
+    make_tree(path, entries)
+    return path
+
+
+def pull(letter):
+    path = slot(letter)
+    if os.path.islink(path):
+        os.unlink(path)
+    shutil.rmtree(path, ignore_errors=True)
+
+
+class Drives(unittest.TestCase):
+    def setUp(self):
+        for letter in MY_SLOTS:
+            pull(letter)
+            self.addCleanup(pull, letter)
+        self.fixed = tempfile.mkdtemp(prefix="cli-w.", dir=BUILD_WIN)
+        self.addCleanup(shutil.rmtree, self.fixed, True)
+        link = os.path.join(DOSDEVICES, FIXED + ":")
+        if os.path.lexists(link):
+            os.unlink(link)
+        os.symlink(self.fixed, link)
+        self.addCleanup(os.unlink, link)
+
+
+class Commands(Drives):
+    def test_every_form_of_a_letter_is_the_drive(self):
+        plug("g")
+        for form in ("g", "g:", "G:\\", "G:/", "G"):
+            with self.subTest(form=form):
+                run = cli("status", "--json", form)
+                self.assertEqual((run.status, run.results()), (0, [("G:", "not-immunized")]), run)
+                self.assertEqual(cli("status", form).lines, ["G: 未免疫"])
+
+    def test_a_batch_with_a_pulled_stick_does_the_others(self):
+        plug("g", ["photo.jpg"])
+        plug("i")
+        run = cli("immunize", "--json", "g", "h:", "I:\\", "g")
+        self.assertEqual(run.status, 1, run)
+        self.assertEqual(run.results(), [("G:", "immunized"), ("H:", "failed"), ("I:", "immunized"),
+                                         ("G:", "already-immunized")])
+        self.assertEqual(run.json[1]["message"], "设备不可用")
+        for letter in "gi":
+            check_immunized(self, slot(letter))
+        self.assertEqual(tree(slot("i")), IMMUNE_TREE)
+        status = cli("status", "g", "h", "i")
+        self.assertEqual((status.status, status.lines), (1, ["G: 已免疫", "H: 无法读取：设备不可用", "I: 已免疫"]))
+        removed = cli("remove", "--json", "g", "i", "i")
+        self.assertEqual(removed.results(), [("G:", "removed"), ("I:", "removed"), ("I:", "not-immunized")])
+        self.assertEqual((removed.status, tree(slot("g")), tree(slot("i"))), (0, {"photo.jpg"}, set()))
+
+    def test_force_deletes_a_hidden_system_read_only_file(self):
+        plug("g", ["AUTORUN.INF"])
+        for flag in ("+h", "+s", "+r"):  # one at a time: Wine's attrib takes one
+            subprocess.run(["wine", "cmd", "/c", "attrib", flag, "g:\\AUTORUN.INF"], env=wine_env(),
+                           capture_output=True, timeout=60)
+        listing = subprocess.run(["wine", "cmd", "/c", "attrib", "g:\\AUTORUN.INF"], env=wine_env(),
+                                 capture_output=True, timeout=60).stdout
+        flags = listing.upper().split(b"G:")[0]
+        for flag in (b"H", b"S", b"R"):
+            self.assertIn(flag, flags, "the fixture's attributes did not take: %r" % listing)
+        refused = cli("immunize", "g", locale="C.UTF-8")
+        self.assertEqual(refused.status, 1, refused)
+        self.assertIn("--force", refused.lines[0])
+        self.assertTrue(os.path.exists(os.path.join(slot("g"), "AUTORUN.INF")))
+        forced = cli("immunize", "--force", "--json", "g")
+        self.assertEqual((forced.status, forced.results()), (0, [("G:", "immunized")]), forced)
+        self.assertEqual(tree(slot("g")), IMMUNE_TREE)
+        check_immunized(self, slot("g"))
+
+    def test_directories_as_given_and_bad_paths(self):
+        make_tree(self.fixed, ["sub dir/", "plain.txt"])
+        long_path = "w:\\" + "\\".join(["d" * 50] * 5)
+        run = cli("immunize", "--json", "w:\\sub dir", "w:/missing", "w:\\plain.txt", long_path,
+                  locale="C.UTF-8")
+        self.assertEqual(run.status, 1, run)
+        self.assertEqual(run.results(), [("w:\\sub dir", "immunized"), ("w:/missing", "failed"),
+                                         ("w:\\plain.txt", "failed"), (long_path, "failed")])
+        self.assertEqual([j["message"] for j in run.json[1:]],
+                         ["no such directory", "not a directory", "path too long"])
+        self.assertEqual(tree(os.path.join(self.fixed, "sub dir")), IMMUNE_TREE)
+        # A relative path, from the current directory of the Windows side.
+        os.mkdir(os.path.join(self.fixed, "rel"))
+        rel = cli("status", "rel", cwd=self.fixed)
+        self.assertEqual(rel.lines, ["rel: 未免疫"], rel)
+
+    def test_status_lists_the_slots_and_all_removable_takes_those_with_a_stick(self):
+        plug("g")
+        plug("i", sorted(IMMUNE_TREE))
+        make_tree(self.fixed, [])
+        listing = cli("status", "--json")
+        mine = {j["target"]: j["result"] for j in listing.json if j["target"][0] in "GHIW"}
+        self.assertEqual(mine, {"G:": "not-immunized", "H:": "unreadable", "I:": "immunized",
+                                "W:": "not-immunized"}, listing)
+        run = cli("immunize", "--all-removable", "--json")
+        done = {j["target"]: j["result"] for j in run.json}
+        self.assertEqual((done.get("G:"), done.get("I:")), ("immunized", "already-immunized"), run)
+        self.assertNotIn("H:", done)
+        self.assertNotIn("W:", done)
+        self.assertEqual(tree(self.fixed), set())
+
+    def test_pipe_output_is_utf8_and_english_elsewhere(self):
+        plug("g")
+        run = cli("status", "g")
+        self.assertEqual(run.raw, "G: 未免疫\r\n".encode("utf-8"))
+        self.assertEqual(cli("status", "g", locale="C.UTF-8").lines, ["G: not immunized"])
+        self.assertEqual(cli("--lang", "en", "status", "g").lines, ["G: not immunized"])
+        usage = cli("bogus")
+        self.assertEqual((usage.status, usage.out), (2, ""))
+        self.assertIn("quellibor-cli immunize", usage.err)
+
+
+@unittest.skipUnless(shutil.which("tmux"), "tmux is needed to give the program a console")
+class Console(Drives):
+    def test_console_reads_right_in_code_page_437(self):
+        plug("g")
+        session = "cli-console-%d" % os.getpid()
+        done = os.path.join(self.fixed, "done")
+        script = "chcp 437 & %s status g: & %s --lang en status g: & echo x > w:\\done" % (CLI, CLI)
+        command = "wine cmd /c '%s'; sleep 60" % script
+        subprocess.run(["tmux", "new-session", "-d", "-s", session, "-x", "120", "-y", "20", command],
+                       env=wine_env(), check=True)
+        self.addCleanup(subprocess.run, ["tmux", "kill-session", "-t", session])
+        for _ in range(300):
+            if os.path.exists(done):
+                break
+            time.sleep(0.1)
+        screen = subprocess.run(["tmux", "capture-pane", "-p", "-t", session], capture_output=True).stdout.decode()
+        self.assertIn("437", screen)
+        self.assertIn("G: 未免疫", screen)
+        self.assertIn("G: not immunized", screen)
+
+
+class Watch(Drives):
+    def start(self):
+        watch = subprocess.Popen(["wine", CLI, "watch", "--json"], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                 env=wine_env())
+        self.addCleanup(lambda: watch.poll() is None and watch.kill())
+        self.addCleanup(watch.stdout.close)
+        self.addCleanup(watch.stderr.close)
+        return watch
+
+    def line(self, watch, timeout=30):
+        ready, _, _ = select.select([watch.stdout], [], [], timeout)
+        self.assertTrue(ready, "no line from watch in %d s" % timeout)
+        return json.loads(watch.stdout.readline())
+
+    def notice(self, *args):
+        done = subprocess.run(["wine", NOTICE] + list(args), env=wine_env(), capture_output=True, timeout=60)
+        self.assertEqual(done.returncode, 0, done.stdout)
+
+    def test_sticks_at_start_then_plugged_ones_until_ctrl_c(self):
+        plug("g")
+        plug("i", sorted(IMMUNE_TREE))
+        watch = self.start()
+        self.assertEqual([(j["target"], j["result"]) for j in (self.line(watch), self.line(watch))],
+                         [("G:", "immunized"), ("I:", "already-immunized")])
+        # Ignored: malformed notices, and an arrival of the fixed drive.
+        self.notice("malformed", "h")
+        self.notice("arrive", "w")
+        plug("h")
+        self.notice("arrive", "h")
+        arrived = self.line(watch)
+        self.assertEqual((arrived["target"], arrived["result"]), ("H:", "immunized"))
+        check_immunized(self, slot("h"))
+        self.assertEqual(tree(self.fixed), set())
+        watch.send_signal(signal.SIGINT)
+        self.assertEqual(watch.wait(30), 0)
+        self.assertEqual(watch.stdout.read(), b"")
+
+    def test_a_close_request_ends_it_with_status_0(self):
+        watch = self.start()
+        self.notice("close")
+        self.assertEqual(watch.wait(30), 0)
+
+
+if __name__ == "__main__":
+    if not (BUILD_WIN and CLI and NOTICE):
+        sys.exit("BUILD_WIN, QUELLIBOR_CLI and DEVICE_NOTICE must be set")
+    unittest.main(verbosity=2)
