@@ -12,7 +12,7 @@ bash scripts/setup.sh || exit 1
 
 cmake -S . -B build/win -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" >/dev/null || exit 1
-cmake --build build/win -j"$(nproc)" --target Quellibor || exit 1
+cmake --build build/win -j"$(nproc)" --target Quellibor quellibor-cli || exit 1
 
 export BUILD_WIN="$root/build/win"
 if [ -n "${DISPLAY:-}" ]; then
