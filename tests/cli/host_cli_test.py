@@ -6,6 +6,7 @@ mount table and /sys/block, and watch with its signals.
 
 Environment (set by CTest): QUELLIBOR (the program).
 """
+import json
 import os
 import select
 import shutil
@@ -309,15 +310,17 @@ class Discovery(Folder):
 
 class Watch(Discovery):
     def start(self, *args, env=None):
+        # Unbuffered: select() then sees every line that is not read yet.
         process = subprocess.Popen([QUELLIBOR, "watch", "--json"] + list(args), stdout=subprocess.PIPE,
-                                   stderr=subprocess.PIPE, env=env_with(**(env or self.env)))
+                                   stderr=subprocess.PIPE, env=env_with(**(env or self.env)), bufsize=0)
+        self.addCleanup(process.stdout.close)
+        self.addCleanup(process.stderr.close)
         self.addCleanup(lambda: process.poll() is None and process.kill())
         return process
 
     def read_line(self, process, timeout=10):
         ready, _, _ = select.select([process.stdout], [], [], timeout)
         self.assertTrue(ready, "no line from watch within %d s" % timeout)
-        import json
         return json.loads(process.stdout.readline())
 
     def test_drives_at_start_then_arrivals_until_a_signal(self):
@@ -329,16 +332,16 @@ class Watch(Discovery):
                     shutil.rmtree(self.points[name])
                     os.makedirs(self.points[name])
                 with open(self.mounts) as f:
-                    table = f.read()
-                lines = table.splitlines(True)
+                    lines = f.read().splitlines(True)
+                usb_disk = [line for line in lines if "/dev/sdc1" in line]
                 with open(self.mounts, "w") as f:  # the USB disk is not plugged yet
-                    f.writelines(line for line in lines if "/dev/sdc1" not in line)
+                    f.writelines(line for line in lines if line not in usb_disk)
                 watch = self.start(env=env)
                 seen = [self.read_line(watch) for _ in range(2)]
                 self.assertEqual([(j["target"], j["result"]) for j in seen],
                                  [(self.points["usb stick"], "immunized"), (self.points["sd"], "already-immunized")])
-                with open(self.mounts, "w") as f:
-                    f.write(table)
+                with open(self.mounts, "a") as f:  # a new mount comes last, as in the kernel's table
+                    f.writelines(usb_disk)
                 arrived = self.read_line(watch)
                 self.assertEqual((arrived["target"], arrived["result"]), (self.points["usb disk"], "immunized"))
                 check_immunized(self, self.points["usb disk"])
@@ -384,8 +387,10 @@ class WatchRealMount(Folder):
         block = make_sys_block(self.top, {name: ("devices/virtual/block/" + name, "1", [])})
         point = self.dir("media/STICK")
         watch = subprocess.Popen([QUELLIBOR, "watch", "--json"], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                 env=env_with(QUELLIBOR_SYS_BLOCK=block, **ENGLISH))
+                                 env=env_with(QUELLIBOR_SYS_BLOCK=block, **ENGLISH), bufsize=0)
         self.addCleanup(lambda: watch.poll() is None and watch.kill())
+        self.addCleanup(watch.stdout.close)
+        self.addCleanup(watch.stderr.close)
         ready, _, _ = select.select([watch.stderr], [], [], 10)
         self.assertTrue(ready and watch.stderr.readline().startswith(b"waiting"))
         if subprocess.run(["mount.exfat-fuse", device, point]).returncode:
@@ -393,7 +398,6 @@ class WatchRealMount(Folder):
         self.addCleanup(lambda: subprocess.run(["umount", "-l", point]))
         ready, _, _ = select.select([watch.stdout], [], [], 10)
         self.assertTrue(ready, "watch did not see the mount")
-        import json
         line = json.loads(watch.stdout.readline())
         self.assertEqual((line["target"], line["result"]), (point, "immunized"))
         check_immunized(self, point)

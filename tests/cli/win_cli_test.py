@@ -186,8 +186,9 @@ class Console(Drives):
 
 class Watch(Drives):
     def start(self):
+        # Unbuffered: select() then sees every line that is not read yet.
         watch = subprocess.Popen(["wine", CLI, "watch", "--json"], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                 env=wine_env())
+                                 env=wine_env(), bufsize=0)
         self.addCleanup(lambda: watch.poll() is None and watch.kill())
         self.addCleanup(watch.stdout.close)
         self.addCleanup(watch.stderr.close)
