@@ -21,6 +21,12 @@ std::string FailureWords(Language language, FileError cause) {
   return CauseWords(language, cause);
 }
 
+// Why a target could not be read: it is no directory, or the core's cause.
+std::string UnreadableWords(const Target& target, Language language, FileError cause) {
+  CliText problem = DiagnoseTarget(target);
+  return problem != TX_COUNT ? Text(language, problem) : FailureWords(language, cause);
+}
+
 Outcome Failure(const Target& target, const char* action, const std::string& message) {
   return MakeOutcome(target, action, FAILED, message, true);
 }
@@ -66,7 +72,7 @@ Outcome TargetStatus(const Target& target, Language language, bool listing) {
                        StateWords(language, reading.state), false);
   bool emptySlot = listing && reading.cause == FE_NOT_READY;
   return MakeOutcome(target, STATUS, RootStateKey(RS_UNREADABLE),
-                     Joined(language, unreadable, FailureWords(language, reading.cause)),
+                     Joined(language, unreadable, UnreadableWords(target, language, reading.cause)),
                      !emptySlot);
 }
 
@@ -74,7 +80,7 @@ Outcome ImmunizeTarget(const Target& target, bool force, Language language) {
   if (target.problem != TX_COUNT) return Failure(target, IMMUNIZE, Text(language, target.problem));
   RootReading reading = ReadRoot(target.root);
   if (reading.state == RS_UNREADABLE)
-    return Failure(target, IMMUNIZE, FailureWords(language, reading.cause));
+    return Failure(target, IMMUNIZE, UnreadableWords(target, language, reading.cause));
 
   bool deleted = false;
   if (reading.state != RS_NOT_IMMUNIZED) {
@@ -133,5 +139,5 @@ Outcome RemoveTargetImmunity(const Target& target, Language language) {
     case RR_FAILED:
       break;
   }
-  return Failure(target, REMOVE, FailureWords(language, outcome.cause));
+  return Failure(target, REMOVE, UnreadableWords(target, language, outcome.cause));
 }

@@ -12,9 +12,10 @@ namespace {
 
 // The deepest path that immunizing makes below a root.
 const char DEEPEST_PATH[] = "/" IMMUNE_AUTORUN_NAME "/" IMMUNE_INNER_NAME "/" IMMUNE_PAGE_NAME;
+}  // namespace
 
-CliText DirectoryProblem(const std::string& path) {
-  if (path.size() + sizeof DEEPEST_PATH > PATH_MAX) return TX_PATH_TOO_LONG;
+CliText DiagnoseTarget(const Target& target) {
+  const std::string& path = target.shown;
   struct stat st;
   if (stat(path.c_str(), &st) != 0) {
     if (errno == ENAMETOOLONG) return TX_PATH_TOO_LONG;
@@ -25,14 +26,13 @@ CliText DirectoryProblem(const std::string& path) {
   return S_ISDIR(st.st_mode) ? TX_COUNT : TX_NOT_A_DIRECTORY;
 }
 
-}  // namespace
-
 Target DirectoryTarget(const std::string& path) {
   std::string root = path;
   while (!root.empty() && root.back() == '/') root.pop_back();
   // "/" itself becomes "": the core's "/Autorun.inf" is then right below it.
   if (path.empty() || path[0] != '/') root = "./" + root;
-  return Target{path, path, root, DirectoryProblem(path)};
+  bool tooLong = path.size() + sizeof DEEPEST_PATH > PATH_MAX;
+  return Target{path, path, root, tooLong ? TX_PATH_TOO_LONG : TX_COUNT};
 }
 
 Target ResolveTarget(const std::string& typed) { return DirectoryTarget(typed); }

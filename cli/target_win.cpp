@@ -27,8 +27,12 @@ Target DriveTarget(char letter) {
   return Target{upper + ":", upper, std::string(1, (char)(letter | 0x20)) + ":", TX_COUNT};
 }
 
-CliText DirectoryProblem(const std::wstring& full) {
-  if (full.size() > LONGEST_ROOT) return TX_PATH_TOO_LONG;
+}  // namespace
+
+CliText DiagnoseTarget(const Target& target) {
+  bool drive = target.root.size() == 2 && target.root[1] == ':';
+  if (drive || target.root.empty()) return TX_COUNT;
+  std::wstring full = WideFromUtf8(target.root);
   UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   DWORD attributes = GetFileAttributesW(full.c_str());
   DWORD code = GetLastError();
@@ -42,8 +46,6 @@ CliText DirectoryProblem(const std::wstring& full) {
   }
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? TX_COUNT : TX_NOT_A_DIRECTORY;
 }
-
-}  // namespace
 
 Target ResolveTarget(const std::string& typed) {
   if (IsDriveForm(typed)) return DriveTarget(typed[0]);
@@ -62,7 +64,8 @@ Target ResolveTarget(const std::string& typed) {
   }
   std::wstring root = full;
   while (root.size() > 1 && (root.back() == L'\\' || root.back() == L'/')) root.pop_back();
-  return Target{typed, typed, Utf8FromWide(root), DirectoryProblem(full)};
+  CliText problem = full.size() > LONGEST_ROOT ? TX_PATH_TOO_LONG : TX_COUNT;
+  return Target{typed, typed, Utf8FromWide(root), problem};
 }
 
 Target DirectoryTarget(const std::string& path) { return ResolveTarget(path); }
