@@ -23,6 +23,7 @@ std::string FailureWords(Language language, FileError cause) {
 
 // Why a target could not be read: it is no directory, or the core's cause.
 std::string UnreadableWords(const Target& target, Language language, FileError cause) {
+  if (cause == FE_NOT_READY) return FailureWords(language, cause);  // a drive without medium
   CliText problem = DiagnoseTarget(target);
   return problem != TX_COUNT ? Text(language, problem) : FailureWords(language, cause);
 }

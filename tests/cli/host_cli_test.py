@@ -275,7 +275,7 @@ def make_sys_block(top, devices=SYS_DEVICES):
     return block
 
 
-class Discovery(Folder):
+class MountTableCopy(Folder):
     def setUp(self):
         super().setUp()
         self.block = make_sys_block(self.top)
@@ -294,6 +294,8 @@ class Discovery(Folder):
                     "/dev/sdb1 %(usb stick)s vfat rw,relatime 0 0\n" % escaped)
         self.env = dict(ENGLISH, QUELLIBOR_MOUNTS=self.mounts, QUELLIBOR_SYS_BLOCK=self.block)
 
+
+class Discovery(MountTableCopy):
     def test_status_lists_removable_and_usb_file_systems_once(self):
         run = quellibor("status", "--json", env=self.env)
         self.assertEqual(run.status, 0, run)
@@ -308,7 +310,7 @@ class Discovery(Folder):
                 self.assertEqual(tree(path) == IMMUNE_TREE, name in ("usb stick", "usb disk", "sd"))
 
 
-class Watch(Discovery):
+class Watch(MountTableCopy):
     def start(self, *args, env=None):
         # Unbuffered: select() then sees every line that is not read yet.
         process = subprocess.Popen([QUELLIBOR, "watch", "--json"] + list(args), stdout=subprocess.PIPE,
@@ -349,7 +351,8 @@ class Watch(Discovery):
                 self.assertEqual(watch.wait(10), 0)
 
     def test_a_signal_never_cuts_a_page_short(self):
-        sticks = [self.dir("many/%02d" % i) for i in range(60)]
+        # Enough sticks that the signal comes while they are being done.
+        sticks = [self.dir("many/%04d" % i) for i in range(3000)]
         with open(self.mounts, "w") as f:
             f.writelines("/dev/sdb1 %s vfat rw 0 0\n" % s for s in sticks)
         watch = self.start()

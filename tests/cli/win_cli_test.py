@@ -163,6 +163,40 @@ class Commands(Drives):
         self.assertIn("quellibor-cli immunize", usage.err)
 
 
+def plug_mount(test, letter, read_only=False, full=False):
+    """A stick that is a small tmpfs: read-only, or with every block taken."""
+    pull(letter)
+    point = tempfile.mkdtemp(prefix="cli-media.", dir=BUILD_WIN)
+    test.addCleanup(shutil.rmtree, point, True)
+    if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k,mode=0777", "cli-media", point]).returncode:
+        test.skipTest("mounting a tmpfs failed")
+    test.addCleanup(subprocess.run, ["umount", "-l", point])
+    if full:
+        subprocess.run("cat /dev/zero > '%s/filler'" % point, shell=True, stderr=subprocess.DEVNULL)
+    if read_only:
+        subprocess.run(["mount", "-o", "remount,ro", point], check=True)
+    os.symlink(point, slot(letter))
+    return point
+
+
+@unittest.skipUnless(os.geteuid() == 0, "read-only and full sticks are tmpfs mounts, which need root")
+class Media(Drives):
+    def test_read_only_and_full_sticks_fail_with_their_reasons(self):
+        read_only = plug_mount(self, "h", read_only=True)
+        full = plug_mount(self, "i", full=True)
+        plug("g")
+        run = cli("immunize", "--json", "h", "i", "g")
+        self.assertEqual(run.status, 1, run)
+        self.assertEqual(run.results(), [("H:", "failed"), ("I:", "failed"), ("G:", "immunized")])
+        # Wine words a read-only mount as access denied; Windows itself says
+        # write-protected (ERROR_WRITE_PROTECT), which maps to 磁盘被写保护.
+        self.assertEqual(run.json[0]["message"], "权限被拒绝")
+        self.assertEqual(run.json[1]["message"], "磁盘已满；页面未写完，已留在磁盘上")
+        self.assertEqual(tree(read_only), set())
+        self.assertEqual(cli("remove", "--json", "i").results(), [("I:", "removed")])
+        self.assertEqual(tree(full), {"filler"})
+
+
 @unittest.skipUnless(shutil.which("tmux"), "tmux is needed to give the program a console")
 class Console(Drives):
     def test_console_reads_right_in_code_page_437(self):
