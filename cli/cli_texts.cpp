@@ -39,6 +39,13 @@ const TextPair TEXTS[TX_COUNT] = {
     /* TX_WATCHING            */ {"正在等待插入的磁盘，按 Ctrl+C 结束",
                                   "waiting for drives to be plugged in; Ctrl+C ends"},
     /* TX_WATCH_FAILED        */ {"无法监视磁盘的插入", "cannot watch for plugged drives"},
+    /* TX_REPAIRED            */ {"已修复：恢复 %u 个隐藏项，删除 %u 个快捷方式",
+                                  "repaired: %u hidden entries shown again, %u shortcuts deleted"},
+    /* TX_WOULD_REPAIR        */ {"试运行，未做更改：将恢复 %u 个隐藏项，删除 %u 个快捷方式",
+                                  "dry run, nothing changed: would show %u hidden entries again and "
+                                  "delete %u shortcuts"},
+    /* TX_NO_HIDDEN_ENTRIES   */ {"未发现隐藏项", "no hidden entries found"},
+    /* TX_PAYLOADS            */ {"可疑文件", "suspicious files"},
     /* TX_USAGE_ERROR         */ {"用法错误", "usage error"},
     /* TX_USAGE               */
     {"用法：\n"
@@ -46,12 +53,14 @@ const TextPair TEXTS[TX_COUNT] = {
      "  quellibor immunize [--force] 目标... | --all-removable\n"
      "  quellibor remove   目标...\n"
      "  quellibor watch    [--force]\n"
+     "  quellibor repair   [--dry-run] 目标...\n"
      "选项：--json  --lang zh|en  --help  --version\n" TARGET_HELP_CHINESE,
      "usage:\n"
      "  quellibor status   [TARGET...]\n"
      "  quellibor immunize [--force] TARGET... | --all-removable\n"
      "  quellibor remove   TARGET...\n"
      "  quellibor watch    [--force]\n"
+     "  quellibor repair   [--dry-run] TARGET...\n"
      "options: --json  --lang zh|en  --help  --version\n" TARGET_HELP_ENGLISH},
 };
 

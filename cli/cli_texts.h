@@ -23,6 +23,10 @@ enum CliText {
   TX_NOT_SUPPORTED,
   TX_WATCHING,
   TX_WATCH_FAILED,
+  TX_REPAIRED,            // printf format: entries shown again, shortcuts deleted
+  TX_WOULD_REPAIR,        // the same, for a dry run
+  TX_NO_HIDDEN_ENTRIES,
+  TX_PAYLOADS,
   TX_USAGE_ERROR,
   TX_USAGE,
   TX_COUNT

@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include "cli/actions.h"
+#include "cli/repair_action.h"
 #include "cli/watch.h"
 
 namespace {
@@ -17,16 +18,30 @@ Outcome Remove(const Target& target, const Invocation& invocation, bool) {
   return RemoveTargetImmunity(target, invocation.language);
 }
 
+Outcome Repair(const Target& target, const Invocation& invocation, bool) {
+  return RepairTarget(target, (invocation.options & OPT_DRY_RUN) != 0, invocation.language);
+}
+
+// The repair works on attributes that only Windows keeps; elsewhere the
+// command answers that it is not supported.
+#ifdef _WIN32
+int (*const REPAIR_ALONE)(const Invocation&) = nullptr;
+#else
+int (*const REPAIR_ALONE)(const Invocation&) = RepairNotSupported;
+#endif
+
 const Command COMMANDS[] = {
     {"status", 0, TARGETS_OPTIONAL, Status, nullptr},
     {"immunize", OPT_FORCE | OPT_ALL_REMOVABLE, TARGETS_REQUIRED, Immunize, nullptr},
     {"remove", 0, TARGETS_REQUIRED, Remove, nullptr},
     {"watch", OPT_FORCE, TARGETS_NONE, nullptr, RunWatch},
+    {"repair", OPT_DRY_RUN, TARGETS_REQUIRED, Repair, REPAIR_ALONE},
 };
 
 const OptionName OPTIONS[] = {
     {"--force", OPT_FORCE},
     {"--all-removable", OPT_ALL_REMOVABLE},
+    {"--dry-run", OPT_DRY_RUN},
 };
 
 }  // namespace

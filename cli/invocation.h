@@ -11,6 +11,7 @@ struct Command;
 enum CommandOption {
   OPT_FORCE = 1 << 0,
   OPT_ALL_REMOVABLE = 1 << 1,
+  OPT_DRY_RUN = 1 << 2,
 };
 
 struct Invocation {

@@ -162,6 +162,22 @@ class Remove(Folder):
         self.assertEqual(quellibor("remove", mine).lines, [mine + ": not immunized, nothing changed"])
 
 
+class Repair(Folder):
+    def test_repair_is_not_supported_here_and_changes_nothing(self):
+        # Hidden and system attributes are Windows's own: here the command says so.
+        path = self.dir("stick", ["Photos/", "Photos.lnk"])
+        before = tree(path)
+        for args, env, line in [(["repair", path], ENGLISH, "quellibor repair: not supported on this system"),
+                                (["repair", "--dry-run", "--json", path, path], CHINESE,
+                                 "quellibor repair: 本系统不支持此命令")]:
+            with self.subTest(args=args):
+                run = quellibor(*args, env=env)
+                self.assertEqual(run.status, 1, run)
+                self.assertEqual((run.out, run.err), ("", line + "\n"))
+        self.assertEqual(tree(path), before)
+        self.assertEqual(quellibor("repair").status, 2)
+
+
 class Output(Folder):
     def test_json_stays_valid_for_any_name(self):
         names = [b'quote"', b"back\\slash", b"new\nline", b"tab\tbell\x07", b"latin1-\xe9", b"cut-\xe7\x9b",

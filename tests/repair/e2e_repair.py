@@ -1,0 +1,211 @@
+#!/usr/bin/env python3
+"""End-to-end repair of a stick that the shortcut worm went through.
+
+A fixture stick is made on drive x: the worm's way (worm_stick.exe: the
+shell's own link object for the decoys, SetFileAttributesW for hiding), then
+repaired with real input through the drive list's context menu of
+Quellibor.exe, and through quellibor-cli.exe. What is left is read from the
+Linux side: names, bytes, and the hidden and system marks that Wine keeps in
+the extended attribute user.DOSATTRIB.
+
+Environment (set by CTest): as e2e_quellibor.py, plus WORM_STICK_EXE and
+QUELLIBOR_CLI_EXE.
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "e2e"))
+import e2e_quellibor as e2e  # noqa: E402
+
+WORM_STICK_EXE = os.environ.get("WORM_STICK_EXE", "")
+CLI_EXE = os.environ.get("QUELLIBOR_CLI_EXE", "")
+LETTER = "x"
+HIDDEN, SYSTEM = 0x2, 0x4
+WORK_DOCS = "工作文档"
+
+REPAIRED = ("x盘已修复：恢复 6 个隐藏项，删除 3 个快捷方式\r\n"
+            "可疑文件：x:\\helper.exe\r\n"
+            "可疑文件：x:\\x.vbs\r\n")
+CLEAN = "x盘未发现隐藏项\r\n"
+DECOYS = ["Photos.lnk", "report.docx.lnk", WORK_DOCS + ".lnk"]
+SHOWN = ["Notes", "Photos", "report.docx", "x.vbs", WORK_DOCS, "helper.exe"]
+PAYLOADS = ["helper.exe", "x.vbs"]
+# What stays as it was: names and their hidden and system marks.
+KEPT_MARKS = {"secret.txt": HIDDEN, "System Volume Information": HIDDEN | SYSTEM,
+              "Music": 0, "Music.lnk": 0, "Notes.lnk": 0, "readme.txt": 0,
+              os.path.join("Photos", "beach.jpg"): 0}
+PAYLOAD_BYTES = {"x.vbs": b'WScript.Echo "payload stand-in"\r\n', "helper.exe": b"MZ stand-in\r\n"}
+
+
+def on_x(names):
+    return ["X:\\" + name for name in names]
+
+
+def dos_marks(path):
+    """The hidden and system bits that Wine keeps for a file; 0 when none."""
+    try:
+        value = os.getxattr(path, "user.DOSATTRIB").rstrip(b"\0").decode()
+    except OSError:
+        return 0
+    return int(value.split(",")[0], 16) & (HIDDEN | SYSTEM)
+
+
+def read_only(path):
+    """Wine keeps the read-only attribute as a file without write permission."""
+    return not os.stat(path).st_mode & 0o222
+
+
+def snapshot(folder):
+    """Every path below folder: its marks, read-only mode and bytes."""
+    found = {}
+    for top, dirs, files in os.walk(folder):
+        for name in dirs + files:
+            path = os.path.join(top, name)
+            contents = None
+            if os.path.isfile(path):
+                with open(path, "rb") as f:
+                    contents = f.read()
+            found[os.path.relpath(path, folder)] = (dos_marks(path), read_only(path), contents)
+    return found
+
+
+def make_stick(letter):
+    result = e2e.run([e2e.WINE_RUN, WORM_STICK_EXE, "make", letter + ":"], capture_output=True)
+    if result.returncode != 0:
+        raise AssertionError("making the fixture stick failed: %r" % result.stdout)
+
+
+class RepairChecks:
+    def assert_repaired(self, folder):
+        for decoy in DECOYS:
+            self.assertFalse(os.path.lexists(os.path.join(folder, decoy)), decoy)
+        for name in SHOWN:
+            path = os.path.join(folder, name)
+            self.assertTrue(os.path.lexists(path), name)
+            self.assertEqual(dos_marks(path), 0, name)
+        for name, marks in KEPT_MARKS.items():
+            path = os.path.join(folder, name)
+            self.assertTrue(os.path.lexists(path), name)
+            self.assertEqual(dos_marks(path), marks, name)
+        for name, contents in PAYLOAD_BYTES.items():
+            with open(os.path.join(folder, name), "rb") as f:
+                self.assertEqual(f.read(), contents, name)
+        # Other attributes stay: report.docx is still read-only.
+        self.assertTrue(read_only(os.path.join(folder, "report.docx")))
+
+
+class RepairMenuTests(e2e.QuelliborTest, RepairChecks):
+    letter = LETTER
+
+    def setUp(self):
+        super().setUp()
+        make_stick(LETTER)
+        self.before = snapshot(self.app.drive)
+        self.assertEqual(dos_marks(self.drive_path("Photos")), HIDDEN | SYSTEM)
+
+    def choose_repair(self, open_menu):
+        open_menu()
+        self.settle()
+        e2e.xdotool("key", "h")
+
+    def right_click_drive_list(self):
+        self.app.click_at(self.app.control_centre("Drive1"), button=3)
+
+    def menu_key_on_drive_list(self):
+        # The drive list has the focus after the first menu; Shift+F10 opens it again.
+        self.assertEqual(self.app.focus_name(), "Drive1")
+        e2e.xdotool("key", "shift+F10")
+
+    def test_context_menu_repairs_and_a_second_repair_finds_nothing(self):
+        self.choose_repair(self.right_click_drive_list)
+        self.wait_log(e2e.LOG_START + REPAIRED)
+        self.assert_repaired(self.app.drive)
+        after = snapshot(self.app.drive)
+        path = e2e.save_screenshot(self.app.read()["form"]["client"], "repair-menu.png")
+        self.assertTrue(os.path.getsize(path) > 0)
+
+        self.choose_repair(self.menu_key_on_drive_list)
+        self.wait_log(e2e.LOG_START + REPAIRED + CLEAN)
+        self.assertEqual(snapshot(self.app.drive), after)
+
+
+class RepairCliTests(unittest.TestCase, RepairChecks):
+    def setUp(self):
+        os.makedirs(e2e.E2E_OUT, exist_ok=True)
+        self.folder = tempfile.mkdtemp(prefix="cli-", dir=e2e.E2E_OUT)
+        self.addCleanup(shutil.rmtree, self.folder, True)
+        e2e.map_drive(LETTER, self.folder)
+        self.addCleanup(e2e.unmap_drive, LETTER)
+        make_stick(LETTER)
+
+    def remake_stick(self):
+        for name in os.listdir(self.folder):
+            path = os.path.join(self.folder, name)
+            if os.path.isdir(path):
+                shutil.rmtree(path)
+            else:
+                os.chmod(path, 0o644)
+                os.remove(path)
+        make_stick(LETTER)
+
+    def cli(self, *args):
+        result = e2e.run([e2e.WINE_RUN, CLI_EXE] + list(args), capture_output=True)
+        return result.returncode, result.stdout.decode("utf-8"), result.stderr.decode("utf-8", "replace")
+
+    def json_lines(self, *args):
+        code, out, err = self.cli(*args)
+        lines = [json.loads(line) for line in out.splitlines() if line.strip()]
+        return code, lines, err
+
+    def test_dry_run_tells_the_repair_and_leaves_everything(self):
+        before = snapshot(self.folder)
+        code, lines, err = self.json_lines("repair", "--dry-run", "--json", LETTER + ":")
+        self.assertEqual(code, 0, err)
+        self.assertEqual(len(lines), 1)
+        line = lines[0]
+        self.assertEqual((line["target"], line["action"], line["result"]), ("X:", "repair", "repaired"))
+        self.assertEqual(line["deleted"], on_x(DECOYS))
+        self.assertEqual(line["shown"], on_x(SHOWN))
+        self.assertEqual(line["payloads"], on_x(PAYLOADS))
+        self.assertEqual(snapshot(self.folder), before)
+
+        code, text, err = self.cli("repair", "--dry-run", "--lang", "en", LETTER)
+        self.assertEqual(code, 0, err)
+        self.assertEqual(text.splitlines(), ["X: dry run, nothing changed: would show 6 hidden entries again "
+                                             "and delete 3 shortcuts; suspicious files: X:\\helper.exe, "
+                                             "X:\\x.vbs"])
+        self.assertEqual(snapshot(self.folder), before)
+
+    def test_repair_then_clean_with_json_lines(self):
+        code, text, err = self.cli("repair", LETTER + ":")
+        self.assertEqual(code, 0, err)
+        self.assertEqual(text.splitlines(), ["X: 已修复：恢复 6 个隐藏项，删除 3 个快捷方式；可疑文件：X:\\helper.exe, X:\\x.vbs"])
+        self.assert_repaired(self.folder)
+        self.remake_stick()
+        code, lines, err = self.json_lines("repair", "--json", LETTER + ":", "x:\\no such folder")
+        self.assertEqual(code, 1, err)  # the second target fails, the first is still done
+        self.assertEqual([l["result"] for l in lines], ["repaired", "failed"])
+        self.assertEqual(lines[1]["target"], "x:\\no such folder")
+        self.assertEqual(lines[0]["deleted"], on_x(DECOYS))
+        self.assertEqual(lines[0]["shown"], on_x(SHOWN))
+        self.assertEqual(lines[0]["payloads"], on_x(PAYLOADS))
+        self.assert_repaired(self.folder)
+        after = snapshot(self.folder)
+
+        code, text, err = self.cli("repair", "X:\\")
+        self.assertEqual((code, text.splitlines()), (0, ["X: 未发现隐藏项"]), err)
+        code, lines, err = self.json_lines("repair", "--json", LETTER)
+        self.assertEqual(code, 0, err)
+        self.assertEqual(lines[0]["result"], "clean")
+        self.assertEqual((lines[0]["deleted"], lines[0]["shown"], lines[0]["payloads"]), ([], [], []))
+        self.assertEqual(snapshot(self.folder), after)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
