@@ -2,7 +2,6 @@
 // line also lists what was shown again, what was deleted and the payloads.
 #include "cli/repair_action.h"
 
-#include <cstdio>
 
 #include "app/worm_repair.h"
 #include "cli/cli_main.h"
@@ -36,9 +35,13 @@ std::string Listed(const std::vector<std::string>& paths) {
   return listed;
 }
 
+// The text with its two "%u" replaced by the counts, in order.
 std::string Counted(Language language, CliText text, std::size_t shown, std::size_t deleted) {
-  char line[256];
-  std::snprintf(line, sizeof line, Text(language, text), (unsigned)shown, (unsigned)deleted);
+  std::string line = Text(language, text);
+  for (std::size_t count : {shown, deleted}) {
+    std::size_t at = line.find("%u");
+    if (at != std::string::npos) line.replace(at, 2, std::to_string(count));
+  }
   return line;
 }
 
