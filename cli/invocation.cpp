@@ -8,6 +8,12 @@
 namespace {
 
 const char LANG_OPTION[] = "--lang";
+const char LANG_OPTION_WITH_VALUE[] = "--lang=";
+const size_t LANG_VALUE_AT = sizeof LANG_OPTION_WITH_VALUE - 1;
+
+bool IsLangWithValue(const std::string& arg) {
+  return arg.compare(0, LANG_VALUE_AT, LANG_OPTION_WITH_VALUE) == 0;
+}
 
 enum UsageProblem {
   UP_UNKNOWN_OPTION,
@@ -49,8 +55,8 @@ bool ReadLanguage(const std::vector<std::string>& args, Invocation* invocation,
     if (args[i] == LANG_OPTION) {
       if (i + 1 >= args.size()) return Fail(*invocation, UP_BAD_LANGUAGE, "", error);
       value = args[++i];
-    } else if (args[i].compare(0, sizeof LANG_OPTION, std::string(LANG_OPTION) + "=") == 0) {
-      value = args[i].substr(sizeof LANG_OPTION);
+    } else if (IsLangWithValue(args[i])) {
+      value = args[i].substr(LANG_VALUE_AT);
     } else {
       continue;
     }
@@ -95,10 +101,9 @@ bool ParseInvocation(const std::vector<std::string>& args, Invocation* invocatio
       else if (arg == "--json") invocation->json = true;
       else if (arg == "--help" || arg == "-h") invocation->help = true;
       else if (arg == "--version") invocation->version = true;
-      else if (arg == LANG_OPTION) ++i;  // read above, value included
-      else if (arg.compare(0, sizeof LANG_OPTION, std::string(LANG_OPTION) + "=") == 0) {}
+      else if (arg == LANG_OPTION) ++i;  // read above, with its value
       else if (option) invocation->options |= option->bit;
-      else return Fail(*invocation, UP_UNKNOWN_OPTION, arg, error);
+      else if (!IsLangWithValue(arg)) return Fail(*invocation, UP_UNKNOWN_OPTION, arg, error);
     } else if (!invocation->command) {
       invocation->command = FindCommand(arg);
       if (!invocation->command) return Fail(*invocation, UP_UNKNOWN_COMMAND, arg, error);

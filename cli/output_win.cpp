@@ -16,30 +16,32 @@ std::string WithCrLf(const std::string& text) {
   return out;
 }
 
+// Writes in as many calls as the handle takes, until all is out or it fails.
+template <typename Char, typename WriteCall>
+void WriteAll(const std::basic_string<Char>& text, WriteCall write) {
+  const Char* p = text.data();
+  DWORD left = (DWORD)text.size();
+  while (left > 0) {
+    DWORD written = 0;
+    if (!write(p, left, &written) || written == 0) return;
+    p += written;
+    left -= written;
+  }
+}
+
 void Write(DWORD which, const std::string& utf8) {
   HANDLE handle = GetStdHandle(which);
   if (handle == INVALID_HANDLE_VALUE || handle == nullptr) return;
   std::string text = WithCrLf(utf8);
   DWORD mode;
   if (GetConsoleMode(handle, &mode)) {
-    std::wstring wide = WideFromUtf8(text);
-    const wchar_t* p = wide.data();
-    DWORD left = (DWORD)wide.size();
-    while (left > 0) {
-      DWORD written = 0;
-      if (!WriteConsoleW(handle, p, left, &written, nullptr) || written == 0) return;
-      p += written;
-      left -= written;
-    }
-    return;
-  }
-  const char* p = text.data();
-  DWORD left = (DWORD)text.size();
-  while (left > 0) {
-    DWORD written = 0;
-    if (!WriteFile(handle, p, left, &written, nullptr) || written == 0) return;
-    p += written;
-    left -= written;
+    WriteAll(WideFromUtf8(text), [handle](const wchar_t* p, DWORD n, DWORD* written) {
+      return WriteConsoleW(handle, p, n, written, nullptr);
+    });
+  } else {
+    WriteAll(text, [handle](const char* p, DWORD n, DWORD* written) {
+      return WriteFile(handle, p, n, written, nullptr);
+    });
   }
 }
 

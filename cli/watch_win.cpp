@@ -20,13 +20,20 @@ HWND WatchWindow = nullptr;
 HANDLE Stopped = nullptr;  // set once the loop has ended
 volatile LONG StopAsked = 0;
 
-void ImmunizeRemovable(DWORD unitMask) {
-  std::vector<Target> removable = DiscoverDrives(REMOVABLE_DRIVES);
-  for (const Target& target : removable) {
+void ImmunizeAtStart() {
+  for (const Target& target : DiscoverDrives(REMOVABLE_DRIVES)) {
     if (StopAsked) return;
-    int index = (target.shown[0] | 0x20) - 'a';
-    if (index >= 0 && index < LETTER_COUNT && (unitMask & (1ul << index)))
-      ImmunizeAndTell(target, *Watching);
+    ImmunizeAndTell(target, *Watching);
+  }
+}
+
+// Every removable letter that arrived gets its line, also one whose medium
+// is not ready yet: the user sees that it was not immunized, and why.
+void ImmunizeArrived(DWORD unitMask) {
+  for (int i = 0; i < LETTER_COUNT && !StopAsked; ++i) {
+    wchar_t root[] = {(wchar_t)(L'A' + i), L':', L'\\', L'\0'};
+    if ((unitMask & (1ul << i)) && GetDriveTypeW(root) == DRIVE_REMOVABLE)
+      ImmunizeAndTell(ResolveTarget(std::string(1, (char)('A' + i))), *Watching);
   }
 }
 
@@ -37,7 +44,7 @@ void OnDeviceChange(WPARAM event, LPARAM data) {
     return;
   const DEV_BROADCAST_VOLUME* volume = (const DEV_BROADCAST_VOLUME*)data;
   if (volume->dbcv_flags & DBTF_NET) return;
-  ImmunizeRemovable(volume->dbcv_unitmask);
+  ImmunizeArrived(volume->dbcv_unitmask);
 }
 
 LRESULT CALLBACK WatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -87,7 +94,7 @@ int RunWatch(const Invocation& invocation) {
   }
   SetConsoleCtrlHandler(OnConsoleControl, TRUE);
   PrintText(std::string(Text(invocation.language, TX_WATCHING)) + "\n", true);
-  ImmunizeRemovable(~0ul);
+  ImmunizeAtStart();
   MSG message;
   while (!StopAsked && GetMessageW(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);

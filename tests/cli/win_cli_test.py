@@ -252,6 +252,11 @@ class Watch(Drives):
         self.assertEqual((arrived["target"], arrived["result"]), ("H:", "immunized"))
         check_immunized(self, slot("h"))
         self.assertEqual(tree(self.fixed), set())
+        # Announced, but pulled again before it could be read: said so.
+        pull("g")
+        self.notice("arrive", "g")
+        gone = self.line(watch)
+        self.assertEqual((gone["target"], gone["result"], gone["message"]), ("G:", "failed", "设备不可用"))
         watch.send_signal(signal.SIGINT)
         self.assertEqual(watch.wait(30), 0)
         self.assertEqual(watch.stdout.read(), b"")
