@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """End-to-end repair of a stick that the shortcut worm went through.
 
-A fixture stick is made on drive x: the worm's way (worm_stick.exe: the
+A fixture stick is made on drive k: (the removable slot of these tests) the worm's way (worm_stick.exe: the
 shell's own link object for the decoys, SetFileAttributesW for hiding), then
 repaired with real input through the drive list's context menu of
 Quellibor.exe, and through quellibor-cli.exe. What is left is read from the
@@ -16,7 +16,6 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -25,14 +24,15 @@ import e2e_quellibor as e2e  # noqa: E402
 
 WORM_STICK_EXE = os.environ.get("WORM_STICK_EXE", "")
 CLI_EXE = os.environ.get("QUELLIBOR_CLI_EXE", "")
-LETTER = "x"
+LETTER = "k"
+SLOT = os.path.join(e2e.BUILD_WIN, "drives", LETTER)  # the session links k: here
 HIDDEN, SYSTEM = 0x2, 0x4
 WORK_DOCS = "工作文档"
 
-REPAIRED = ("x盘已修复：恢复 6 个隐藏项，删除 3 个快捷方式\r\n"
-            "可疑文件：x:\\helper.exe\r\n"
-            "可疑文件：x:\\x.vbs\r\n")
-CLEAN = "x盘未发现隐藏项\r\n"
+REPAIRED = ("k盘已修复：恢复 6 个隐藏项，删除 3 个快捷方式\r\n"
+            "可疑文件：k:\\helper.exe\r\n"
+            "可疑文件：k:\\x.vbs\r\n")
+CLEAN = "k盘未发现隐藏项\r\n"
 DECOYS = ["Photos.lnk", "report.docx.lnk", WORK_DOCS + ".lnk"]
 SHOWN = ["Notes", "Photos", "report.docx", "x.vbs", WORK_DOCS, "helper.exe"]
 PAYLOADS = ["helper.exe", "x.vbs"]
@@ -43,8 +43,8 @@ KEPT_MARKS = {"secret.txt": HIDDEN, "System Volume Information": HIDDEN | SYSTEM
 PAYLOAD_BYTES = {"x.vbs": b'WScript.Echo "payload stand-in"\r\n', "helper.exe": b"MZ stand-in\r\n"}
 
 
-def on_x(names):
-    return ["X:\\" + name for name in names]
+def on_k(names):
+    return ["K:\\" + name for name in names]
 
 
 def dos_marks(path):
@@ -104,14 +104,20 @@ class RepairMenuTests(e2e.QuelliborTest, RepairChecks):
     letter = LETTER
 
     def setUp(self):
+        # The run maps k: to a folder of its own; the slot's link comes back after it.
+        self.addCleanup(e2e.map_drive, LETTER, SLOT)
         super().setUp()
         make_stick(LETTER)
         self.before = snapshot(self.app.drive)
         self.assertEqual(dos_marks(self.drive_path("Photos")), HIDDEN | SYSTEM)
 
-    def choose_repair(self, open_menu):
+    def choose_repair(self, open_menu, screenshot=None):
         open_menu()
         self.settle()
+        if screenshot:
+            # The menu opens beside the list, partly outside the window.
+            left, top, right, bottom = self.app.read()["form"]["rect"]
+            e2e.save_screenshot((left, top, right + 160, bottom + 120), screenshot)
         e2e.xdotool("key", "h")
 
     def right_click_drive_list(self):
@@ -123,12 +129,11 @@ class RepairMenuTests(e2e.QuelliborTest, RepairChecks):
         e2e.xdotool("key", "shift+F10")
 
     def test_context_menu_repairs_and_a_second_repair_finds_nothing(self):
-        self.choose_repair(self.right_click_drive_list)
+        self.choose_repair(self.right_click_drive_list, "repair-menu-open.png")
         self.wait_log(e2e.LOG_START + REPAIRED)
         self.assert_repaired(self.app.drive)
         after = snapshot(self.app.drive)
-        path = e2e.save_screenshot(self.app.read()["form"]["client"], "repair-menu.png")
-        self.assertTrue(os.path.getsize(path) > 0)
+        e2e.save_screenshot(self.app.read()["form"]["client"], "repair-log.png")
 
         self.choose_repair(self.menu_key_on_drive_list)
         self.wait_log(e2e.LOG_START + REPAIRED + CLEAN)
@@ -137,11 +142,11 @@ class RepairMenuTests(e2e.QuelliborTest, RepairChecks):
 
 class RepairCliTests(unittest.TestCase, RepairChecks):
     def setUp(self):
-        os.makedirs(e2e.E2E_OUT, exist_ok=True)
-        self.folder = tempfile.mkdtemp(prefix="cli-", dir=e2e.E2E_OUT)
+        # A fresh stick plugged into the slot, pulled again afterwards.
+        self.folder = SLOT
+        shutil.rmtree(self.folder, ignore_errors=True)
+        os.makedirs(self.folder)
         self.addCleanup(shutil.rmtree, self.folder, True)
-        e2e.map_drive(LETTER, self.folder)
-        self.addCleanup(e2e.unmap_drive, LETTER)
         make_stick(LETTER)
 
     def remake_stick(self):
@@ -169,37 +174,37 @@ class RepairCliTests(unittest.TestCase, RepairChecks):
         self.assertEqual(code, 0, err)
         self.assertEqual(len(lines), 1)
         line = lines[0]
-        self.assertEqual((line["target"], line["action"], line["result"]), ("X:", "repair", "repaired"))
-        self.assertEqual(line["deleted"], on_x(DECOYS))
-        self.assertEqual(line["shown"], on_x(SHOWN))
-        self.assertEqual(line["payloads"], on_x(PAYLOADS))
+        self.assertEqual((line["target"], line["action"], line["result"]), ("K:", "repair", "repaired"))
+        self.assertEqual(line["deleted"], on_k(DECOYS))
+        self.assertEqual(line["shown"], on_k(SHOWN))
+        self.assertEqual(line["payloads"], on_k(PAYLOADS))
         self.assertEqual(snapshot(self.folder), before)
 
         code, text, err = self.cli("repair", "--dry-run", "--lang", "en", LETTER)
         self.assertEqual(code, 0, err)
-        self.assertEqual(text.splitlines(), ["X: dry run, nothing changed: would show 6 hidden entries again "
-                                             "and delete 3 shortcuts; suspicious files: X:\\helper.exe, "
-                                             "X:\\x.vbs"])
+        self.assertEqual(text.splitlines(), ["K: dry run, nothing changed: would show 6 hidden entries again "
+                                             "and delete 3 shortcuts; suspicious files: K:\\helper.exe, "
+                                             "K:\\x.vbs"])
         self.assertEqual(snapshot(self.folder), before)
 
     def test_repair_then_clean_with_json_lines(self):
         code, text, err = self.cli("repair", LETTER + ":")
         self.assertEqual(code, 0, err)
-        self.assertEqual(text.splitlines(), ["X: 已修复：恢复 6 个隐藏项，删除 3 个快捷方式；可疑文件：X:\\helper.exe, X:\\x.vbs"])
+        self.assertEqual(text.splitlines(), ["K: 已修复：恢复 6 个隐藏项，删除 3 个快捷方式；可疑文件：K:\\helper.exe, K:\\x.vbs"])
         self.assert_repaired(self.folder)
         self.remake_stick()
-        code, lines, err = self.json_lines("repair", "--json", LETTER + ":", "x:\\no such folder")
+        code, lines, err = self.json_lines("repair", "--json", LETTER + ":", "k:\\no such folder")
         self.assertEqual(code, 1, err)  # the second target fails, the first is still done
         self.assertEqual([l["result"] for l in lines], ["repaired", "failed"])
-        self.assertEqual(lines[1]["target"], "x:\\no such folder")
-        self.assertEqual(lines[0]["deleted"], on_x(DECOYS))
-        self.assertEqual(lines[0]["shown"], on_x(SHOWN))
-        self.assertEqual(lines[0]["payloads"], on_x(PAYLOADS))
+        self.assertEqual(lines[1]["target"], "k:\\no such folder")
+        self.assertEqual(lines[0]["deleted"], on_k(DECOYS))
+        self.assertEqual(lines[0]["shown"], on_k(SHOWN))
+        self.assertEqual(lines[0]["payloads"], on_k(PAYLOADS))
         self.assert_repaired(self.folder)
         after = snapshot(self.folder)
 
-        code, text, err = self.cli("repair", "X:\\")
-        self.assertEqual((code, text.splitlines()), (0, ["X: 未发现隐藏项"]), err)
+        code, text, err = self.cli("repair", "K:\\")
+        self.assertEqual((code, text.splitlines()), (0, ["K: 未发现隐藏项"]), err)
         code, lines, err = self.json_lines("repair", "--json", LETTER)
         self.assertEqual(code, 0, err)
         self.assertEqual(lines[0]["result"], "clean")
