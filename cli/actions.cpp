@@ -17,7 +17,8 @@ const char REMOVE[] = "remove";
 const char FAILED[] = "failed";
 
 std::string FailureWords(Language language, FileError cause) {
-  if (cause == FE_INVALID_NAME && LastFailureWasPathTooLong()) return Text(language, TX_PATH_TOO_LONG);
+  if (cause == FE_INVALID_NAME && LastFailureWasPathTooLong())
+    return Text(language, TX_PATH_TOO_LONG);
   return CauseWords(language, cause);
 }
 
@@ -30,6 +31,10 @@ std::string UnreadableWords(const Target& target, Language language, FileError c
 
 Outcome Failure(const Target& target, const char* action, const std::string& message) {
   return MakeOutcome(target, action, FAILED, message, true);
+}
+
+Outcome Immunized(const Target& target, Language language) {
+  return MakeOutcome(target, IMMUNIZE, "immunized", Text(language, TX_IMMUNIZED), false);
 }
 
 std::string Also(Language language, const std::string& first, CliText second) {
@@ -104,7 +109,7 @@ Outcome ImmunizeTarget(const Target& target, bool force, Language language) {
   FileError cause;
   switch (reading.state) {
     case RS_IMMUNIZED:
-      if (deleted) return MakeOutcome(target, IMMUNIZE, "immunized", Text(language, TX_IMMUNIZED), false);
+      if (deleted) return Immunized(target, language);  // the file beside it is gone
       return MakeOutcome(target, IMMUNIZE, "already-immunized",
                          Text(language, TX_ALREADY_IMMUNIZED), false);
     case RS_PARTIAL:
@@ -120,7 +125,7 @@ Outcome ImmunizeTarget(const Target& target, bool force, Language language) {
   }
   if (cause != FE_OK)
     return Failure(target, IMMUNIZE, FailureMessage(target, reading.state, cause, language));
-  return MakeOutcome(target, IMMUNIZE, "immunized", Text(language, TX_IMMUNIZED), false);
+  return Immunized(target, language);
 }
 
 Outcome RemoveTargetImmunity(const Target& target, Language language) {

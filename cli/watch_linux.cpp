@@ -30,7 +30,10 @@ void AskStop(int) {
 
 bool CatchStopSignals() {
   if (pipe(StopPipe) != 0) return false;
-  for (int fd : StopPipe) fcntl(fd, F_SETFD, FD_CLOEXEC), fcntl(fd, F_SETFL, O_NONBLOCK);
+  for (int fd : StopPipe) {
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+    fcntl(fd, F_SETFL, O_NONBLOCK);  // a full pipe never blocks the handler
+  }
   struct sigaction action = {};
   action.sa_handler = AskStop;
   sigemptyset(&action.sa_mask);

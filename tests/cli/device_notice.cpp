@@ -68,11 +68,19 @@ int main(int argc, char** argv) {
     port.dbcv_devicetype = DBT_DEVTYP_PORT;
     DEV_BROADCAST_VOLUME empty = Volume(0);
     DEV_BROADCAST_VOLUME removed = Volume(mask);
-    bool ok = Send(window, DBT_DEVICEARRIVAL, 0) && Send(window, DBT_DEVICEARRIVAL, (LPARAM)&shortHeader) &&
-              Send(window, DBT_DEVICEARRIVAL, (LPARAM)&port) && Send(window, DBT_DEVICEARRIVAL, (LPARAM)&empty) &&
-              Send(window, DBT_DEVICEREMOVECOMPLETE, (LPARAM)&removed) &&
-              Send(window, DBT_DEVNODES_CHANGED, 0) && Send(window, DBT_QUERYCHANGECONFIG, 0);
-    return ok ? 0 : 1;
+    const struct {
+      WPARAM event;
+      const void* data;
+    } notices[] = {
+        {DBT_DEVICEARRIVAL, nullptr},        {DBT_DEVICEARRIVAL, &shortHeader},
+        {DBT_DEVICEARRIVAL, &port},          {DBT_DEVICEARRIVAL, &empty},
+        {DBT_DEVICEREMOVECOMPLETE, &removed}, {DBT_DEVNODES_CHANGED, nullptr},
+        {DBT_QUERYCHANGECONFIG, nullptr},
+    };
+    for (const auto& notice : notices) {
+      if (!Send(window, notice.event, (LPARAM)notice.data)) return 1;
+    }
+    return 0;
   }
   return 2;
 }
