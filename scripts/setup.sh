@@ -9,7 +9,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 PKGS=(cmake make g++ g++-mingw-w64-i686 mingw-w64-i686-dev googletest
       wine wine32:i386 xvfb xauth xdotool imagemagick x11-utils
       locales fonts-wqy-zenhei python3
-      exfatprogs exfat-fuse ntfs-3g strace)
+      exfatprogs exfat-fuse ntfs-3g strace tmux)
 
 missing=()
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
