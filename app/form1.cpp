@@ -16,6 +16,7 @@ HWND CreateForm1(HINSTANCE instance)
     if (!Form1) return nullptr;
     for (int i = 0; i < Form1ControlCount; ++i) *ControlHandles[i] = Control_Create(Form1, Form1Controls[i]);
     for (int i = 0; i < Form1LabelCount; ++i) *LabelIds[i] = Label_Create(Form1, Form1Labels[i]);
+    InitDrive1();
     return Form1;
 }
 

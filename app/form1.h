@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "forms/form.h"
 #include "forms/label.h"
 
 // The window and its controls, set by CreateForm1.
@@ -24,6 +25,7 @@ void Com123();
 void AppendToLog(const std::string& lineUtf8);
 
 void Form_Load(HWND form);
+void Form_DeviceChange(VolumeChange change, unsigned long unitMask);
 void Command1_Click();
 void Label1_Click();
 void Label2_Click();
@@ -32,3 +34,11 @@ void Label6_Click();
 void Label7_Click();
 void Label7_MouseDown(int button, int shift, int x, int y);
 void Label7_MouseUp(int button, int shift, int x, int y);
+
+// Drive1: its states and context menu, set up once its window exists.
+void InitDrive1();
+// Reads the current drive's state again; its entry changes in place.
+void RefreshCurrentDrive();
+// Drive1's context menu: undo the current drive's immunity; open it in Explorer.
+void RemoveImmunity_Click();
+void OpenDrive_Click();

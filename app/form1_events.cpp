@@ -11,7 +11,6 @@
 #include "forms/run_command.h"
 #include "skin/entry.h"
 
-const int ShowNormal = 1;  // SW_SHOWNORMAL: shown normally and activated
 const int CheckBoxChecked = 1;
 
 void AppendToLog(const std::string& lineUtf8)
@@ -48,6 +47,7 @@ void Command1_Click()
     bool forced = CheckBox_GetValue(Check1) == CheckBoxChecked;
     std::string line = ImmunizeDrive(letter, forced);
     if (!line.empty()) AppendToLog(line);
+    RefreshCurrentDrive();
 }
 
 void Com123()

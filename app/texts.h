@@ -21,7 +21,15 @@
 #define UI_FONT_FACE         "宋体"
 
 #define DRIVES_REFRESHED_LINE "磁盘列表已刷新\r\n"
-#define BROWSER_COMMAND       "explorer.exe " DISTRIBUTOR_URL
+#define EXPLORER_COMMAND      "explorer.exe "
+#define BROWSER_COMMAND       EXPLORER_COMMAND DISTRIBUTOR_URL
+
+// Drive1's context menu, and the lines for drives plugged in or pulled out
+// (each followed by the letter, a colon and CR LF).
+#define REMOVE_IMMUNITY_ITEM  "解除免疫(&R)"
+#define OPEN_DRIVE_ITEM       "打开(&O)"
+#define DRIVE_ARRIVED_TEXT    "已插入磁盘 "
+#define DRIVE_REMOVED_TEXT    "已移除磁盘 "
 
 #define AUTHOR_NAME  "Xyr"
 #define AUTHOR_URL   DISTRIBUTOR_URL

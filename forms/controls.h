@@ -3,6 +3,8 @@
 #pragma once
 #include <windows.h>
 
+#include "forms/context_menu.h"
+#include "forms/drive_entries.h"
 #include "forms/events.h"
 #include "forms/font.h"
 
@@ -36,8 +38,25 @@ HWND Control_Create(HWND form, const ControlDef& def);
 // Check box value: 0 clear, 1 checked, 2 greyed.
 int CheckBox_GetValue(HWND checkBox);
 
-// Re-reads the machine's drives, keeping the current drive when it is still there.
+// Drive list. Re-reads the machine's drives, keeping the current drive
+// when it is still there.
 void DriveList_Refresh(HWND driveList);
+// Reads one drive's label and state again; its entry changes in place and
+// stays selected if it was.
+void DriveList_RefreshDrive(HWND driveList, char letter);
+// The current entry's letter as the list shows it, or 0 for an empty list.
+char DriveList_CurrentLetter(HWND driveList);
+// Makes the listed drive of that letter (either case) current; false when
+// it is not listed.
+bool DriveList_SelectDrive(HWND driveList, char letter);
+// Makes current the drive that the list starts at: the process's current
+// drive, else the first.
+void DriveList_SelectStartDrive(HWND driveList);
+// Installs what words each drive's state, then reads the drives again.
+void DriveList_SetDescriber(HWND driveList, DriveStateDescriber describe);
+// The items of the list's context menu (right click, Shift+F10, menu key);
+// the table must outlive the list.
+void DriveList_SetContextMenu(HWND driveList, const MenuItemDef* items, int count);
 
 // Per kind: registers the window class once; returns its name.
 const char* RegisterCheckBoxClass();

@@ -1,8 +1,35 @@
 #include "forms/drive_entries.h"
 
+const int DriveLetterCount = 26;
+
+static const char* const KindTexts[] = {
+    /* UnknownDrive   */ "",
+    /* RemovableDrive */ "可移动磁盘",
+    /* FixedDrive     */ "本地磁盘",
+    /* NetworkDrive   */ "网络驱动器",
+    /* CdRomDrive     */ "光驱",
+    /* RamDisk        */ "内存盘",
+};
+
 static char LowerLetter(char c)
 {
     return (c >= 'A' && c <= 'Z') ? (char)(c - 'A' + 'a') : c;
+}
+
+const char* DriveKindText(DriveKind kind)
+{
+    if (kind < UnknownDrive || kind > RamDisk) return "";
+    return KindTexts[kind];
+}
+
+bool DriveIsRead(DriveKind kind)
+{
+    return kind != NetworkDrive;
+}
+
+static void AppendWord(std::string& text, const std::string& word)
+{
+    if (!word.empty()) text += " " + word;
 }
 
 std::string DriveEntryText(const DriveInfo& drive)
@@ -10,15 +37,24 @@ std::string DriveEntryText(const DriveInfo& drive)
     std::string text(1, LowerLetter(drive.letter));
     text += ':';
     if (!drive.label.empty()) text += " [" + drive.label + "]";
+    AppendWord(text, DriveKindText(drive.kind));
+    AppendWord(text, drive.state);
     return text;
 }
 
 std::vector<DriveInfo> DrivesOfMask(unsigned long mask)
 {
     std::vector<DriveInfo> drives;
-    for (int i = 0; i < 26; ++i)
-        if (mask & (1ul << i)) drives.push_back({(char)('a' + i), ""});
+    for (char letter : LettersOfMask(mask)) drives.push_back({letter, "", UnknownDrive, ""});
     return drives;
+}
+
+std::string LettersOfMask(unsigned long mask)
+{
+    std::string letters;
+    for (int i = 0; i < DriveLetterCount; ++i)
+        if (mask & (1ul << i)) letters += (char)('a' + i);
+    return letters;
 }
 
 int FindDrive(const std::vector<DriveInfo>& drives, char letter)

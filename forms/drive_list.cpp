@@ -1,14 +1,47 @@
 // Drive list: a superclass of the system combo box as a drop-down list of
-// the machine's drives, each entry beginning with its letter and a colon.
+// the machine's drives, each entry beginning with its letter and a colon,
+// then its label, kind and the state that the application describes.
+#include <string>
+#include <vector>
+
+#include "forms/ansi_text.h"
+#include "forms/context_menu.h"
 #include "forms/controls.h"
 #include "forms/drive_scan.h"
 #include "forms/superclass.h"
+
+#define PROP_DRIVE_LIST "QDRIVELIST"  // drive list: its DriveListState
+
+// What a drive list knows beyond its entries' texts.
+struct DriveListState {
+    DriveStateDescriber describe;
+    std::vector<DriveInfo> drives;  // one per entry, in the entries' order
+    const MenuItemDef* menu;
+    int menuCount;
+};
 
 static WNDPROC SystemComboBoxProc;
 
 const int DroppedItemCount = 8;
 
 const int ComboEdgeWidth = 2;  // the sunken edge that the combo box draws inside itself
+const int ListItemMargin = 4;  // text inset of a list item on each side, with room to spare
+const int ListBorderWidth = 1;
+
+static DriveListState* StateOf(HWND driveList)
+{
+    DriveListState* state = (DriveListState*)GetPropA(driveList, PROP_DRIVE_LIST);
+    if (!state) {
+        state = new DriveListState{nullptr, {}, nullptr, 0};
+        SetPropA(driveList, PROP_DRIVE_LIST, (HANDLE)state);
+    }
+    return state;
+}
+
+static void FreeDriveListState(HWND driveList)
+{
+    delete (DriveListState*)RemovePropA(driveList, PROP_DRIVE_LIST);
+}
 
 // The list's border is its client edge, as for a text box (and the skin's
 // flat frame follows it); the combo box's own edge inside it is covered.
@@ -32,18 +65,41 @@ static bool IsListSystemKey(WPARAM key)
     return key == VK_UP || key == VK_DOWN;
 }
 
+// Shift+F10 and the menu key open the context menu here, not through the
+// default handling, which differs between systems and would open it twice.
+static bool IsContextMenuKey(UINT message, WPARAM key)
+{
+    if (message == WM_SYSKEYDOWN) return key == VK_F10 && GetKeyState(VK_SHIFT) < 0;
+    return message == WM_KEYUP && key == VK_APPS;
+}
+
+static void ShowDriveMenu(HWND driveList, LPARAM lParam)
+{
+    DriveListState* state = StateOf(driveList);
+    if (state->menuCount > 0)
+        ShowContextMenu(driveList, state->menu, state->menuCount, ContextMenuPoint(driveList, lParam));
+}
+
 static LRESULT CALLBACK DriveListProc(HWND driveList, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (IsContextMenuKey(message, wParam)) {
+        ShowDriveMenu(driveList, -1);
+        return 0;
+    }
     switch (message) {
     case WM_SYSKEYDOWN:
         if (!IsListSystemKey(wParam)) return DefWindowProcA(driveList, message, wParam, lParam);
         break;
+    case WM_CONTEXTMENU:
+        ShowDriveMenu(driveList, lParam);
+        return 0;
     case WM_PAINT: {
         LRESULT result = CallWindowProcA(SystemComboBoxProc, driveList, message, wParam, lParam);
         CoverOwnEdge(driveList);
         return result;
     }
     case WM_NCDESTROY:
+        FreeDriveListState(driveList);
         FreeControlState(driveList);
         break;
     }
@@ -57,28 +113,100 @@ const char* RegisterDriveListClass()
     return DRIVE_LIST_CLASS_NAME;
 }
 
-static char SelectedDriveLetter(HWND driveList)
+char DriveList_CurrentLetter(HWND driveList)
 {
     char text[4] = "";
     GetWindowTextA(driveList, text, sizeof text);
     return text[1] == ':' ? text[0] : 0;
 }
 
+static std::wstring WideOf(const std::string& utf8)
+{
+    int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), (int)utf8.size(), nullptr, 0);
+    std::wstring wide(length > 0 ? length : 0, L'\0');
+    if (length > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), (int)utf8.size(), &wide[0], length);
+    return wide;
+}
+
+// The opened list is as wide as its longest entry; the closed box may cut it.
+static void FitDroppedWidth(HWND driveList, const std::vector<DriveInfo>& drives)
+{
+    HDC dc = GetDC(driveList);
+    HGDIOBJ oldFont = SelectObject(dc, (HFONT)SendMessageA(driveList, WM_GETFONT, 0, 0));
+    int widest = 0;
+    for (const DriveInfo& drive : drives) {
+        std::wstring text = WideOf(DriveEntryText(drive));
+        SIZE size = {};
+        GetTextExtentPoint32W(dc, text.c_str(), (int)text.size(), &size);
+        if (size.cx > widest) widest = size.cx;
+    }
+    SelectObject(dc, oldFont);
+    ReleaseDC(driveList, dc);
+    int width = widest + 2 * (ListItemMargin + ListBorderWidth);
+    if ((int)drives.size() > DroppedItemCount) width += GetSystemMetrics(SM_CXVSCROLL);
+    SendMessageA(driveList, CB_SETDROPPEDWIDTH, width, 0);
+}
+
 static void FillDriveList(HWND driveList, char keep)
 {
-    std::vector<DriveInfo> drives = ReadMachineDrives();
+    DriveListState* state = StateOf(driveList);
+    state->drives = ReadMachineDrives(state->describe);
     SendMessageA(driveList, WM_SETREDRAW, FALSE, 0);
     SendMessageA(driveList, CB_RESETCONTENT, 0, 0);
-    for (const DriveInfo& drive : drives)
-        SendMessageA(driveList, CB_ADDSTRING, 0, (LPARAM)DriveEntryText(drive).c_str());
-    SendMessageA(driveList, CB_SETCURSEL, DriveToSelect(drives, keep, CurrentDriveLetter()), 0);
+    for (const DriveInfo& drive : state->drives)
+        SendMessageA(driveList, CB_ADDSTRING, 0, (LPARAM)Utf8ToAnsi(DriveEntryText(drive)).c_str());
+    SendMessageA(driveList, CB_SETCURSEL, DriveToSelect(state->drives, keep, CurrentDriveLetter()), 0);
     SendMessageA(driveList, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(driveList, nullptr, TRUE);
+    FitDroppedWidth(driveList, state->drives);
 }
 
 void DriveList_Refresh(HWND driveList)
 {
-    FillDriveList(driveList, SelectedDriveLetter(driveList));
+    FillDriveList(driveList, DriveList_CurrentLetter(driveList));
+}
+
+void DriveList_RefreshDrive(HWND driveList, char letter)
+{
+    DriveListState* state = StateOf(driveList);
+    int index = FindDrive(state->drives, letter);
+    if (index < 0) return;
+    DriveInfo& drive = state->drives[index];
+    ReadDriveDetails(drive, state->describe);
+    int selected = (int)SendMessageA(driveList, CB_GETCURSEL, 0, 0);
+    SendMessageA(driveList, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(driveList, CB_DELETESTRING, index, 0);
+    SendMessageA(driveList, CB_INSERTSTRING, index, (LPARAM)Utf8ToAnsi(DriveEntryText(drive)).c_str());
+    SendMessageA(driveList, CB_SETCURSEL, selected, 0);
+    SendMessageA(driveList, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(driveList, nullptr, TRUE);
+    FitDroppedWidth(driveList, state->drives);
+}
+
+bool DriveList_SelectDrive(HWND driveList, char letter)
+{
+    int index = FindDrive(StateOf(driveList)->drives, letter);
+    if (index < 0) return false;
+    SendMessageA(driveList, CB_SETCURSEL, index, 0);
+    return true;
+}
+
+void DriveList_SelectStartDrive(HWND driveList)
+{
+    SendMessageA(driveList, CB_SETCURSEL, DriveToSelect(StateOf(driveList)->drives, 0, CurrentDriveLetter()), 0);
+}
+
+void DriveList_SetDescriber(HWND driveList, DriveStateDescriber describe)
+{
+    StateOf(driveList)->describe = describe;
+    DriveList_Refresh(driveList);
+}
+
+void DriveList_SetContextMenu(HWND driveList, const MenuItemDef* items, int count)
+{
+    DriveListState* state = StateOf(driveList);
+    state->menu = items;
+    state->menuCount = count;
 }
 
 // The combo box drops WS_EX_CLIENTEDGE when it is created; the style is put

@@ -5,36 +5,77 @@
 const int DriveLetterCount = 26;
 const DWORD LabelBufferSize = MAX_PATH + 1;
 
+struct TypeKind {
+    UINT type;
+    DriveKind kind;
+};
+
+static const TypeKind TypeKinds[] = {
+    {DRIVE_REMOVABLE, RemovableDrive}, {DRIVE_FIXED, FixedDrive}, {DRIVE_REMOTE, NetworkDrive},
+    {DRIVE_CDROM, CdRomDrive},         {DRIVE_RAMDISK, RamDisk},
+};
+
+static DriveKind KindOfType(UINT type)
+{
+    for (const TypeKind& entry : TypeKinds)
+        if (entry.type == type) return entry.kind;
+    return UnknownDrive;
+}
+
 // Every letter is asked: under Wine GetLogicalDrives keeps the drives that
 // were there when Wine started, while GetDriveType sees a drive mapped or
 // removed since, as it does on Windows.
-static unsigned long ProbeDriveMask()
+static std::vector<DriveInfo> ProbeDrives()
 {
-    unsigned long mask = 0;
+    std::vector<DriveInfo> drives;
     for (int i = 0; i < DriveLetterCount; ++i) {
         char root[] = {(char)('A' + i), ':', '\\', '\0'};
-        if (GetDriveTypeA(root) != DRIVE_NO_ROOT_DIR) mask |= 1ul << i;
+        UINT type = GetDriveTypeA(root);
+        if (type != DRIVE_NO_ROOT_DIR) drives.push_back({(char)('a' + i), "", KindOfType(type), ""});
     }
-    return mask;
+    return drives;
+}
+
+static std::string Utf8(const wchar_t* wide)
+{
+    int length = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    if (length <= 1) return std::string();
+    std::string text(length - 1, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide, -1, &text[0], length, nullptr, nullptr);
+    return text;
 }
 
 static std::string VolumeLabel(char letter)
 {
-    char root[] = {letter, ':', '\\', '\0'};
-    // A network drive may take seconds to answer; its letter is enough.
-    if (GetDriveTypeA(root) == DRIVE_REMOTE) return std::string();
-    char label[LabelBufferSize] = "";
-    if (!GetVolumeInformationA(root, label, LabelBufferSize, nullptr, nullptr, nullptr, nullptr, 0))
+    wchar_t root[] = {(wchar_t)letter, L':', L'\\', L'\0'};
+    wchar_t label[LabelBufferSize] = L"";
+    if (!GetVolumeInformationW(root, label, LabelBufferSize, nullptr, nullptr, nullptr, nullptr, 0))
         return std::string();
-    return label;
+    return Utf8(label);
 }
 
-std::vector<DriveInfo> ReadMachineDrives()
+static void ReadDetailsQuietly(DriveInfo& drive, DriveStateDescriber describe)
+{
+    drive.label.clear();
+    drive.state.clear();
+    if (!DriveIsRead(drive.kind)) return;
+    drive.label = VolumeLabel(drive.letter);
+    if (describe) drive.state = describe(drive.letter);
+}
+
+void ReadDriveDetails(DriveInfo& drive, DriveStateDescriber describe)
 {
     // No "insert a disk" box for an empty floppy or card reader.
     UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    std::vector<DriveInfo> drives = DrivesOfMask(ProbeDriveMask());
-    for (DriveInfo& drive : drives) drive.label = VolumeLabel(drive.letter);
+    ReadDetailsQuietly(drive, describe);
+    SetErrorMode(oldMode);
+}
+
+std::vector<DriveInfo> ReadMachineDrives(DriveStateDescriber describe)
+{
+    UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    std::vector<DriveInfo> drives = ProbeDrives();
+    for (DriveInfo& drive : drives) ReadDetailsQuietly(drive, describe);
     SetErrorMode(oldMode);
     return drives;
 }

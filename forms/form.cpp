@@ -78,6 +78,9 @@ static LRESULT CALLBACK FormProc(HWND form, UINT message, WPARAM wParam, LPARAM 
     case WM_SETFOCUS:
         OnFormSetFocus(form);
         return 0;
+    case WM_DEVICECHANGE:
+        OnFormDeviceChange(form, wParam, lParam);
+        return TRUE;  // never refuses a device query
     case WM_NCDESTROY:
         // Not WM_DESTROY: a skin in front of this procedure may swallow that.
         // The program has one form, so closing it ends the program.
@@ -127,6 +130,7 @@ HWND Form_Create(HINSTANCE instance, const FormDef& def)
     FormState* state = new FormState();
     state->font = CreateFormFont(def.font);
     state->onLoad = def.onLoad;
+    state->onDeviceChange = def.onDeviceChange;
     state->loaded = false;
     state->lastFocus = nullptr;
     state->toolTip = nullptr;

@@ -11,6 +11,11 @@
 
 typedef void (*LoadEvent)(HWND form);
 
+// A volume announced by the system (WM_DEVICECHANGE): unitMask has bit 0
+// for a:, at least one bit set, none past z:.
+enum VolumeChange { VolumeArrived, VolumeRemoved };
+typedef void (*VolumeChangeEvent)(VolumeChange change, unsigned long unitMask);
+
 struct FormDef {
     const char* caption;     // UTF-8
     int clientWidthTwips;
@@ -18,6 +23,7 @@ struct FormDef {
     int iconResourceId;      // icon group in the executable
     FontDef font;            // for the form and every control without its own
     LoadEvent onLoad;        // raised once, before the form is first shown; may be null
+    VolumeChangeEvent onDeviceChange;  // volumes that arrived or went; may be null
 };
 
 // Creates the form hidden; add its controls and labels, then Form_Show.

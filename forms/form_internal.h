@@ -19,3 +19,6 @@ void AddLabelToolTip(HWND form, int label, const char* textUtf8);
 void OnFormActivate(HWND form, WORD activation, bool minimized);
 void OnFormSetFocus(HWND form);
 void MoveFocusInTabOrder(HWND form, bool backwards);
+
+// form_device.cpp
+void OnFormDeviceChange(HWND form, WPARAM event, LPARAM data);

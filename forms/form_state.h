@@ -26,6 +26,7 @@ struct FormLabel {
 struct FormState {
     HFONT font;
     LoadEvent onLoad;
+    VolumeChangeEvent onDeviceChange;
     bool loaded;
     HWND lastFocus;        // restored when the form is activated again
     HWND toolTip;          // created with the first label that has a tooltip

@@ -32,20 +32,48 @@ TEST(TabOrder, FollowsTabIndicesAndWrapsRound)
     EXPECT_EQ(FirstInTabOrder({}), -1);
 }
 
-TEST(DriveEntries, BeginWithTheLowerCaseLetterAndAColon)
+TEST(DriveEntries, LetterLabelKindAndStateEachAfterOneSpace)
 {
-    EXPECT_EQ(DriveEntryText({'c', ""}), "c:");
-    EXPECT_EQ(DriveEntryText({'C', "System"}), "c: [System]");
+    struct { DriveInfo drive; const char* text; } cases[] = {
+        {{'c', "", UnknownDrive, ""}, "c:"},
+        {{'C', "System", UnknownDrive, ""}, "c: [System]"},
+        {{'e', "KINGSTON", RemovableDrive, "已免疫"}, "e: [KINGSTON] 可移动磁盘 已免疫"},
+        {{'f', "", RemovableDrive, "无法读取"}, "f: 可移动磁盘 无法读取"},
+        {{'d', "Data", FixedDrive, "未免疫"}, "d: [Data] 本地磁盘 未免疫"},
+        {{'u', "", NetworkDrive, ""}, "u: 网络驱动器"},
+        {{'v', "DVD", CdRomDrive, "有Autorun.inf文件"}, "v: [DVD] 光驱 有Autorun.inf文件"},
+        {{'l', "", RamDisk, "部分免疫"}, "l: 内存盘 部分免疫"},
+        {{'q', "", UnknownDrive, "未免疫"}, "q: 未免疫"},  // no kind: the state follows the letter
+        {{'q', "", (DriveKind)42, ""}, "q:"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DriveEntryText(c.drive), c.text) << c.text;
+}
+
+TEST(DriveEntries, OnlyNetworkDrivesGoUnread)
+{
+    for (DriveKind kind : {UnknownDrive, RemovableDrive, FixedDrive, CdRomDrive, RamDisk})
+        EXPECT_TRUE(DriveIsRead(kind)) << kind;
+    EXPECT_FALSE(DriveIsRead(NetworkDrive));
+}
+
+TEST(DriveEntries, MasksGiveLettersInOrder)
+{
     std::vector<DriveInfo> drives = DrivesOfMask((1ul << 2) | (1ul << 18) | (1ul << 25));
     ASSERT_EQ(drives.size(), 3u);
     EXPECT_EQ(drives[0].letter, 'c');
     EXPECT_EQ(drives[1].letter, 's');
     EXPECT_EQ(drives[2].letter, 'z');
+    struct { unsigned long mask; const char* letters; } cases[] = {
+        {0, ""}, {1, "a"}, {(1ul << 4) | (1ul << 5), "ef"}, {1ul << 25, "z"},
+        {0xFC000000ul, ""},                  // bits past z are no drives
+        {0xFFFFFFFFul, "abcdefghijklmnopqrstuvwxyz"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LettersOfMask(c.mask), c.letters) << c.mask;
 }
 
 TEST(DriveEntries, SelectionKeepsTheDriveOrFallsBack)
 {
-    std::vector<DriveInfo> drives = {{'c', ""}, {'s', ""}, {'z', ""}};
+    std::vector<DriveInfo> drives = DrivesOfMask((1ul << 2) | (1ul << 18) | (1ul << 25));
     struct { char keep, fallback; int selected; } cases[] = {
         {'s', 'c', 1}, {'S', 'c', 1}, {'t', 'z', 2}, {'t', 'q', 0}, {0, 's', 1}, {0, 0, 0},
     };

@@ -27,7 +27,7 @@ static void RecordLoad(HWND form)
 
 static const FontDef TestFont = {"Arial", 90, false, 0};
 static const FontDef BigFont = {"Arial", 140, true, 0};
-static const FormDef TestForm = {"Test form", 6000, 3000, 1, TestFont, RecordLoad};
+static const FormDef TestForm = {"Test form", 6000, 3000, 1, TestFont, RecordLoad, nullptr};
 
 static const ControlDef TestControls[] = {
     // kind             id   left  top   width height text       tab font      click

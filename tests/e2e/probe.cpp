@@ -6,10 +6,19 @@
 //   probe close RUN         asks the window to close (WM_CLOSE)
 //   probe resize RUN W H    gives the window a new outer size
 //   probe clipboard RUN T   puts the text T on the clipboard, for a paste
+//   probe device RUN EVENT LETTERS
+//                           sends WM_DEVICECHANGE with a volume notice for
+//                           the letters ("-" for none): EVENT is arrive,
+//                           remove, query (DBT_DEVICEQUERYREMOVE) or a
+//                           malformed form: null (no data), short (a header
+//                           shorter than a volume notice), port (another
+//                           device type); nodes is DBT_DEVNODES_CHANGED.
+//                           Prints the window's answer as {"result":N}.
 //
 // RUN is the name of the folder that the tested copy of Quellibor.exe runs
 // from: only windows of that copy count, not those of another run.
 #include <windows.h>
+#include <dbt.h>
 #include <shellapi.h>
 
 #include <cstdio>
@@ -176,7 +185,8 @@ static std::string ControlFields(HWND control)
     if (cls == "ThunderRT6DriveListBox")
         fields += ",\"entries\":" + ListEntries(control) +
                   ",\"selected\":" + Json((long long)(int)Ask(control, CB_GETCURSEL, 0, 0)) +
-                  ",\"dropped\":" + Json((long long)Ask(control, CB_GETDROPPEDSTATE, 0, 0));
+                  ",\"dropped\":" + Json((long long)Ask(control, CB_GETDROPPEDSTATE, 0, 0)) +
+                  ",\"droppedWidth\":" + Json((long long)Ask(control, CB_GETDROPPEDWIDTH, 0, 0));
     return fields;
 }
 
@@ -230,6 +240,28 @@ static std::string ToolTips()
     return out + "]";
 }
 
+// Open popup menus, with their items' texts where the system lets another
+// process read them.
+static std::string Menus()
+{
+    std::string out = "[";
+    bool first = true;
+    for (HWND menu : QuelliborWindows("#32768")) {
+        if (!IsWindowVisible(menu)) continue;
+        std::string items = "[";
+        HMENU handle = (HMENU)Ask(menu, MN_GETHMENU, 0, 0);
+        int count = handle ? GetMenuItemCount(handle) : 0;
+        for (int i = 0; i < count; ++i) {
+            wchar_t text[128] = L"";
+            GetMenuStringW(handle, i, text, 128, MF_BYPOSITION);
+            items += (i ? "," : "") + Json(Utf8(text));
+        }
+        out += (first ? "{" : ",{") + WindowFields(menu) + ",\"items\":" + items + "]}";
+        first = false;
+    }
+    return out + "]";
+}
+
 static std::string FocusFields(HWND form)
 {
     GUITHREADINFO info = {};
@@ -249,7 +281,7 @@ static int PrintState()
     }
     std::string out = "{\"form\":{" + WindowFields(form) + "},\"controls\":" + ChildList(form, true) +
                       "," + FocusFields(form) + ",\"boxes\":" + MessageBoxes() +
-                      ",\"tooltips\":" + ToolTips() +
+                      ",\"tooltips\":" + ToolTips() + ",\"menus\":" + Menus() +
                       ",\"screen\":[" + Json((long long)GetSystemMetrics(SM_CXSCREEN)) + "," +
                       Json((long long)GetSystemMetrics(SM_CYSCREEN)) + "]}";
     printf("%s\n", out.c_str());
@@ -275,6 +307,49 @@ static int PutOnClipboard(int argumentIndex)
     return placed ? 0 : 1;
 }
 
+static unsigned long UnitMask(const char* letters)
+{
+    unsigned long mask = 0;
+    for (const char* c = letters; *c; ++c)
+        if (*c >= 'a' && *c <= 'z') mask |= 1ul << (*c - 'a');
+    return mask;
+}
+
+struct DeviceEvent {
+    const char* name;
+    WPARAM event;
+    DWORD size;        // of the data sent; 0 sends none
+    DWORD deviceType;
+};
+
+static const DeviceEvent DeviceEvents[] = {
+    {"arrive", DBT_DEVICEARRIVAL, sizeof(DEV_BROADCAST_VOLUME), DBT_DEVTYP_VOLUME},
+    {"remove", DBT_DEVICEREMOVECOMPLETE, sizeof(DEV_BROADCAST_VOLUME), DBT_DEVTYP_VOLUME},
+    {"query", DBT_DEVICEQUERYREMOVE, sizeof(DEV_BROADCAST_VOLUME), DBT_DEVTYP_VOLUME},
+    {"nodes", DBT_DEVNODES_CHANGED, 0, 0},
+    {"null", DBT_DEVICEARRIVAL, 0, 0},
+    {"short", DBT_DEVICEARRIVAL, sizeof(DEV_BROADCAST_HDR), DBT_DEVTYP_VOLUME},
+    {"port", DBT_DEVICEARRIVAL, sizeof(DEV_BROADCAST_VOLUME), DBT_DEVTYP_PORT},
+};
+
+static int SendDeviceChange(HWND form, const char* name, const char* letters)
+{
+    for (const DeviceEvent& e : DeviceEvents) {
+        if (strcmp(e.name, name) != 0) continue;
+        DEV_BROADCAST_VOLUME volume = {};
+        volume.dbcv_size = e.size;
+        volume.dbcv_devicetype = e.deviceType;
+        volume.dbcv_unitmask = UnitMask(letters);
+        DWORD_PTR result = 0;
+        LRESULT sent = SendMessageTimeoutW(form, WM_DEVICECHANGE, e.event, e.size ? (LPARAM)&volume : 0,
+                                           SMTO_ABORTIFHUNG, ReplyTimeoutMs, &result);
+        printf("{\"sent\":%d,\"result\":%ld}\n", sent ? 1 : 0, (long)result);
+        return sent ? 0 : 1;
+    }
+    fprintf(stderr, "probe: unknown device event %s\n", name);
+    return 2;
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 3) {
@@ -290,6 +365,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "probe: no Quellibor window\n");
         return 1;
     }
+    if (command == "device" && argc > 4) return SendDeviceChange(form, argv[3], argv[4]);
     if (command == "close") return PostMessageW(form, WM_CLOSE, 0, 0) ? 0 : 1;
     if (command == "resize" && argc > 4)
         return SetWindowPos(form, nullptr, 0, 0, atoi(argv[3]), atoi(argv[4]),

@@ -1,0 +1,73 @@
+// Form1's drive list beyond the choice of a drive: each entry's state, the
+// drives that are plugged in or pulled out, and the list's context menu.
+#include <cctype>
+#include <string>
+
+#include "app/form1.h"
+#include "app/root_state.h"
+#include "app/texts.h"
+#include "app/unimmunize.h"
+#include "forms/controls.h"
+#include "forms/run_command.h"
+
+
+static const MenuItemDef Drive1Menu[] = {
+    {REMOVE_IMMUNITY_ITEM, RemoveImmunity_Click},
+    {OPEN_DRIVE_ITEM, OpenDrive_Click},
+};
+
+static std::string RootOf(char letter)
+{
+    return std::string(1, letter) + ":";
+}
+
+static std::string DescribeDriveState(char letter)
+{
+    return RootStateText(ReadRootState(RootOf(letter)));
+}
+
+void InitDrive1()
+{
+    DriveList_SetContextMenu(Drive1, Drive1Menu, sizeof Drive1Menu / sizeof Drive1Menu[0]);
+    DriveList_SetDescriber(Drive1, DescribeDriveState);
+}
+
+void RefreshCurrentDrive()
+{
+    char letter = DriveList_CurrentLetter(Drive1);
+    if (letter) DriveList_RefreshDrive(Drive1, letter);
+}
+
+// The drive that arrived last in letter order and is listed becomes current.
+static void SelectArrivedDrive(const std::string& letters)
+{
+    for (auto letter = letters.rbegin(); letter != letters.rend(); ++letter)
+        if (DriveList_SelectDrive(Drive1, *letter)) return;
+}
+
+void Form_DeviceChange(VolumeChange change, unsigned long unitMask)
+{
+    std::string letters = LettersOfMask(unitMask);
+    char current = DriveList_CurrentLetter(Drive1);
+    DriveList_Refresh(Drive1);
+    const char* text = change == VolumeArrived ? DRIVE_ARRIVED_TEXT : DRIVE_REMOVED_TEXT;
+    for (char letter : letters) AppendToLog(text + RootOf(letter) + "\r\n");
+    if (change == VolumeArrived)
+        SelectArrivedDrive(letters);
+    else if (current && letters.find((char)tolower(current)) != std::string::npos)
+        DriveList_SelectStartDrive(Drive1);
+}
+
+void RemoveImmunity_Click()
+{
+    char letter = DriveList_CurrentLetter(Drive1);
+    if (!letter) return;  // no drive in the list
+    AppendToLog(RemoveImmunityLine(std::string(1, letter), RemoveImmunity(RootOf(letter))));
+    DriveList_RefreshDrive(Drive1, letter);
+}
+
+void OpenDrive_Click()
+{
+    char letter = DriveList_CurrentLetter(Drive1);
+    if (letter) RunCommandLine(EXPLORER_COMMAND + RootOf(letter) + "\\", ShowNormal);
+}
