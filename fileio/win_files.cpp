@@ -141,6 +141,17 @@ FileError CloseFile(FileHandle file) {
   return cause;
 }
 
+FileError WhyFileStayed(const std::wstring& name) {
+  HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h != INVALID_HANDLE_VALUE) {
+    CloseHandle(h);
+    LastCode = ERROR_ACCESS_DENIED;
+    return FE_ACCESS_DENIED;
+  }
+  return Fail(name);
+}
+
 FileError DeleteOneFile(const std::string& path) {
   bool ok;
   std::wstring name = Widen(path, CP_UTF8, MB_ERR_INVALID_CHARS, &ok);
@@ -160,6 +171,13 @@ FileError DeleteOneFile(const std::string& path) {
   }
   if (!DeleteFileW(name.c_str())) {
     FileError cause = Fail(name);
+    if (cleared) SetFileAttributesW(name.c_str(), attributes);
+    return cause;
+  }
+  // Wine reports a deletion on a read-only mount as done and keeps the
+  // file; opening it for writing tells why it stayed (access denied there).
+  if (GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    FileError cause = WhyFileStayed(name);
     if (cleared) SetFileAttributesW(name.c_str(), attributes);
     return cause;
   }

@@ -150,12 +150,11 @@ TEST_F(Form1Test, LabelsStartAtTheirPlaceAndSizeToTheirText)
 
 TEST_F(Form1Test, Command1ImmunizesTheCurrentDriveAndLogsInGbk)
 {
-    char drive[4] = "";
-    GetWindowTextA(Drive1, drive, sizeof drive);
-    ASSERT_EQ(std::string(drive, 2), "t:");
+    ASSERT_EQ(WindowTextA(Drive1), GBK_T_NOT_IMMUNIZED);
     SendMessageA(Command1, BM_CLICK, 0, 0);
     PumpMessages(Form1);
     EXPECT_EQ(WindowTextA(Text1), GBK_TEXT1_START GBK_SUCCESS_ON_T);
+    EXPECT_EQ(WindowTextA(Drive1), GBK_T_IMMUNIZED);
     EXPECT_NE(GetFileAttributesW(L"t:\\Autorun.inf\\Con\\\x78C1\x76D8\x514D\x75AB\x6210\x529F\xFF01.html"),
               INVALID_FILE_ATTRIBUTES);
 }

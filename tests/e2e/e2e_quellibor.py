@@ -319,13 +319,15 @@ class StartTests(QuelliborTest):
     def test_drive_list_starts_at_the_current_drive(self):
         drives = self.app.control("Drive1")
         entries = drives["entries"]
+        # The letter, then the label, the kind and the state, each when known.
         for entry in entries:
-            self.assertRegex(entry, r"^[a-z]:( \[.*\])?$")
+            self.assertRegex(entry, r"^[a-z]:( \[.*\])?( (可移动磁盘|本地磁盘|网络驱动器|光驱|内存盘))?"
+                                    r"( (已免疫|部分免疫|有Autorun.inf文件|未免疫|无法读取))?$")
         letters = [e[0] for e in entries]
         self.assertEqual(letters, sorted(letters))
         for letter in ("c", "s", "z"):
             self.assertIn(letter, letters)
-        self.assertEqual(entries[drives["selected"]][:2], "s:")
+        self.assertEqual(entries[drives["selected"]], "s: 本地磁盘 未免疫")
         self.assertEqual(drives["text"], entries[drives["selected"]])
 
     def test_a_pasted_note_outside_gbk_survives_an_append(self):
@@ -399,7 +401,7 @@ class CommandTests(QuelliborTest):
 
 
 class LabelTests(QuelliborTest):
-    extra_letters = ("u",)
+    extra_letters = ("j",)
 
     def label7_colours(self):
         ox, oy = LABEL_ORIGINS["Label7"]
@@ -408,8 +410,8 @@ class LabelTests(QuelliborTest):
         return {p for row in pixels for p in row}
 
     def test_label7_refreshes_the_list_and_darkens_while_held(self):
-        self.app.map_extra("u")
-        self.assertNotIn("u", [e[0] for e in self.app.control("Drive1")["entries"]])
+        self.app.map_extra("j")
+        self.assertNotIn("j", [e[0] for e in self.app.control("Drive1")["entries"]])
         point = self.app.label_point("Label7")
         xdotool("mousemove", point[0], point[1], "mousedown", 1)
         self.settle()
@@ -420,16 +422,16 @@ class LabelTests(QuelliborTest):
         self.wait_log(LOG_START + REFRESHED)
         self.assertIn(LABEL7_REST, self.label7_colours())
         entries = self.app.control("Drive1")["entries"]
-        self.assertIn("u", [e[0] for e in entries])
+        self.assertIn("j", [e[0] for e in entries])
         # The current drive stays the chosen one.
         drives = self.app.control("Drive1")
         self.assertTrue(drives["text"].startswith("s:"))
 
         # A drive that went away is dropped; every click logs one line.
-        unmap_drive("u")
+        unmap_drive("j")
         self.app.click_at(point)
         self.wait_log(LOG_START + REFRESHED * 2)
-        self.assertNotIn("u", [e[0] for e in self.app.control("Drive1")["entries"]])
+        self.assertNotIn("j", [e[0] for e in self.app.control("Drive1")["entries"]])
         self.app.click_at(point)
         self.wait_log(LOG_START + REFRESHED * 3)
 
