@@ -37,6 +37,8 @@ void Label7_MouseUp(int button, int shift, int x, int y);
 
 // Drive1: its states and context menu, set up once its window exists.
 void InitDrive1();
+// The words of a drive's state in Drive1 ("已免疫", ...), read from its root.
+std::string DescribeDriveState(char letter);
 // Reads the current drive's state again; its entry changes in place.
 void RefreshCurrentDrive();
 // Drive1's context menu: undo the current drive's immunity; open it in Explorer.

@@ -21,7 +21,7 @@ static std::string RootOf(char letter)
     return std::string(1, letter) + ":";
 }
 
-static std::string DescribeDriveState(char letter)
+std::string DescribeDriveState(char letter)
 {
     return RootStateText(ReadRootState(RootOf(letter)));
 }
