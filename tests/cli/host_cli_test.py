@@ -374,7 +374,9 @@ class Watch(MountTableCopy):
         watch = self.start()
         self.read_line(watch)
         watch.send_signal(signal.SIGTERM)
-        self.assertEqual(watch.wait(10), 0)
+        # Read on: a full pipe holds the program at its next line, never in a page.
+        watch.communicate(timeout=30)
+        self.assertEqual(watch.returncode, 0)
         done = [s for s in sticks if tree(s)]
         self.assertLess(len(done), len(sticks), "every stick was done before the signal")
         for stick in done:
