@@ -172,6 +172,72 @@ TEST_F(DriveListTest, SelectingByLetterAndTheStartDrive)
     EXPECT_EQ(DriveList_CurrentLetter(list), start);
 }
 
+// The context menu, read from inside its own modal loop by a timer: its
+// items' texts, where it opened, and what a key chooses.
+static std::vector<std::string> MenuTexts;
+static POINT MenuCorner;
+static WPARAM MenuAnswer;  // the character to choose with, or VK_ESCAPE
+static std::string Chosen;
+
+static void ChooseFirst() { Chosen += "first;"; }
+static void ChooseSecond() { Chosen += "second;"; }
+
+static const MenuItemDef TestMenu[] = {
+    {"\xe8\xa7\xa3\xe9\x99\xa4\xe5\x85\x8d\xe7\x96\xab(&R)", ChooseFirst},  // "解除免疫(&R)"
+    {"&Open", ChooseSecond},
+};
+
+static void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND menuWindow = FindWindowA("#32768", nullptr);
+    if (!menuWindow || !IsWindowVisible(menuWindow)) return;
+    KillTimer(nullptr, timer);
+    HMENU menu = (HMENU)SendMessageA(menuWindow, MN_GETHMENU, 0, 0);
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        char text[64] = "";
+        GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION);
+        MenuTexts.push_back(AnsiToUtf8(text));
+    }
+    RECT rect;
+    GetWindowRect(menuWindow, &rect);
+    MenuCorner = {rect.left, rect.top};
+    if (MenuAnswer == VK_ESCAPE)
+        PostMessageA(menuWindow, WM_KEYDOWN, VK_ESCAPE, 0);
+    else
+        PostMessageA(menuWindow, WM_CHAR, MenuAnswer, 0);
+}
+
+TEST_F(DriveListTest, TheContextMenuShowsItsTableAndRunsTheChosenItem)
+{
+    DriveList_SetContextMenu(list, TestMenu, 2);
+    ShowWindow(form, SW_SHOWNORMAL);
+    SetFocus(list);
+    RECT listRect;
+    GetWindowRect(list, &listRect);
+    struct { const char* how; UINT message; WPARAM key; LPARAM where; WPARAM answer; const char* chosen; } cases[] = {
+        {"keyboard, menu key, o", WM_KEYUP, VK_APPS, 0, 'o', "second;"},
+        {"mouse point, r", WM_CONTEXTMENU, 0, MAKELPARAM(listRect.left + 30, listRect.top + 5), 'r', "first;"},
+        {"keyboard point, Escape", WM_CONTEXTMENU, 0, -1, VK_ESCAPE, ""},
+    };
+    for (const auto& c : cases) {
+        MenuTexts.clear();
+        Chosen.clear();
+        MenuAnswer = c.answer;
+        SetTimer(nullptr, 0, 50, ReadOpenMenu);
+        if (c.message == WM_CONTEXTMENU)
+            SendMessageA(list, WM_CONTEXTMENU, (WPARAM)list, c.where);
+        else
+            SendMessageA(list, c.message, c.key, 0);
+        EXPECT_EQ(MenuTexts, (std::vector<std::string>{TestMenu[0].text, TestMenu[1].text})) << c.how;
+        EXPECT_EQ(Chosen, c.chosen) << c.how;
+        POINT expected = c.where == -1 || c.message != WM_CONTEXTMENU
+                             ? POINT{listRect.left, listRect.bottom}
+                             : POINT{(short)LOWORD(c.where), (short)HIWORD(c.where)};
+        EXPECT_EQ(MenuCorner.x, expected.x) << c.how;
+        EXPECT_EQ(MenuCorner.y, expected.y) << c.how;
+    }
+}
+
 // WM_DEVICECHANGE data, built exactly as long as it claims to be, so that a
 // read past it would touch memory of its own neighbours only.
 struct Notice {

@@ -240,23 +240,14 @@ static std::string ToolTips()
     return out + "]";
 }
 
-// Open popup menus, with their items' texts where the system lets another
-// process read them.
+// Open popup menus (their items cannot be read from another process).
 static std::string Menus()
 {
     std::string out = "[";
     bool first = true;
     for (HWND menu : QuelliborWindows("#32768")) {
         if (!IsWindowVisible(menu)) continue;
-        std::string items = "[";
-        HMENU handle = (HMENU)Ask(menu, MN_GETHMENU, 0, 0);
-        int count = handle ? GetMenuItemCount(handle) : 0;
-        for (int i = 0; i < count; ++i) {
-            wchar_t text[128] = L"";
-            GetMenuStringW(handle, i, text, 128, MF_BYPOSITION);
-            items += (i ? "," : "") + Json(Utf8(text));
-        }
-        out += (first ? "{" : ",{") + WindowFields(menu) + ",\"items\":" + items + "]}";
+        out += (first ? "{" : ",{") + WindowFields(menu) + "}";
         first = false;
     }
     return out + "]";
