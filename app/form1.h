@@ -41,6 +41,8 @@ void InitDrive1();
 std::string DescribeDriveState(char letter);
 // Reads the current drive's state again; its entry changes in place.
 void RefreshCurrentDrive();
-// Drive1's context menu: undo the current drive's immunity; open it in Explorer.
+// Drive1's context menu: undo the current drive's immunity; open it in Explorer;
+// repair what the shortcut worm did to it.
 void RemoveImmunity_Click();
 void OpenDrive_Click();
+void RepairHidden_Click();

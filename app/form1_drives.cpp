@@ -7,6 +7,7 @@
 #include "app/root_state.h"
 #include "app/texts.h"
 #include "app/unimmunize.h"
+#include "app/worm_repair.h"
 #include "forms/controls.h"
 #include "forms/run_command.h"
 
@@ -14,6 +15,7 @@
 static const MenuItemDef Drive1Menu[] = {
     {REMOVE_IMMUNITY_ITEM, RemoveImmunity_Click},
     {OPEN_DRIVE_ITEM, OpenDrive_Click},
+    {REPAIR_HIDDEN_ITEM, RepairHidden_Click},
 };
 
 static std::string RootOf(char letter)
@@ -70,4 +72,12 @@ void OpenDrive_Click()
 {
     char letter = DriveList_CurrentLetter(Drive1);
     if (letter) RunCommandLine(EXPLORER_COMMAND + RootOf(letter) + "\\", ShowNormal);
+}
+
+void RepairHidden_Click()
+{
+    char letter = DriveList_CurrentLetter(Drive1);
+    if (!letter) return;  // no drive in the list
+    AppendToLog(RepairLines(std::string(1, letter), RepairRoot(RootOf(letter), false)));
+    DriveList_RefreshDrive(Drive1, letter);
 }

@@ -28,6 +28,7 @@
 // (each followed by the letter, a colon and CR LF).
 #define REMOVE_IMMUNITY_ITEM  "解除免疫(&R)"
 #define OPEN_DRIVE_ITEM       "打开(&O)"
+#define REPAIR_HIDDEN_ITEM    "修复隐藏文件(&H)"
 #define DRIVE_ARRIVED_TEXT    "已插入磁盘 "
 #define DRIVE_REMOVED_TEXT    "已移除磁盘 "
 

@@ -3,7 +3,6 @@
 #include "app/worm_inspection.h"
 
 #include <algorithm>
-#include <map>
 
 #include "app/immunity_names.h"
 #include "app/root_state.h"
@@ -94,25 +93,34 @@ std::string FoldedName(const std::string& name) {
 }
 
 // Listings of the folders below the root, each read once.
+struct FolderListing {
+  std::string key;  // the folder below the root, in one case
+  std::vector<DirEntry> entries;
+};
+
 struct FolderCache {
   std::string root;
-  std::map<std::string, std::vector<DirEntry>> listings;
+  std::vector<FolderListing> listings;  // a few at most: a plain list will do
 };
+
+const std::vector<DirEntry>& Listing(FolderCache* cache, const std::string& folder) {
+  std::string key = FoldedName(folder);
+  for (const FolderListing& listing : cache->listings) {
+    if (listing.key == key) return listing.entries;
+  }
+  FolderListing listing{key, {}};
+  std::string path = cache->root + "/" + (folder.empty() ? "" : folder + "/");
+  if (ActiveFileLayer().listDirectory(path, &listing.entries) != FE_OK) listing.entries.clear();
+  cache->listings.push_back(listing);
+  return cache->listings.back().entries;
+}
 
 // The hidden file at a path below the root, with its name in its own case.
 bool FindHiddenFile(FolderCache* cache, const std::string& relative, RootItem* found) {
   std::size_t slash = relative.rfind('/');
   std::string folder = slash == std::string::npos ? std::string() : relative.substr(0, slash);
   std::string name = slash == std::string::npos ? relative : relative.substr(slash + 1);
-  std::string key = FoldedName(folder);
-  auto listing = cache->listings.find(key);
-  if (listing == cache->listings.end()) {
-    std::vector<DirEntry> entries;
-    std::string path = cache->root + "/" + (folder.empty() ? "" : folder + "/");
-    if (ActiveFileLayer().listDirectory(path, &entries) != FE_OK) entries.clear();
-    listing = cache->listings.emplace(key, entries).first;
-  }
-  for (const DirEntry& entry : listing->second) {
+  for (const DirEntry& entry : Listing(cache, folder)) {
     if (!entry.isDirectory && (entry.attributes & ATTRIBUTE_HIDDEN) &&
         SameFileName(entry.name, name)) {
       *found = RootItem{(folder.empty() ? "" : folder + "/") + entry.name, entry.attributes};
@@ -258,8 +266,7 @@ WormFindings InspectRoot(const std::string& root) {
   std::vector<DirEntry> entries;
   findings.cause = ActiveFileLayer().listDirectory(root + "/", &entries);
   if (findings.cause != FE_OK) return findings;
-  FolderCache cache{root, {}};
-  cache.listings[std::string()] = entries;
+  FolderCache cache{root, {FolderListing{std::string(), entries}}};
 
   for (const DirEntry& entry : entries) {
     if (IsHiddenEntry(entry)) findings.hidden.push_back(RootItem{entry.name, entry.attributes});

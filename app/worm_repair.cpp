@@ -39,11 +39,10 @@ std::vector<RootItem> ItemsToShow(const WormFindings& findings) {
   return items;
 }
 
-RepairOutcome Failed(RepairOutcome outcome, FileError cause, const std::string& path) {
-  outcome.result = RP_FAILED;
-  outcome.cause = cause;
-  outcome.failedPath = path;
-  return outcome;
+void Fail(RepairOutcome* outcome, FileError cause, const std::string& path) {
+  outcome->result = RP_FAILED;
+  outcome->cause = cause;
+  outcome->failedPath = path;
 }
 
 }  // namespace
@@ -51,18 +50,27 @@ RepairOutcome Failed(RepairOutcome outcome, FileError cause, const std::string& 
 RepairOutcome RepairRoot(const std::string& root, bool dryRun) {
   const FileLayer& files = ActiveFileLayer();
   RepairOutcome outcome{RP_CLEAN, FE_OK, std::string(), InspectRoot(root), {}, {}};
-  if (outcome.findings.cause != FE_OK) return Failed(outcome, outcome.findings.cause, "");
+  if (outcome.findings.cause != FE_OK) {
+    Fail(&outcome, outcome.findings.cause, "");
+    return outcome;
+  }
   if (outcome.findings.hidden.empty()) return outcome;
 
   for (const RootItem& decoy : outcome.findings.decoys) {
     FileError cause = dryRun ? FE_OK : files.deleteFile(root + "/" + decoy.path);
-    if (cause != FE_OK) return Failed(outcome, cause, decoy.path);
+    if (cause != FE_OK) {
+      Fail(&outcome, cause, decoy.path);
+      return outcome;
+    }
     outcome.deleted.push_back(decoy.path);
   }
   for (const RootItem& item : ItemsToShow(outcome.findings)) {
     std::uint32_t shown = item.attributes & SETTABLE_ATTRIBUTES & ~(ATTRIBUTE_HIDDEN | ATTRIBUTE_SYSTEM);
     FileError cause = dryRun ? FE_OK : files.setAttributes(root + "/" + item.path, shown);
-    if (cause != FE_OK) return Failed(outcome, cause, item.path);
+    if (cause != FE_OK) {
+      Fail(&outcome, cause, item.path);
+      return outcome;
+    }
     outcome.shownAgain.push_back(item.path);
   }
   outcome.result = RP_REPAIRED;

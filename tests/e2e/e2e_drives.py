@@ -242,7 +242,7 @@ class MenuTests(DriveListTest):
         save_screenshot((menu["rect"][0] - 2, menu["rect"][1] - 2, menu["rect"][2] + 2, menu["rect"][3] + 2),
                         "drive-menu.png")
         r = menu["rect"]
-        self.app.click_at(((r[0] + r[2]) // 2, r[1] + (r[3] - r[1]) * 3 // 4))  # the second of two items
+        self.app.click_at(((r[0] + r[2]) // 2, (r[1] + r[3]) // 2))  # the second of three items
         wait_for(lambda: self.app.explorer_calls(), timeout=5)
         self.assertEqual(self.app.explorer_calls(), ["explorer.exe s:\\\tshow=1"])
         self.assertEqual(self.app.log_text(), LOG_START)

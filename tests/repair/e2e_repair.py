@@ -113,18 +113,27 @@ class RepairMenuTests(e2e.QuelliborTest, RepairChecks):
 
     def choose_repair(self, open_menu, screenshot=None):
         open_menu()
-        self.settle()
+        menus = e2e.wait_for(lambda: self.app.read()["menus"], timeout=5)
+        self.assertTrue(menus, "no context menu")
+        # Its items cannot be read from another process: the key h choosing
+        # the repair shows it is there, the screenshot shows its text.
+        menu = menus[0]
         if screenshot:
-            # The menu opens beside the list, partly outside the window.
-            left, top, right, bottom = self.app.read()["form"]["rect"]
-            e2e.save_screenshot((left, top, right + 160, bottom + 120), screenshot)
+            r = menu["rect"]
+            left, top = self.app.read()["form"]["rect"][:2]
+            e2e.save_screenshot((min(left, r[0]) - 2, min(top, r[1]) - 2, max(r[2], left + 440) + 2,
+                                 max(r[3], top + 250) + 2), screenshot)
         e2e.xdotool("key", "h")
+        e2e.wait_for(lambda: not self.app.read()["menus"], timeout=5)
 
     def right_click_drive_list(self):
         self.app.click_at(self.app.control_centre("Drive1"), button=3)
 
     def menu_key_on_drive_list(self):
-        # The drive list has the focus after the first menu; Shift+F10 opens it again.
+        if self.app.focus_name() != "Drive1":
+            self.app.click_control("Text1")
+            e2e.xdotool("key", "shift+Tab", "shift+Tab")  # Text1 -> Command1 -> Drive1
+        e2e.wait_for(lambda: self.app.focus_name() == "Drive1", timeout=3)
         self.assertEqual(self.app.focus_name(), "Drive1")
         e2e.xdotool("key", "shift+F10")
 
