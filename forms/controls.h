@@ -52,7 +52,7 @@ bool DriveList_SelectDrive(HWND driveList, char letter);
 // Makes current the drive that the list starts at: the process's current
 // drive, else the first.
 void DriveList_SelectStartDrive(HWND driveList);
-// Installs what words each drive's state, then reads the drives again.
+// Installs what words each drive's state, then reads the listed drives' states.
 void DriveList_SetDescriber(HWND driveList, DriveStateDescriber describe);
 // The items of the list's context menu (right click, Shift+F10, menu key);
 // the table must outlive the list.

@@ -147,18 +147,25 @@ static void FitDroppedWidth(HWND driveList, const std::vector<DriveInfo>& drives
     SendMessageA(driveList, CB_SETDROPPEDWIDTH, width, 0);
 }
 
+// Puts the entries of the drives read into the list and selects one.
+static void ShowDrives(HWND driveList, int selected)
+{
+    const std::vector<DriveInfo>& drives = StateOf(driveList)->drives;
+    SendMessageA(driveList, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(driveList, CB_RESETCONTENT, 0, 0);
+    for (const DriveInfo& drive : drives)
+        SendMessageA(driveList, CB_ADDSTRING, 0, (LPARAM)Utf8ToAnsi(DriveEntryText(drive)).c_str());
+    SendMessageA(driveList, CB_SETCURSEL, selected, 0);
+    SendMessageA(driveList, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(driveList, nullptr, TRUE);
+    FitDroppedWidth(driveList, drives);
+}
+
 static void FillDriveList(HWND driveList, char keep)
 {
     DriveListState* state = StateOf(driveList);
     state->drives = ReadMachineDrives(state->describe);
-    SendMessageA(driveList, WM_SETREDRAW, FALSE, 0);
-    SendMessageA(driveList, CB_RESETCONTENT, 0, 0);
-    for (const DriveInfo& drive : state->drives)
-        SendMessageA(driveList, CB_ADDSTRING, 0, (LPARAM)Utf8ToAnsi(DriveEntryText(drive)).c_str());
-    SendMessageA(driveList, CB_SETCURSEL, DriveToSelect(state->drives, keep, CurrentDriveLetter()), 0);
-    SendMessageA(driveList, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(driveList, nullptr, TRUE);
-    FitDroppedWidth(driveList, state->drives);
+    ShowDrives(driveList, DriveToSelect(state->drives, keep, CurrentDriveLetter()));
 }
 
 void DriveList_Refresh(HWND driveList)
@@ -198,8 +205,10 @@ void DriveList_SelectStartDrive(HWND driveList)
 
 void DriveList_SetDescriber(HWND driveList, DriveStateDescriber describe)
 {
-    StateOf(driveList)->describe = describe;
-    DriveList_Refresh(driveList);
+    DriveListState* state = StateOf(driveList);
+    state->describe = describe;
+    ReadDriveStates(state->drives, describe);
+    ShowDrives(driveList, (int)SendMessageA(driveList, CB_GETCURSEL, 0, 0));
 }
 
 void DriveList_SetContextMenu(HWND driveList, const MenuItemDef* items, int count)

@@ -4,6 +4,8 @@
 
 const int DriveLetterCount = 26;
 const DWORD LabelBufferSize = MAX_PATH + 1;
+// No "insert a disk" box for an empty floppy or card reader.
+const UINT QuietErrorMode = SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX;
 
 struct TypeKind {
     UINT type;
@@ -54,26 +56,34 @@ static std::string VolumeLabel(char letter)
     return Utf8(label);
 }
 
+static void ReadStateQuietly(DriveInfo& drive, DriveStateDescriber describe)
+{
+    drive.state = describe && DriveIsRead(drive.kind) ? describe(drive.letter) : std::string();
+}
+
 static void ReadDetailsQuietly(DriveInfo& drive, DriveStateDescriber describe)
 {
-    drive.label.clear();
-    drive.state.clear();
-    if (!DriveIsRead(drive.kind)) return;
-    drive.label = VolumeLabel(drive.letter);
-    if (describe) drive.state = describe(drive.letter);
+    drive.label = DriveIsRead(drive.kind) ? VolumeLabel(drive.letter) : std::string();
+    ReadStateQuietly(drive, describe);
 }
 
 void ReadDriveDetails(DriveInfo& drive, DriveStateDescriber describe)
 {
-    // No "insert a disk" box for an empty floppy or card reader.
-    UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    UINT oldMode = SetErrorMode(QuietErrorMode);
     ReadDetailsQuietly(drive, describe);
+    SetErrorMode(oldMode);
+}
+
+void ReadDriveStates(std::vector<DriveInfo>& drives, DriveStateDescriber describe)
+{
+    UINT oldMode = SetErrorMode(QuietErrorMode);
+    for (DriveInfo& drive : drives) ReadStateQuietly(drive, describe);
     SetErrorMode(oldMode);
 }
 
 std::vector<DriveInfo> ReadMachineDrives(DriveStateDescriber describe)
 {
-    UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    UINT oldMode = SetErrorMode(QuietErrorMode);
     std::vector<DriveInfo> drives = ProbeDrives();
     for (DriveInfo& drive : drives) ReadDetailsQuietly(drive, describe);
     SetErrorMode(oldMode);

@@ -11,5 +11,8 @@ std::vector<DriveInfo> ReadMachineDrives(DriveStateDescriber describe);
 // Reads one drive's label and state again, as ReadMachineDrives does.
 void ReadDriveDetails(DriveInfo& drive, DriveStateDescriber describe);
 
+// Reads the states of drives already read, without their labels again.
+void ReadDriveStates(std::vector<DriveInfo>& drives, DriveStateDescriber describe);
+
 // The process's current drive letter, lower case, or 0 (a UNC directory).
 char CurrentDriveLetter();
