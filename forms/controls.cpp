@@ -3,9 +3,8 @@
 #include "forms/access_key.h"
 #include "forms/ansi_text.h"
 #include "forms/form.h"
+#include "forms/form_internal.h"
 #include "forms/props.h"
-#include "forms/screen_dpi.h"
-#include "forms/twips.h"
 
 struct ControlClass {
     ControlKind kind;
@@ -30,16 +29,6 @@ static const ControlClass* ClassOfKind(ControlKind kind)
     return nullptr;
 }
 
-static void SetControlFont(HWND form, HWND control, const FontDef* font)
-{
-    HFONT handle = Form_GetFont(form);
-    if (font) {
-        handle = CreateFormFont(*font);
-        SetPropA(control, PROP_OWN_FONT, (HANDLE)handle);
-    }
-    SendMessageA(control, WM_SETFONT, (WPARAM)handle, FALSE);
-}
-
 static void SetControlProps(HWND control, const ControlDef& def)
 {
     SetPropA(control, PROP_TAB_INDEX, (HANDLE)(INT_PTR)(def.tabIndex + 1));
@@ -53,18 +42,22 @@ HWND Control_Create(HWND form, const ControlDef& def)
     const ControlClass* cls = ClassOfKind(def.kind);
     if (!cls || def.id == IDOK || def.id == IDCANCEL) return nullptr;
 
-    int dpiX = ScreenDpiX(), dpiY = ScreenDpiY();
-    int left = TwipsToPixels(def.left, dpiX), top = TwipsToPixels(def.top, dpiY);
-    int width = TwipsToPixels(def.width, dpiX), height = TwipsToPixels(def.height, dpiY);
+    FormState* state = GetFormState(form);
+    if (!state) return nullptr;
+
+    TwipsBox twips = {def.left, def.top, def.width, def.height};
+    PixelRect r = TwipsBoxToPixels(twips, state->dpi);
+    int height = r.bottom - r.top;
     // A drop-down list is created with the height of its list opened.
     int createdHeight = def.kind == DriveListKind ? DriveListDroppedHeight(height) : height;
 
     std::string text = Utf8ToAnsi(def.text ? def.text : "");
     HWND control = CreateWindowExA(cls->exStyle, cls->registerClass(), text.c_str(), cls->style,
-                                   left, top, width, createdHeight, form, (HMENU)(INT_PTR)def.id,
+                                   r.left, r.top, r.right - r.left, createdHeight, form, (HMENU)(INT_PTR)def.id,
                                    (HINSTANCE)GetWindowLongPtrA(form, GWLP_HINSTANCE), nullptr);
     if (!control) return nullptr;
-    SetControlFont(form, control, def.font);
+    FormControl designed = {control, def.kind, twips, def.font != nullptr, def.font ? *def.font : FontDef()};
+    AddFormControl(form, designed);
     SetControlProps(control, def);
     if (def.kind == TextBoxKind) InitTextBox(control);
     if (def.kind == DriveListKind) InitDriveList(control, height);

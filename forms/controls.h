@@ -68,3 +68,5 @@ const char* RegisterDriveListClass();
 void InitTextBox(HWND textBox);
 void InitDriveList(HWND driveList, int heightPixels);
 int DriveListDroppedHeight(int heightPixels);  // height to create it with
+// Gives the closed list the height of the layout, after a new font or DPI.
+void FitDriveListFrame(HWND driveList, int heightPixels);

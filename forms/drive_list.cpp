@@ -220,7 +220,7 @@ void DriveList_SetContextMenu(HWND driveList, const MenuItemDef* items, int coun
 
 // The combo box drops WS_EX_CLIENTEDGE when it is created; the style is put
 // back, then the closed list is given the height of the form's layout.
-static void FitDriveListFrame(HWND driveList, int heightPixels)
+void FitDriveListFrame(HWND driveList, int heightPixels)
 {
     LONG exStyle = GetWindowLongA(driveList, GWL_EXSTYLE);
     if (!(exStyle & WS_EX_CLIENTEDGE)) {

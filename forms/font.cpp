@@ -1,14 +1,13 @@
 #include "forms/font.h"
 
 #include "forms/ansi_text.h"
-#include "forms/screen_dpi.h"
 
 const int TenthsPerInch = 720;  // 72 points of ten tenths each
 
-HFONT CreateFormFont(const FontDef& def)
+HFONT CreateFormFont(const FontDef& def, int dpi)
 {
     // A negative height asks for the character height, as point sizes mean it.
-    int height = -MulDiv(def.tenthsOfPoint, ScreenDpiY(), TenthsPerInch);
+    int height = -MulDiv(def.tenthsOfPoint, dpi, TenthsPerInch);
     std::string face = Utf8ToAnsi(def.face);
     return CreateFontA(height, 0, 0, 0, def.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                        (BYTE)def.charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,

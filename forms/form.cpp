@@ -5,7 +5,6 @@
 #include "forms/form_state.h"
 #include "forms/props.h"
 #include "forms/screen_dpi.h"
-#include "forms/twips.h"
 
 const DWORD FormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
                         WS_MINIMIZEBOX | WS_CLIPCHILDREN;
@@ -41,6 +40,14 @@ static LRESULT OnFormCommand(HWND form, WPARAM wParam, LPARAM lParam)
         if (onClick) onClick();
     }
     return 0;
+}
+
+// The window moved to a monitor of another scale, or the scale changed:
+// the DPI is in wParam (the same across and down), the rectangle that
+// Windows suggests for it in lParam.
+static void OnFormDpiChanged(HWND form, WPARAM wParam, LPARAM lParam)
+{
+    LayOutForm(form, LOWORD(wParam), (const RECT*)lParam);
 }
 
 static LRESULT CALLBACK FormProc(HWND form, UINT message, WPARAM wParam, LPARAM lParam)
@@ -81,6 +88,9 @@ static LRESULT CALLBACK FormProc(HWND form, UINT message, WPARAM wParam, LPARAM 
     case WM_DEVICECHANGE:
         OnFormDeviceChange(form, wParam, lParam);
         return TRUE;  // never refuses a device query
+    case WM_DPICHANGED:
+        OnFormDpiChanged(form, wParam, lParam);
+        return 0;
     case WM_NCDESTROY:
         // Not WM_DESTROY: a skin in front of this procedure may swallow that.
         // The program has one form, so closing it ends the program.
@@ -109,26 +119,20 @@ static void RegisterFormClass(HINSTANCE instance, int iconResourceId)
     RegisterClassExA(&wc);
 }
 
-static SIZE FormWindowSize(const FormDef& def)
-{
-    RECT rect = {0, 0, TwipsToPixels(def.clientWidthTwips, ScreenDpiX()),
-                 TwipsToPixels(def.clientHeightTwips, ScreenDpiY())};
-    AdjustWindowRectEx(&rect, FormStyle, FALSE, FormExStyle);
-    return {rect.right - rect.left, rect.bottom - rect.top};
-}
-
 HWND Form_Create(HINSTANCE instance, const FormDef& def)
 {
     RegisterFormClass(instance, def.iconResourceId);
-    SIZE size = FormWindowSize(def);
     std::string caption = Utf8ToAnsi(def.caption);
+    // Made small, then sized once its monitor, and so its DPI, is known.
     HWND form = CreateWindowExA(FormExStyle, FORM_CLASS_NAME, caption.c_str(), FormStyle,
-                                CW_USEDEFAULT, CW_USEDEFAULT, size.cx, size.cy,
-                                nullptr, nullptr, instance, nullptr);
+                                CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance, nullptr);
     if (!form) return nullptr;
 
     FormState* state = new FormState();
-    state->font = CreateFormFont(def.font);
+    state->dpi = 0;
+    state->clientTwips = {def.clientWidthTwips, def.clientHeightTwips};
+    state->fontDef = def.font;
+    state->font = nullptr;
     state->onLoad = def.onLoad;
     state->onDeviceChange = def.onDeviceChange;
     state->loaded = false;
@@ -137,6 +141,7 @@ HWND Form_Create(HINSTANCE instance, const FormDef& def)
     state->pressedLabel = -1;
     state->pressedButton = 0;
     SetPropA(form, PROP_FORM_STATE, (HANDLE)state);
+    LayOutForm(form, WindowDpi(form), nullptr);
     return form;
 }
 

@@ -44,5 +44,9 @@ bool Form_TranslateKey(HWND form, const MSG& message);
 // The form's own font, which controls without a font of their own use.
 HFONT Form_GetFont(HWND form);
 
+// The DPI that the form is laid out at: its monitor's when it was made,
+// then the one of each WM_DPICHANGED.
+int Form_GetDpi(HWND form);
+
 // The control that gets the focus when the form is activated.
 HWND Form_FirstFocus(HWND form);

@@ -2,8 +2,6 @@
 #include "forms/form_internal.h"
 #include "forms/form_state.h"
 #include "forms/label.h"
-#include "forms/screen_dpi.h"
-#include "forms/twips.h"
 
 const UINT LabelTextFormat = DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX;
 
@@ -25,15 +23,11 @@ static SIZE MeasureLabelText(HWND form, const FormLabel& label)
     return {extent.right - extent.left, extent.bottom - extent.top};
 }
 
-static RECT LabelStartRect(const LabelDef& def)
+void SizeLabelToText(HWND form, FormLabel& label)
 {
-    int dpiX = ScreenDpiX(), dpiY = ScreenDpiY();
-    RECT rect;
-    rect.left = TwipsToPixels(def.left, dpiX);
-    rect.top = TwipsToPixels(def.top, dpiY);
-    rect.right = rect.left + TwipsToPixels(def.width, dpiX);
-    rect.bottom = rect.top + TwipsToPixels(def.height, dpiY);
-    return rect;
+    SIZE size = MeasureLabelText(form, label);
+    label.rect.right = label.rect.left + size.cx;
+    label.rect.bottom = label.rect.top + size.cy;
 }
 
 LabelId Label_Create(HWND form, const LabelDef& def)
@@ -44,21 +38,19 @@ LabelId Label_Create(HWND form, const LabelDef& def)
     FormLabel label;
     label.text = Utf8ToAnsi(def.text);
     label.shown = AnsiToWide(label.text);
-    label.rect = LabelStartRect(def);
+    label.twips = {def.left, def.top, def.width, def.height};
+    label.autoSize = def.autoSize;
+    label.fontDef = def.font ? *def.font : FontDef();
     label.foreColor = def.foreColor;
     label.opaque = def.opaque;
     label.ownsFont = def.font != nullptr;
-    label.font = def.font ? CreateFormFont(*def.font) : state->font;
+    label.font = nullptr;
     HINSTANCE instance = (HINSTANCE)GetWindowLongPtrA(form, GWLP_HINSTANCE);
     label.cursor = def.cursorResourceId ? LoadCursorA(instance, MAKEINTRESOURCEA(def.cursorResourceId)) : nullptr;
     label.onClick = def.onClick;
     label.onMouseDown = def.onMouseDown;
     label.onMouseUp = def.onMouseUp;
-    if (def.autoSize) {
-        SIZE size = MeasureLabelText(form, label);
-        label.rect.right = label.rect.left + size.cx;
-        label.rect.bottom = label.rect.top + size.cy;
-    }
+    PlaceLabel(form, label);
     state->labels.push_back(label);
     LabelId id = (LabelId)state->labels.size() - 1;
     if (def.toolTip) AddLabelToolTip(form, id, def.toolTip);

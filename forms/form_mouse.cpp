@@ -6,7 +6,6 @@
 #include "forms/form_internal.h"
 #include "forms/form_state.h"
 #include "forms/label.h"
-#include "forms/screen_dpi.h"
 #include "forms/twips.h"
 
 static int ButtonOfMessage(UINT message)
@@ -28,11 +27,11 @@ static int ShiftOfKeys(WPARAM keys)
     return shift;
 }
 
-static void RaiseMouseEvent(MouseEvent handler, const FormLabel& label, int button, int shift, POINT point)
+static void RaiseMouseEvent(MouseEvent handler, const FormLabel& label, int dpi, int button, int shift,
+                            POINT point)
 {
     if (!handler) return;
-    handler(button, shift, PixelsToTwips(point.x - label.rect.left, ScreenDpiX()),
-            PixelsToTwips(point.y - label.rect.top, ScreenDpiY()));
+    handler(button, shift, PixelsToTwips(point.x - label.rect.left, dpi), PixelsToTwips(point.y - label.rect.top, dpi));
 }
 
 void OnLabelMouseDown(HWND form, UINT message, WPARAM wParam, LPARAM lParam)
@@ -46,7 +45,7 @@ void OnLabelMouseDown(HWND form, UINT message, WPARAM wParam, LPARAM lParam)
     state->pressedLabel = hit;
     state->pressedButton = ButtonOfMessage(message);
     SetCapture(form);
-    RaiseMouseEvent(state->labels[hit].onMouseDown, state->labels[hit], state->pressedButton,
+    RaiseMouseEvent(state->labels[hit].onMouseDown, state->labels[hit], state->dpi, state->pressedButton,
                     ShiftOfKeys(wParam), point);
 }
 
@@ -71,7 +70,7 @@ void OnLabelMouseUp(HWND form, UINT message, WPARAM wParam, LPARAM lParam)
     POINT point = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     // Copies: a handler may add labels, which moves the table.
     FormLabel label = state->labels[pressed];
-    RaiseMouseEvent(label.onMouseUp, label, button, ShiftOfKeys(wParam), point);
+    RaiseMouseEvent(label.onMouseUp, label, state->dpi, button, ShiftOfKeys(wParam), point);
     if (button == MouseLeftButton && PtInRect(&label.rect, point) && label.onClick) label.onClick();
 }
 
@@ -85,7 +84,7 @@ void OnLabelCaptureLost(HWND form)
     LabelId pressed = EndLabelPress(state);
     FormLabel label = state->labels[pressed];
     POINT outside = {label.rect.left - 1, label.rect.top - 1};
-    RaiseMouseEvent(label.onMouseUp, label, button, 0, outside);
+    RaiseMouseEvent(label.onMouseUp, label, state->dpi, button, 0, outside);
 }
 
 bool OnFormSetCursor(HWND form, WPARAM wParam, LPARAM lParam)

@@ -6,13 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "forms/controls.h"
 #include "forms/events.h"
 #include "forms/form.h"
+#include "forms/label.h"
+#include "forms/twips.h"
 
 struct FormLabel {
     std::string text;      // ANSI
     std::wstring shown;    // the same text decoded with the ANSI code page
-    RECT rect;             // client coordinates
+    RECT rect;             // client coordinates, in pixels at the form's DPI
+    TwipsBox twips;        // as designed
+    bool autoSize;
+    FontDef fontDef;       // when it has a font of its own
     COLORREF foreColor;
     bool opaque;
     HFONT font;            // the label's own, or the form's
@@ -23,8 +29,21 @@ struct FormLabel {
     MouseEvent onMouseUp;
 };
 
+// A child control as designed, to lay it out again at another DPI.
+struct FormControl {
+    HWND window;
+    ControlKind kind;
+    TwipsBox twips;
+    bool ownsFont;
+    FontDef fontDef;       // when it has a font of its own
+};
+
 struct FormState {
-    HFONT font;
+    int dpi;               // that of the current layout
+    SIZE clientTwips;
+    FontDef fontDef;
+    HFONT font;            // at dpi
+    std::vector<FormControl> controls;
     LoadEvent onLoad;
     VolumeChangeEvent onDeviceChange;
     bool loaded;

@@ -35,6 +35,20 @@ void AddLabelToolTip(HWND form, int label, const char* textUtf8)
     SendMessageA(state->toolTip, TTM_ADDTOOLA, 0, (LPARAM)&tool);
 }
 
+void MoveLabelToolTips(HWND form)
+{
+    FormState* state = GetFormState(form);
+    if (!state || !state->toolTip) return;
+    for (size_t i = 0; i < state->labels.size(); ++i) {
+        TOOLINFOA tool = {};
+        tool.cbSize = TTTOOLINFOA_V2_SIZE;
+        tool.hwnd = form;
+        tool.uId = (UINT_PTR)i + 1;
+        tool.rect = state->labels[i].rect;
+        SendMessageA(state->toolTip, TTM_NEWTOOLRECTA, 0, (LPARAM)&tool);  // labels without a tool: ignored
+    }
+}
+
 void RelayToToolTip(HWND form, UINT message, WPARAM wParam, LPARAM lParam)
 {
     FormState* state = GetFormState(form);

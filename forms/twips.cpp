@@ -13,3 +13,13 @@ int PixelsToTwips(int pixels, int dotsPerInch)
     long long scaled = (long long)pixels * TwipsPerInch;
     return (int)(scaled / dotsPerInch);
 }
+
+PixelRect TwipsBoxToPixels(const TwipsBox& box, int dotsPerInch)
+{
+    PixelRect r;
+    r.left = TwipsToPixels(box.left, dotsPerInch);
+    r.top = TwipsToPixels(box.top, dotsPerInch);
+    r.right = r.left + TwipsToPixels(box.width, dotsPerInch);
+    r.bottom = r.top + TwipsToPixels(box.height, dotsPerInch);
+    return r;
+}

@@ -6,9 +6,16 @@ spot, a legend of one character per colour ("colour X RRGGBB words" or
 "colour X transparent"), then "pixels" and one text row per pixel row.
 Lines starting with # are comments.
 
-    make_art.py --icon out.ico map32.txt map16.txt
-    make_art.py --cursor out.cur map.txt
+A map named as "map.txt@F" is that map enlarged F times (2, or 1.5 for the
+150 % sizes): each pixel of the larger image repeats the pixel of the map
+under it, so no colour is mixed and no pixel of the map is lost. Each map
+named gives one image of the file.
+
+    make_art.py --icon out.ico map32.txt map16.txt [map16.txt@1.5 ...]
+    make_art.py --cursor out.cur map.txt [map.txt@2 ...]
 """
+import fractions
+import math
 import struct
 import sys
 
@@ -64,6 +71,35 @@ def read_map(path):
         raise MapError("%s: the hot spot lies outside the image" % path)
     return {"width": width, "height": height, "bits": bits, "hotspot": hotspot,
             "legend": legend, "rows": rows}
+
+
+def parse_factor(text):
+    try:
+        factor = fractions.Fraction(text)
+    except (ValueError, ZeroDivisionError):
+        factor = None
+    if factor is None or factor < 1 or (factor * 2).denominator != 1:
+        raise MapError("%r is no enlargement by whole or half steps (1, 1.5, 2, ...)" % text)
+    return factor
+
+
+def enlarged(image, factor):
+    """The image enlarged by whole-pixel repetition; the hot spot moves to
+    the first pixel that repeats the map's hot-spot pixel."""
+    width = int(image["width"] * factor)
+    height = int(image["height"] * factor)
+    rows = ["".join(row[int(x / factor)] for x in range(width))
+            for row in (image["rows"][int(y / factor)] for y in range(height))]
+    hotspot = image["hotspot"]
+    if hotspot is not None:
+        hotspot = tuple(math.ceil(v * factor) for v in hotspot)
+    return dict(image, width=width, height=height, rows=rows, hotspot=hotspot)
+
+
+def read_image(argument):
+    path, _, factor = argument.partition("@")
+    image = read_map(path)
+    return enlarged(image, parse_factor(factor)) if factor else image
 
 
 def palette_of(image):
@@ -129,10 +165,10 @@ def icon_file(images):
     return directory(1, images, [(1, image["bits"]) for image in images])
 
 
-def cursor_file(image):
-    if image["hotspot"] is None:
+def cursor_file(images):
+    if any(image["hotspot"] is None for image in images):
         raise MapError("a cursor needs a hot spot")
-    return directory(2, [image], [image["hotspot"]])
+    return directory(2, images, [image["hotspot"] for image in images])
 
 
 def main(argv):
@@ -140,13 +176,11 @@ def main(argv):
         sys.stderr.write(__doc__)
         return 2
     try:
-        images = [read_map(p) for p in argv[2:]]
-        if argv[0] == "--icon":
-            data = icon_file(images)
-        elif len(images) == 1:
-            data = cursor_file(images[0])
-        else:
-            raise MapError("a cursor is made from one map")
+        images = [read_image(p) for p in argv[2:]]
+        sizes = [(image["width"], image["height"]) for image in images]
+        if len(set(sizes)) != len(sizes):
+            raise MapError("two images of one size: %r" % sizes)
+        data = icon_file(images) if argv[0] == "--icon" else cursor_file(images)
     except MapError as error:
         sys.stderr.write("make_art: %s\n" % error)
         return 1

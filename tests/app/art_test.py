@@ -78,6 +78,46 @@ class ArtTest(unittest.TestCase):
         self.assertEqual({c for c, t in used if not t},
                          {(0xDC, 0x14, 0x3C), (0xFF, 0, 0), (0xFF, 0xA5, 0), (0xFF, 0xD7, 0)})
 
+    def test_cursor_at_each_scale_keeps_its_hot_spot_on_the_star_point(self):
+        cursor = os.path.join(ART, "link_cursor.txt")
+        result = make("--cursor", [cursor, cursor + "@1.5", cursor + "@2"], self.out("l.cur"))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        data = open(self.out("l.cur"), "rb").read()
+        kind, found = entries(data)
+        self.assertEqual([(e[0], e[1], e[4], e[5]) for e in found], [(32, 32, 11, 7), (48, 48, 17, 11), (64, 64, 22, 14)])
+        colours = set()
+        for e in found:
+            self.assertEqual(pixel(data, e, e[4], e[5]), ((0xDC, 0x14, 0x3C), False))  # crimson, opaque
+            # The pixel above and the one to the left lie outside the star.
+            self.assertTrue(pixel(data, e, e[4], e[5] - 1)[1] or pixel(data, e, e[4] - 1, e[5])[1])
+            colours |= {c for c, t in (pixel(data, e, x, y) for x in range(e[0]) for y in range(e[1])) if not t}
+        self.assertEqual(colours, {(0xDC, 0x14, 0x3C), (0xFF, 0, 0), (0xFF, 0xA5, 0), (0xFF, 0xD7, 0)})
+
+    def test_enlargement_repeats_whole_pixels(self):
+        # 2 x 2 map: A B over C D, hot spot on D.
+        path = self.write_map("size 2 2\nbits 8\nhotspot 1 1\ncolour A 100000\ncolour B 200000\n"
+                              "colour C 300000\ncolour D 400000\npixels\nAB\nCD\n")
+        cases = {"1.5": (["AAB", "AAB", "CCD"], (2, 2)), "2": (["AABB", "AABB", "CCDD", "CCDD"], (2, 2))}
+        red = {"A": 0x10, "B": 0x20, "C": 0x30, "D": 0x40}
+        for factor, (rows, hot) in cases.items():
+            result = make("--cursor", [path + "@" + factor], self.out("e.cur"))
+            self.assertEqual(result.returncode, 0, result.stderr)
+            data = open(self.out("e.cur"), "rb").read()
+            entry = entries(data)[1][0]
+            self.assertEqual((entry[0], entry[1], entry[4], entry[5]), (len(rows), len(rows), hot[0], hot[1]), factor)
+            got = ["".join("ABCD"[[0x10, 0x20, 0x30, 0x40].index(pixel(data, entry, x, y)[0][0])]
+                           for x in range(entry[0])) for y in range(entry[1])]
+            self.assertEqual(got, rows, factor)
+            self.assertEqual(pixel(data, entry, hot[0], hot[1])[0][0], red["D"], factor)
+
+    def test_icon_at_the_common_scales(self):
+        maps = [os.path.join(ART, "app_icon_32.txt"), os.path.join(ART, "app_icon_16.txt")]
+        result = make("--icon", maps + [maps[1] + "@1.5", maps[0] + "@1.5"], self.out("a.ico"))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        kind, found = entries(open(self.out("a.ico"), "rb").read())
+        self.assertEqual([(e[0], e[1], e[2], e[5]) for e in found],
+                         [(32, 32, 16, 4), (16, 16, 16, 4), (24, 24, 16, 4), (48, 48, 16, 4)])
+
     def write_map(self, text):
         path = self.out("bad.txt")
         with open(path, "w", encoding="utf-8") as f:
@@ -102,6 +142,12 @@ class ArtTest(unittest.TestCase):
         self.assertEqual(make("--cursor", [self.write_map(hot_outside)], self.out("x.cur")).returncode, 1)
         no_hot = good_head + "pixels\nK.\nKK\n"
         self.assertEqual(make("--cursor", [self.write_map(no_hot)], self.out("x.cur")).returncode, 1)
+        good = self.write_map(good_head + "pixels\nK.\nKK\n")
+        for bad in (good + "@1.3", good + "@0.5", good + "@x"):
+            result = make("--icon", [bad], self.out("x.ico"))
+            self.assertEqual(result.returncode, 1, bad)
+            self.assertIn("make_art:", result.stderr, bad)
+        self.assertEqual(make("--icon", [good, good + "@1"], self.out("x.ico")).returncode, 1)  # two of one size
 
 
 if __name__ == "__main__":

@@ -1,35 +1,124 @@
 #!/usr/bin/env python3
-"""Quellibor.exe runs without any DLL beside it: its import table names
-system DLLs only, no C or C++ run-time DLL of the compiler.
+"""The executables that we ship run on Windows 7 without any DLL beside
+them: each import table names system DLLs only, no C or C++ run-time DLL of
+the compiler, and every function that it imports is one that Windows 7
+exports. Calls of later Windows (the per-monitor DPI ones) must be looked up
+at run time with GetProcAddress instead.
 
-    check_imports.py OBJDUMP Quellibor.exe
+    check_imports.py OBJDUMP EXE...
 """
 import subprocess
 import sys
 
-SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "shell32.dll", "msvcrt.dll",
-               "msimg32.dll", "advapi32.dll", "ole32.dll", "version.dll"}
+# What Windows 7 (SP1, 32-bit) exports, for the functions that our
+# executables call or that the compiler's start-up code imports. A new
+# import fails the check until it is added here, after making sure that
+# Windows 7 has it.
+WINDOWS7_EXPORTS = {
+    "kernel32.dll": """
+        AddVectoredExceptionHandler CloseHandle CreateDirectoryA CreateDirectoryW CreateEventA CreateFileA
+        CreateFileW CreateProcessA CreateProcessW CreateSemaphoreA DeleteCriticalSection DeleteFileA DeleteFileW
+        DuplicateHandle EnterCriticalSection ExitProcess FindClose FindFirstFileA FindFirstFileW FindNextFileA
+        FindNextFileW FlushFileBuffers FormatMessageA FormatMessageW FreeLibrary GetCommandLineA GetCommandLineW
+        GetCurrentDirectoryA GetCurrentDirectoryW GetCurrentProcess GetCurrentProcessId GetCurrentThread
+        GetCurrentThreadId GetDiskFreeSpaceExA GetDiskFreeSpaceExW GetDriveTypeA GetDriveTypeW
+        GetFileAttributesA GetFileAttributesW GetFileAttributesExW GetFullPathNameW GetHandleInformation
+        GetLastError GetLogicalDrives GetModuleFileNameA GetModuleFileNameW GetModuleHandleA GetModuleHandleW
+        GetProcAddress GetProcessAffinityMask GetProcessHeap GetStartupInfoA GetStartupInfoW GetStdHandle
+        GetSystemTimeAsFileTime GetThreadContext GetThreadPriority GetTickCount GetTickCount64
+        GetVolumeInformationA GetVolumeInformationW HeapAlloc HeapFree InitializeCriticalSection
+        IsDBCSLeadByteEx IsDebuggerPresent LeaveCriticalSection LoadLibraryA LoadLibraryExA LoadLibraryW
+        LocalFree MulDiv MultiByteToWideChar OpenProcess OutputDebugStringA QueryPerformanceCounter
+        QueryPerformanceFrequency RaiseException ReadFile ReleaseSemaphore RemoveDirectoryA RemoveDirectoryW
+        RemoveVectoredExceptionHandler ResetEvent ResumeThread SetConsoleOutputCP SetErrorMode SetEvent
+        SetFileAttributesA SetFileAttributesW SetLastError SetProcessAffinityMask SetThreadContext
+        SetThreadPriority SetUnhandledExceptionFilter Sleep SuspendThread TlsAlloc TlsFree TlsGetValue
+        TlsSetValue TryEnterCriticalSection VirtualProtect VirtualQuery WaitForMultipleObjects
+        WaitForSingleObject WideCharToMultiByte WriteConsoleW WriteFile
+    """,
+    "user32.dll": """
+        AdjustWindowRectEx BeginPaint CallWindowProcA CreateWindowExA DefWindowProcA DestroyIcon DestroyWindow
+        DispatchMessageA DrawFocusRect DrawTextA DrawTextW EndPaint EnumChildWindows FillRect FrameRect
+        GetClassInfoExA GetClassNameA GetClientRect GetCursorPos GetDC GetFocus GetKeyState GetMessageA
+        GetParent GetPropA GetSysColor GetSysColorBrush GetSystemMetrics GetWindowDC GetWindowLongA
+        GetWindowRect GetWindowTextA GetWindowTextLengthA GetWindowThreadProcessId InflateRect IntersectRect
+        InvalidateRect IsChild IsWindow IsWindowEnabled IsWindowVisible KillTimer LoadCursorA LoadIconA
+        LoadImageA MapWindowPoints MessageBoxA MessageBoxW MonitorFromWindow PostMessageA PostQuitMessage
+        PtInRect RedrawWindow RegisterClassExA ReleaseCapture ReleaseDC RemovePropA ScreenToClient
+        SendMessageA SetCapture SetCursor SetFocus SetPropA SetTimer SetWindowLongA SetWindowPos SetWindowRgn
+        SetWindowTextA ShowWindow TrackMouseEvent TranslateMessage UpdateWindow
+    """,
+    "gdi32.dll": """
+        BitBlt CreateCompatibleBitmap CreateCompatibleDC CreateDCA CreateFontA CreateRoundRectRgn
+        CreateSolidBrush DeleteDC DeleteObject GetBkColor GetDeviceCaps GetObjectA SelectObject SetBkColor
+        SetBkMode SetPixel SetTextColor StretchBlt
+    """,
+    "comctl32.dll": "InitCommonControlsEx _TrackMouseEvent",
+    "msimg32.dll": "AlphaBlend",
+    "shell32.dll": "CommandLineToArgvW ShellExecuteA ShellExecuteW",
+    "advapi32.dll": "RegCloseKey RegOpenKeyExA RegQueryValueExA",
+    "ole32.dll": "CoInitialize CoInitializeEx CoUninitialize",
+    "version.dll": "GetFileVersionInfoA GetFileVersionInfoSizeA VerQueryValueA VerQueryValueW",
+    "msvcrt.dll": """
+        __getmainargs __initenv __lconv_init __mb_cur_max __p__acmdln __p__commode __p__environ __p__fmode
+        __p__wcmdln __set_app_type __setusermatherr __wgetmainargs _amsg_exit _beginthreadex _cexit _close
+        _endthreadex _errno _fileno _fmode _initterm _iob _lock _onexit _read _setjmp3 _setmode _strdup
+        _ultoa _unlock _vsnprintf _write abort atoi calloc exit fflush fprintf fputc fputs free fwrite
+        getenv iswalpha localeconv longjmp malloc memchr memcmp memcpy memmove memset printf puts realloc
+        setlocale signal sprintf strchr strcmp strcpy strerror strlen strncmp strrchr strtol vfprintf
+        wcscmp wcslen
+    """,
+}
+WINDOWS7_EXPORTS = {dll: set(names.split()) for dll, names in WINDOWS7_EXPORTS.items()}
 
 
-def imported_dlls(objdump, exe):
+def import_table(objdump, exe):
+    """[(dll, [function names])] in the order of the table."""
     out = subprocess.run([objdump, "-p", exe], check=True, capture_output=True, text=True).stdout
-    return [line.split(":", 1)[1].strip() for line in out.splitlines() if "DLL Name:" in line]
+    table = []
+    in_dll = False
+    for line in out.splitlines():
+        if "DLL Name:" in line:
+            table.append((line.split(":", 1)[1].strip(), []))
+            in_dll = True
+        elif in_dll and line.startswith("\t"):
+            words = line.split()
+            # "vma hint name": an import by name (an import by ordinal has no name).
+            if len(words) == 3 and all(c in "0123456789abcdef" for c in words[0]) and words[1].isdigit():
+                table[-1][1].append(words[2])
+        elif not line.strip():
+            continue
+        else:
+            in_dll = False
+    return table
 
 
-def main(objdump, exe):
-    dlls = imported_dlls(objdump, exe)
-    if not dlls:
+def check(objdump, exe):
+    table = import_table(objdump, exe)
+    if not table:
         print("no import table found in", exe)
-        return 1
-    foreign = [d for d in dlls if d.lower() not in SYSTEM_DLLS]
-    print("imports:", ", ".join(dlls))
-    if foreign:
-        print("not system DLLs:", ", ".join(foreign))
-        return 1
-    return 0
+        return False
+    print("%s imports: %s" % (exe, ", ".join("%s (%d)" % (dll, len(names)) for dll, names in table)))
+    good = True
+    for dll, names in table:
+        known = WINDOWS7_EXPORTS.get(dll.lower())
+        if known is None:
+            print("not a system DLL:", dll)
+            good = False
+            continue
+        missing = [n for n in names if n not in known]
+        if missing:
+            print("not on Windows 7: %s %s" % (dll, " ".join(missing)))
+            good = False
+    return good
+
+
+def main(objdump, exes):
+    results = [check(objdump, exe) for exe in exes]
+    return 0 if all(results) else 1
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
+    if len(sys.argv) < 3:
         sys.exit(__doc__)
-    sys.exit(main(sys.argv[1], sys.argv[2]))
+    sys.exit(main(sys.argv[1], sys.argv[2:]))

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "app/resource_ids.h"
@@ -45,58 +46,69 @@ protected:
     }
 };
 
-TEST_F(ResourcesTest, IconGroupOneHoldsA32AndA16PixelImageIn16Colours)
+// One image for each common scale (100 %, 150 %, 200 %), so that Windows
+// picks the icon's and the cursor's size instead of stretching a smaller one.
+TEST_F(ResourcesTest, IconGroupOneHoldsA16To48PixelImageIn16Colours)
 {
     const BYTE* group = Resource((LPCSTR)RT_GROUP_ICON, MAKEINTRESOURCEA(APP_ICON_ID));
     ASSERT_NE(group, nullptr);
     const GroupDir* dir = (const GroupDir*)group;
-    ASSERT_EQ(dir->count, 2);
     const IconDirEntry* entries = (const IconDirEntry*)(dir + 1);
-    int sizes = 0;
+    std::set<int> sizes;
     for (int i = 0; i < dir->count; ++i) {
         EXPECT_EQ(entries[i].bitCount, 4);
         EXPECT_EQ(entries[i].colorCount, 16);
         EXPECT_EQ(entries[i].width, entries[i].height);
-        sizes |= entries[i].width;
+        sizes.insert(entries[i].width);
         const BITMAPINFOHEADER* image =
             (const BITMAPINFOHEADER*)Resource((LPCSTR)RT_ICON, MAKEINTRESOURCEA(entries[i].id));
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->biBitCount, 4);
         EXPECT_EQ(image->biWidth, entries[i].width);
     }
-    EXPECT_EQ(sizes, 32 | 16);
+    EXPECT_EQ(sizes, (std::set<int>{16, 24, 32, 48}));
+    EXPECT_EQ(dir->count, 4);
+
+    // Asked for 24 pixels, the system gets the 24-pixel image, not a stretched 16.
+    int id = LookupIconIdFromDirectoryEx((PBYTE)group, TRUE, 24, 24, LR_DEFAULTCOLOR);
+    const BITMAPINFOHEADER* chosen = (const BITMAPINFOHEADER*)Resource((LPCSTR)RT_ICON, MAKEINTRESOURCEA(id));
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->biWidth, 24);
 }
 
-TEST_F(ResourcesTest, LinkCursorIs32PixelsIn256ColoursWithItsHotSpot)
+TEST_F(ResourcesTest, LinkCursorHas32To64PixelImagesIn256ColoursWithTheirHotSpots)
 {
     const BYTE* group = Resource((LPCSTR)RT_GROUP_CURSOR, MAKEINTRESOURCEA(LINK_CURSOR_ID));
     ASSERT_NE(group, nullptr);
     const GroupDir* dir = (const GroupDir*)group;
-    ASSERT_EQ(dir->count, 1);
-    // windres writes 1 as the group entry's bit count; the image below is what counts.
-    const CursorDirEntry* entry = (const CursorDirEntry*)(dir + 1);
-    EXPECT_EQ(entry->width, 32);
-    DWORD size = 0;
-    const BYTE* cursor = Resource((LPCSTR)RT_CURSOR, MAKEINTRESOURCEA(entry->id), &size);
-    ASSERT_NE(cursor, nullptr);
-    const WORD* hotSpot = (const WORD*)cursor;
-    EXPECT_EQ(hotSpot[0], 11);
-    EXPECT_EQ(hotSpot[1], 7);
-    const BITMAPINFOHEADER* image = (const BITMAPINFOHEADER*)(cursor + 4);
-    EXPECT_EQ(image->biWidth, 32);
-    EXPECT_EQ(image->biHeight, 64);
-    EXPECT_EQ(image->biBitCount, 8);
+    ASSERT_EQ(dir->count, 3);
+    // The hot spot stays on the star's upper-left point at each size.
+    struct { int size; WORD hotX, hotY; } cases[] = {{32, 11, 7}, {48, 17, 11}, {64, 22, 14}};
+    for (const auto& c : cases) {
+        // windres writes 1 as the group entry's bit count; the image below is what counts.
+        int id = LookupIconIdFromDirectoryEx((PBYTE)group, FALSE, c.size, c.size, LR_DEFAULTCOLOR);
+        DWORD size = 0;
+        const BYTE* cursor = Resource((LPCSTR)RT_CURSOR, MAKEINTRESOURCEA(id), &size);
+        ASSERT_NE(cursor, nullptr) << c.size;
+        const WORD* hotSpot = (const WORD*)cursor;
+        EXPECT_EQ(hotSpot[0], c.hotX) << c.size;
+        EXPECT_EQ(hotSpot[1], c.hotY) << c.size;
+        const BITMAPINFOHEADER* image = (const BITMAPINFOHEADER*)(cursor + 4);
+        EXPECT_EQ(image->biWidth, c.size);
+        EXPECT_EQ(image->biHeight, 2 * c.size);
+        EXPECT_EQ(image->biBitCount, 8);
 
-    // The system reads the same hot spot from it.
-    HICON made = CreateIconFromResourceEx((PBYTE)cursor, size, FALSE, 0x00030000, 32, 32, 0);
-    ASSERT_NE(made, nullptr);
-    ICONINFO info = {};
-    ASSERT_TRUE(GetIconInfo(made, &info));
-    EXPECT_EQ(info.xHotspot, 11u);
-    EXPECT_EQ(info.yHotspot, 7u);
-    DeleteObject(info.hbmColor);
-    DeleteObject(info.hbmMask);
-    DestroyCursor(made);
+        // The system reads the same hot spot from it.
+        HICON made = CreateIconFromResourceEx((PBYTE)cursor, size, FALSE, 0x00030000, c.size, c.size, 0);
+        ASSERT_NE(made, nullptr);
+        ICONINFO info = {};
+        ASSERT_TRUE(GetIconInfo(made, &info));
+        EXPECT_EQ(info.xHotspot, (DWORD)c.hotX) << c.size;
+        EXPECT_EQ(info.yHotspot, (DWORD)c.hotY) << c.size;
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+        DestroyCursor(made);
+    }
 }
 
 static std::wstring VersionString(const BYTE* block, const wchar_t* name)
@@ -146,6 +158,20 @@ TEST_F(ResourcesTest, ManifestSetsTheUtf8CodePage)
     std::string text((const char*)manifest, size);
     EXPECT_NE(text.find("<activeCodePage"), std::string::npos);
     EXPECT_NE(text.find(">UTF-8</activeCodePage>"), std::string::npos);
+}
+
+// Per-monitor where Windows has it, system-aware on Windows 7 and 8.
+TEST_F(ResourcesTest, ManifestDeclaresDpiAwareness)
+{
+    DWORD size = 0;
+    const BYTE* manifest = Resource((LPCSTR)RT_MANIFEST, MAKEINTRESOURCEA(1), &size);
+    ASSERT_NE(manifest, nullptr);
+    std::string text((const char*)manifest, size);
+    EXPECT_NE(text.find("<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true/pm</dpiAware>"),
+              std::string::npos);
+    EXPECT_NE(text.find("<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">"
+                        "PerMonitorV2, PerMonitor</dpiAwareness>"),
+              std::string::npos);
 }
 
 int main(int argc, char** argv)
