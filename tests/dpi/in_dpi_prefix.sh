@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Runs a command in a Wine prefix of its own whose screen has the given DPI:
+#
+#   in_dpi_prefix.sh DPI COMMAND...
+#
+# Wine reads the DPI (HKCU\Control Panel\Desktop, LogPixels) when its
+# server starts, so each DPI gets its own prefix, $BUILD_WIN/dpi-<DPI>, with
+# a wineserver of its own: setting it and restarting that server leaves the
+# shared prefix, and the tests running in it, alone. The command finds
+# WINEPREFIX set to it; on the way out only this prefix's server is ended.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+dpi=$1
+shift
+: "${BUILD_WIN:?BUILD_WIN must name the Windows build tree}"
+. "$root/scripts/wine-env.sh"
+export WINEPREFIX="$BUILD_WIN/dpi-$dpi/wineprefix"
+mkdir -p "$BUILD_WIN/dpi-$dpi"
+exec 9>"$BUILD_WIN/dpi-$dpi/lock"
+flock 9
+
+if [ ! -f "$WINEPREFIX/.initialised" ]; then
+  rm -rf "$WINEPREFIX"
+  echo "Creating the Wine prefix for $dpi dpi in $WINEPREFIX (first run only)..."
+  wineboot -i >"$BUILD_WIN/dpi-$dpi/wineboot.log" 2>&1 || true
+  for face in "宋体" "SimSun" "新宋体" "NSimSun"; do
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "WenQuanYi Zen Hei" /f >/dev/null 2>&1
+  done
+  touch "$WINEPREFIX/.initialised"
+fi
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+# Ends this prefix's server (and only it), so that the next start reads the DPI.
+wineserver -k 2>/dev/null || true
+wineserver -w
+trap 'wineserver -k 2>/dev/null || true' EXIT
+wineserver -p </dev/null >/dev/null 2>&1 || true
+wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+if [ -x "$BUILD_WIN/tests/support/desktop_anchor.exe" ]; then
+  wine "$BUILD_WIN/tests/support/desktop_anchor.exe" </dev/null >/dev/null 2>&1 &
+fi
+"$@"
