@@ -9,7 +9,6 @@
 const DWORD FormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
                         WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 const DWORD FormExStyle = WS_EX_WINDOWEDGE;
-const int SmallIconSize = 16;
 
 FormState* GetFormState(HWND form)
 {
@@ -29,6 +28,8 @@ static void FreeFormState(HWND form)
     for (FormLabel& label : state->labels)
         if (label.ownsFont) DeleteObject(label.font);
     DeleteObject(state->font);
+    if (state->smallIcon) DestroyIcon(state->smallIcon);
+    if (state->bigIcon) DestroyIcon(state->bigIcon);
     delete state;
 }
 
@@ -112,7 +113,7 @@ static void RegisterFormClass(HINSTANCE instance, int iconResourceId)
     wc.hInstance = instance;
     wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(iconResourceId));
     wc.hIconSm = (HICON)LoadImageA(instance, MAKEINTRESOURCEA(iconResourceId), IMAGE_ICON,
-                                   SmallIconSize, SmallIconSize, LR_SHARED);
+                                   GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED);
     wc.hCursor = LoadCursorA(nullptr, (LPCSTR)IDC_ARROW);
     wc.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
     wc.lpszClassName = FORM_CLASS_NAME;
@@ -133,6 +134,8 @@ HWND Form_Create(HINSTANCE instance, const FormDef& def)
     state->clientTwips = {def.clientWidthTwips, def.clientHeightTwips};
     state->fontDef = def.font;
     state->font = nullptr;
+    state->iconResourceId = def.iconResourceId;
+    state->smallIcon = state->bigIcon = nullptr;
     state->onLoad = def.onLoad;
     state->onDeviceChange = def.onDeviceChange;
     state->loaded = false;

@@ -61,6 +61,27 @@ SIZE FormWindowSize(HWND form)
     return {rect.right - rect.left, rect.bottom - rect.top};
 }
 
+// Title bar and task bar icons at 100 %; the resource has each common scale.
+const int SmallIconPixels = 16, BigIconPixels = 32;
+
+static HICON ReplaceIcon(HWND form, WPARAM which, int pixelsAt96, HICON old)
+{
+    FormState* state = GetFormState(form);
+    int size = MulDiv(pixelsAt96, state->dpi, DefaultDpi);
+    HINSTANCE instance = (HINSTANCE)GetWindowLongPtrA(form, GWLP_HINSTANCE);
+    HICON icon = (HICON)LoadImageA(instance, MAKEINTRESOURCEA(state->iconResourceId), IMAGE_ICON, size, size, 0);
+    SendMessageA(form, WM_SETICON, which, (LPARAM)icon);
+    if (old) DestroyIcon(old);
+    return icon;
+}
+
+static void SetFormIcons(HWND form)
+{
+    FormState* state = GetFormState(form);
+    state->smallIcon = ReplaceIcon(form, ICON_SMALL, SmallIconPixels, state->smallIcon);
+    state->bigIcon = ReplaceIcon(form, ICON_BIG, BigIconPixels, state->bigIcon);
+}
+
 static void PlaceForm(HWND form, const RECT* windowRect)
 {
     const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
@@ -93,6 +114,7 @@ void LayOutForm(HWND form, int dpi, const RECT* windowRect)
     // Nothing holds the old font any more.
     if (oldFont) DeleteObject(oldFont);
 
+    SetFormIcons(form);
     PlaceForm(form, windowRect);
     for (const FormControl& control : state->controls) PlaceControl(control, dpi);
     MoveLabelToolTips(form);

@@ -43,6 +43,8 @@ struct FormState {
     SIZE clientTwips;
     FontDef fontDef;
     HFONT font;            // at dpi
+    int iconResourceId;
+    HICON smallIcon, bigIcon;  // the window's, at dpi
     std::vector<FormControl> controls;
     LoadEvent onLoad;
     VolumeChangeEvent onDeviceChange;

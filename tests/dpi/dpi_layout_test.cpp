@@ -188,6 +188,25 @@ void ExpectLayoutAt(int dpi)
     EXPECT_LE(buttonText.cy + 4, button.bottom - button.top);
 }
 
+int IconWidth(HICON icon)
+{
+    ICONINFO info = {};
+    if (!GetIconInfo(icon, &info)) return 0;
+    BITMAP bitmap = {};
+    GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return bitmap.bmWidth;
+}
+
+// The title bar's and the task bar's icons at the size of this scale (which
+// image of the resource Windows takes for it, the resources test checks).
+void ExpectIconsAt(int dpi)
+{
+    EXPECT_EQ(IconWidth((HICON)SendMessageA(Form1, WM_GETICON, ICON_SMALL, 0)), MulDiv(16, dpi, 96));
+    EXPECT_EQ(IconWidth((HICON)SendMessageA(Form1, WM_GETICON, ICON_BIG, 0)), MulDiv(32, dpi, 96));
+}
+
 // The skinned button's four faces and its round region have its size.
 void ExpectFacesFitTheButton()
 {
@@ -258,6 +277,7 @@ TEST_F(Form1AtDpi, StartLaysOutEverythingAtTheScreenDpi)
 {
     ExpectLayoutAt(ScreenDpiGiven);
     ExpectFacesFitTheButton();
+    ExpectIconsAt(ScreenDpiGiven);
 }
 
 TEST_F(Form1AtDpi, DpiChangeLaysOutAsAStartAtThatDpiWould)
@@ -270,6 +290,7 @@ TEST_F(Form1AtDpi, DpiChangeLaysOutAsAStartAtThatDpiWould)
     EXPECT_TRUE(EqualRect(&window, &suggested)) << "the window takes the suggested rectangle";
     ExpectLayoutAt(other);
     ExpectFacesFitTheButton();
+    ExpectIconsAt(other);
 
     ChangeDpi(ScreenDpiGiven, SuggestedRect(ScreenDpiGiven));
     ExpectLayoutAt(ScreenDpiGiven);
