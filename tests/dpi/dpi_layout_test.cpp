@@ -273,8 +273,24 @@ TEST(Screen, HasTheDpiOfThePrefix)
     ASSERT_EQ(dpi, ScreenDpiGiven) << "the Wine prefix does not have the DPI that the test was given";
 }
 
+// The layout's figures, for the record.
+void PrintLayout()
+{
+    SIZE client = ClientSize();
+    printf("%d dpi: client %ld x %ld\n", Form_GetDpi(Form1), client.cx, client.cy);
+    for (const Place& p : ControlPlaces) {
+        RECT r = ClientRectOf(ControlNamed(p.name));
+        printf("  %-8s %4ld %4ld %4ld x %ld\n", p.name, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
+    for (const Place& p : LabelOrigins) {
+        RECT r = Label_GetRect(Form1, LabelNamed(p.name));
+        printf("  %-8s %4ld %4ld %4ld x %ld\n", p.name, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
+}
+
 TEST_F(Form1AtDpi, StartLaysOutEverythingAtTheScreenDpi)
 {
+    PrintLayout();
     ExpectLayoutAt(ScreenDpiGiven);
     ExpectFacesFitTheButton();
     ExpectIconsAt(ScreenDpiGiven);
