@@ -16,7 +16,8 @@ import sys
 # Windows 7 has it.
 WINDOWS7_EXPORTS = {
     "kernel32.dll": """
-        AddVectoredExceptionHandler CloseHandle CreateDirectoryA CreateDirectoryW CreateEventA CreateFileA
+        AddVectoredExceptionHandler CloseHandle CreateDirectoryA CreateEventW GetConsoleMode GetUserDefaultUILanguage
+        SetConsoleCtrlHandler CreateDirectoryW CreateEventA CreateFileA
         CreateFileW CreateProcessA CreateProcessW CreateSemaphoreA DeleteCriticalSection DeleteFileA DeleteFileW
         DuplicateHandle EnterCriticalSection ExitProcess FindClose FindFirstFileA FindFirstFileW FindNextFileA
         FindNextFileW FlushFileBuffers FormatMessageA FormatMessageW FreeLibrary GetCommandLineA GetCommandLineW
@@ -37,6 +38,7 @@ WINDOWS7_EXPORTS = {
         WaitForSingleObject WideCharToMultiByte WriteConsoleW WriteFile
     """,
     "user32.dll": """
+        CreateWindowExW DefWindowProcW DispatchMessageW GetMessageW PostMessageW RegisterClassW
         AdjustWindowRectEx BeginPaint CallWindowProcA CreateWindowExA DefWindowProcA DestroyIcon DestroyWindow
         DispatchMessageA DrawFocusRect DrawTextA DrawTextW EndPaint EnumChildWindows FillRect FrameRect
         GetClassInfoExA GetClassNameA GetClientRect GetCursorPos GetDC GetFocus GetKeyState GetMessageA
@@ -60,7 +62,7 @@ WINDOWS7_EXPORTS = {
     "ole32.dll": "CoInitialize CoInitializeEx CoUninitialize",
     "version.dll": "GetFileVersionInfoA GetFileVersionInfoSizeA VerQueryValueA VerQueryValueW",
     "msvcrt.dll": """
-        __getmainargs __initenv __lconv_init __mb_cur_max __p__acmdln __p__commode __p__environ __p__fmode
+        __winitenv __getmainargs __initenv __lconv_init __mb_cur_max __p__acmdln __p__commode __p__environ __p__fmode
         __p__wcmdln __set_app_type __setusermatherr __wgetmainargs _amsg_exit _beginthreadex _cexit _close
         _endthreadex _errno _fileno _fmode _initterm _iob _lock _onexit _read _setjmp3 _setmode _strdup
         _ultoa _unlock _vsnprintf _write abort atoi calloc exit fflush fprintf fputc fputs free fwrite
