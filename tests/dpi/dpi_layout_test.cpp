@@ -10,6 +10,7 @@
 // that the screen has it, so that a prefix without it fails instead of
 // testing 96 again.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -207,6 +208,18 @@ void ExpectIconsAt(int dpi)
     EXPECT_EQ(IconWidth((HICON)SendMessageA(Form1, WM_GETICON, ICON_BIG, 0)), MulDiv(32, dpi, 96));
 }
 
+// Label1's tooltip answers the mouse over the label where it now is.
+void ExpectToolTipOnLabel1()
+{
+    TOOLINFOA tool = {};
+    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    tool.hwnd = Form1;
+    tool.uId = (UINT_PTR)Label1 + 1;
+    ASSERT_TRUE(SendMessageA(GetFormState(Form1)->toolTip, TTM_GETTOOLINFOA, 0, (LPARAM)&tool));
+    RECT label = Label_GetRect(Form1, Label1);
+    EXPECT_TRUE(EqualRect(&tool.rect, &label));
+}
+
 // The skinned button's four faces and its round region have its size.
 void ExpectFacesFitTheButton()
 {
@@ -307,6 +320,7 @@ TEST_F(Form1AtDpi, DpiChangeLaysOutAsAStartAtThatDpiWould)
     ExpectLayoutAt(other);
     ExpectFacesFitTheButton();
     ExpectIconsAt(other);
+    ExpectToolTipOnLabel1();
 
     ChangeDpi(ScreenDpiGiven, SuggestedRect(ScreenDpiGiven));
     ExpectLayoutAt(ScreenDpiGiven);

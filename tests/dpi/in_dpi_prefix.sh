@@ -6,8 +6,11 @@
 # Wine reads the DPI (HKCU\Control Panel\Desktop, LogPixels) when its
 # server starts, so each DPI gets its own prefix, $BUILD_WIN/dpi-<DPI>, with
 # a wineserver of its own: setting it and restarting that server leaves the
-# shared prefix, and the tests running in it, alone. The command finds
-# WINEPREFIX set to it; on the way out only this prefix's server is ended.
+# shared prefix, and the tests running in it, alone. The run also gets an
+# Xvfb display of its own: two Wine servers on one display take the
+# keyboard focus from each other, which the shared tests' typing would feel.
+# The command finds WINEPREFIX and DISPLAY set; on the way out only this
+# prefix's server and this display are ended.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -19,6 +22,30 @@ export WINEPREFIX="$BUILD_WIN/dpi-$dpi/wineprefix"
 mkdir -p "$BUILD_WIN/dpi-$dpi"
 exec 9>"$BUILD_WIN/dpi-$dpi/lock"
 flock 9
+
+xvfb_pid=
+start_own_display() {
+  local n=200
+  for _ in $(seq 1 20); do
+    while [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ]; do n=$((n + 1)); done
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$BUILD_WIN/dpi-$dpi/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 1 100); do
+      [ -e "/tmp/.X11-unix/X${n}" ] && { export DISPLAY=":$n"; return 0; }
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    n=$((n + 1))  # taken meanwhile by another run: the next one
+  done
+  echo "in_dpi_prefix: no Xvfb display could be started" >&2
+  return 1
+}
+end_run() {
+  wineserver -k 2>/dev/null || true
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+}
+trap end_run EXIT
+start_own_display
 
 if [ ! -f "$WINEPREFIX/.initialised" ]; then
   rm -rf "$WINEPREFIX"
@@ -33,7 +60,6 @@ wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f
 # Ends this prefix's server (and only it), so that the next start reads the DPI.
 wineserver -k 2>/dev/null || true
 wineserver -w
-trap 'wineserver -k 2>/dev/null || true' EXIT
 wineserver -p </dev/null >/dev/null 2>&1 || true
 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 if [ -x "$BUILD_WIN/tests/support/desktop_anchor.exe" ]; then
