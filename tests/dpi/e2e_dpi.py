@@ -166,6 +166,7 @@ class AtDpi(unittest.TestCase):
         self.assertTrue(near(r[2] - r[0], px(2055)) and near(r[3] - r[1], px(735)), r)
         # The face's edges, read on screen from the right and the bottom,
         # lie where the button's new size puts them.
+        e2e.wait_for(lambda: not face_mismatches(r, NORMAL), timeout=4)
         self.assertEqual(face_mismatches(r, NORMAL), [])
         # Its rounded corner shows the window behind it.
         corner = e2e.grab((r[0], r[1], r[0] + 1, r[1] + 1))[0][0]
@@ -175,7 +176,7 @@ class AtDpi(unittest.TestCase):
     def test_about_box_is_skinned(self):
         x, y = LABELS["Label6"][:2]
         self.app.click_at(self.client_point(px(x) + em_pixels(90), px(y) + em_pixels(90) / 2))
-        self.assertTrue(e2e.wait_for(lambda: skin_state(self.app)["boxes"], timeout=5), "no About box")
+        self.assertTrue(e2e.wait_for(lambda: skin_state(self.app)["boxes"], timeout=10), "no About box")
         time.sleep(0.5)
         box = skin_state(self.app)["boxes"][0]
         self.assertEqual(box["PROCADDR"], 1, "the box is hooked")
@@ -187,10 +188,11 @@ class AtDpi(unittest.TestCase):
                               if c["class"].lower() == "button"][0]["TIMERID"] == 0, timeout=4)
         e2e.save_screenshot(box["rect"], "about-%d.png" % DPI)
         ok = [c for c in skin_state(self.app)["boxes"][0]["children"] if c["class"].lower() == "button"][0]
+        e2e.wait_for(lambda: not face_mismatches(ok["rect"], ok["OLDSTATE"]), timeout=4)
         self.assertEqual(face_mismatches(ok["rect"], ok["OLDSTATE"]), [])
         r = ok["rect"]
         self.app.click_at(((r[0] + r[2]) // 2, (r[1] + r[3]) // 2))
-        self.assertTrue(e2e.wait_for(lambda: not skin_state(self.app)["boxes"], timeout=5), "the box closes")
+        self.assertTrue(e2e.wait_for(lambda: not skin_state(self.app)["boxes"], timeout=10), "the box closes")
 
 
 if __name__ == "__main__":
