@@ -491,6 +491,13 @@ class LabelTests(QuelliborTest):
 
 
 class KeyboardTests(QuelliborTest):
+    def setUp(self):
+        super().setUp()
+        # Without a window manager the keys go to the window under the
+        # pointer, wherever an earlier test left it: put it on an empty
+        # spot of the window (between Label1 and Label6).
+        xdotool("mousemove", *self.app.screen_point(200, 206))
+
     def test_first_focus_and_tab_order(self):
         self.assertEqual(self.app.focus_name(), "Drive1")
         for expected in ("Command1", "Text1", "Check1", "Drive1", "Command1"):
