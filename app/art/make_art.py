@@ -8,11 +8,13 @@ Lines starting with # are comments.
 
 A map named as "map.txt@F" is that map enlarged F times (2, or 1.5 for the
 150 % sizes): each pixel of the larger image repeats the pixel of the map
-under it, so no colour is mixed and no pixel of the map is lost. Each map
-named gives one image of the file.
+under it, so no colour is mixed and no pixel of the map is lost.
+"map.txt@F/B" stores the enlarged image in B bits per pixel instead of the
+map's (4 holds a map of up to 16 colours in half the bytes). Each map named
+gives one image of the file.
 
     make_art.py --icon out.ico map32.txt map16.txt [map16.txt@1.5 ...]
-    make_art.py --cursor out.cur map.txt [map.txt@2 ...]
+    make_art.py --cursor out.cur map.txt [map.txt@2/4 ...]
 """
 import fractions
 import math
@@ -97,9 +99,16 @@ def enlarged(image, factor):
 
 
 def read_image(argument):
-    path, _, factor = argument.partition("@")
+    path, _, enlargement = argument.partition("@")
+    factor, _, bits = enlargement.partition("/")
     image = read_map(path)
-    return enlarged(image, parse_factor(factor)) if factor else image
+    if factor:
+        image = enlarged(image, parse_factor(factor))
+    if bits:
+        if bits not in ("4", "8"):
+            raise MapError("%r: bits 4 or 8" % argument)
+        image = dict(image, bits=int(bits))
+    return image
 
 
 def palette_of(image):

@@ -23,7 +23,7 @@ def entries(data):
 
 
 def pixel(data, entry, x, y):
-    """(palette colour, transparent) of one pixel of an 8-bit image."""
+    """(palette colour, transparent) of one pixel of an 8-bit or 4-bit image."""
     width, height, offset = entry[0] or 256, entry[1] or 256, entry[7]
     header = struct.unpack_from("<IiiHHIIiiII", data, offset)
     bits = header[4]
@@ -32,7 +32,8 @@ def pixel(data, entry, x, y):
     stride = (width * bits + 31) // 32 * 4
     mask = colours + stride * height
     row = height - 1 - y
-    index = data[colours + row * stride + x] if bits == 8 else None
+    byte = data[colours + row * stride + x * bits // 8]
+    index = byte if bits == 8 else (byte >> (4 if x % 2 == 0 else 0)) & 0xF
     mask_stride = (width + 31) // 32 * 4
     transparent = (data[mask + row * mask_stride + x // 8] >> (7 - x % 8)) & 1
     b, g, r, _ = data[palette + 4 * index:palette + 4 * index + 4]
@@ -80,11 +81,13 @@ class ArtTest(unittest.TestCase):
 
     def test_cursor_at_each_scale_keeps_its_hot_spot_on_the_star_point(self):
         cursor = os.path.join(ART, "link_cursor.txt")
-        result = make("--cursor", [cursor, cursor + "@1.5", cursor + "@2"], self.out("l.cur"))
+        # As the build makes it: the larger images in 4 bits a pixel.
+        result = make("--cursor", [cursor, cursor + "@1.5/4", cursor + "@2/4"], self.out("l.cur"))
         self.assertEqual(result.returncode, 0, result.stderr)
         data = open(self.out("l.cur"), "rb").read()
         kind, found = entries(data)
         self.assertEqual([(e[0], e[1], e[4], e[5]) for e in found], [(32, 32, 11, 7), (48, 48, 17, 11), (64, 64, 22, 14)])
+        self.assertEqual([struct.unpack_from("<H", data, e[7] + 14)[0] for e in found], [8, 4, 4])
         colours = set()
         for e in found:
             self.assertEqual(pixel(data, e, e[4], e[5]), ((0xDC, 0x14, 0x3C), False))  # crimson, opaque
@@ -143,7 +146,7 @@ class ArtTest(unittest.TestCase):
         no_hot = good_head + "pixels\nK.\nKK\n"
         self.assertEqual(make("--cursor", [self.write_map(no_hot)], self.out("x.cur")).returncode, 1)
         good = self.write_map(good_head + "pixels\nK.\nKK\n")
-        for bad in (good + "@1.3", good + "@0.5", good + "@x"):
+        for bad in (good + "@1.3", good + "@0.5", good + "@x", good + "@2/3"):
             result = make("--icon", [bad], self.out("x.ico"))
             self.assertEqual(result.returncode, 1, bad)
             self.assertIn("make_art:", result.stderr, bad)

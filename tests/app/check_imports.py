@@ -38,7 +38,7 @@ WINDOWS7_EXPORTS = {
         WaitForSingleObject WideCharToMultiByte WriteConsoleW WriteFile
     """,
     "user32.dll": """
-        CreateWindowExW DefWindowProcW DispatchMessageW GetMessageW PostMessageW RegisterClassW
+        AppendMenuA CreatePopupMenu DestroyMenu TrackPopupMenu CreateWindowExW DefWindowProcW DispatchMessageW GetMessageW PostMessageW RegisterClassW
         AdjustWindowRectEx BeginPaint CallWindowProcA CreateWindowExA DefWindowProcA DestroyIcon DestroyWindow
         DispatchMessageA DrawFocusRect DrawTextA DrawTextW EndPaint EnumChildWindows FillRect FrameRect
         GetClassInfoExA GetClassNameA GetClientRect GetCursorPos GetDC GetFocus GetKeyState GetMessageA
@@ -51,7 +51,7 @@ WINDOWS7_EXPORTS = {
         SetWindowTextA ShowWindow TrackMouseEvent TranslateMessage UpdateWindow
     """,
     "gdi32.dll": """
-        BitBlt CreateCompatibleBitmap CreateCompatibleDC CreateDCA CreateFontA CreateRoundRectRgn
+        GetTextExtentPoint32W BitBlt CreateCompatibleBitmap CreateCompatibleDC CreateDCA CreateFontA CreateRoundRectRgn
         CreateSolidBrush DeleteDC DeleteObject GetBkColor GetDeviceCaps GetObjectA SelectObject SetBkColor
         SetBkMode SetPixel SetTextColor StretchBlt
     """,
@@ -68,7 +68,7 @@ WINDOWS7_EXPORTS = {
         _ultoa _unlock _vsnprintf _write abort atoi calloc exit fflush fprintf fputc fputs free fwrite
         getenv iswalpha localeconv longjmp malloc memchr memcmp memcpy memmove memset printf puts realloc
         setlocale signal sprintf strchr strcmp strcpy strerror strlen strncmp strrchr strtol vfprintf
-        wcscmp wcslen
+        tolower wcscmp wcslen
     """,
 }
 WINDOWS7_EXPORTS = {dll: set(names.split()) for dll, names in WINDOWS7_EXPORTS.items()}

@@ -76,14 +76,16 @@ TEST_F(ResourcesTest, IconGroupOneHoldsA16To48PixelImageIn16Colours)
     EXPECT_EQ(chosen->biWidth, 24);
 }
 
-TEST_F(ResourcesTest, LinkCursorHas32To64PixelImagesIn256ColoursWithTheirHotSpots)
+TEST_F(ResourcesTest, LinkCursorHas32To64PixelImagesWithTheirHotSpots)
 {
     const BYTE* group = Resource((LPCSTR)RT_GROUP_CURSOR, MAKEINTRESOURCEA(LINK_CURSOR_ID));
     ASSERT_NE(group, nullptr);
     const GroupDir* dir = (const GroupDir*)group;
     ASSERT_EQ(dir->count, 3);
     // The hot spot stays on the star's upper-left point at each size.
-    struct { int size; WORD hotX, hotY; } cases[] = {{32, 11, 7}, {48, 17, 11}, {64, 22, 14}};
+    // The 32-pixel image in 256 colours; the larger ones, of the same four
+    // colours, in 16.
+    struct { int size; WORD hotX, hotY, bits; } cases[] = {{32, 11, 7, 8}, {48, 17, 11, 4}, {64, 22, 14, 4}};
     for (const auto& c : cases) {
         // windres writes 1 as the group entry's bit count; the image below is what counts.
         int id = LookupIconIdFromDirectoryEx((PBYTE)group, FALSE, c.size, c.size, LR_DEFAULTCOLOR);
@@ -96,7 +98,7 @@ TEST_F(ResourcesTest, LinkCursorHas32To64PixelImagesIn256ColoursWithTheirHotSpot
         const BITMAPINFOHEADER* image = (const BITMAPINFOHEADER*)(cursor + 4);
         EXPECT_EQ(image->biWidth, c.size);
         EXPECT_EQ(image->biHeight, 2 * c.size);
-        EXPECT_EQ(image->biBitCount, 8);
+        EXPECT_EQ(image->biBitCount, c.bits);
 
         // The system reads the same hot spot from it.
         HICON made = CreateIconFromResourceEx((PBYTE)cursor, size, FALSE, 0x00030000, c.size, c.size, 0);
