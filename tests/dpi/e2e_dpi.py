@@ -100,15 +100,8 @@ class AtDpi(unittest.TestCase):
         e2e.xdotool("mousemove", 0, 0)  # off the window: the button starts at rest
         self.app = e2e.Quellibor(LETTER)
         self.addCleanup(self.app.close)
-        self.assertTrue(e2e.wait_for(self.all_controls_named), "controls missing: %r" % self.app.names)
+        self.assertEqual(len(self.app.names), len(e2e.CONTROLS), "controls missing: %r" % self.app.names)
         time.sleep(0.8)  # the first paint reaches the screen
-
-    def all_controls_named(self):
-        for control in self.app.read()["controls"]:
-            for name, design in e2e.CONTROLS.items():
-                if control["id"] == design[1]:
-                    self.app.names[name] = control["hwnd"]
-        return len(self.app.names) == len(e2e.CONTROLS)
 
     def client_point(self, x, y):
         left, top = self.app.client()[:2]

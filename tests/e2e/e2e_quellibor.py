@@ -151,10 +151,18 @@ class Quellibor:
             raise AssertionError("the Quellibor window did not show; Wine said:\n%s\nthe probe said: %r"
                                  % (log[-2000:], self.last_probe))
         self.names = {}
+        # Read again until every control is named: twice under a loaded
+        # machine the first state with the window shown lacked one of them.
+        wait_for(self.name_controls)
+
+    def name_controls(self):
+        if not self.try_state():
+            return False
         for control in self.state["controls"]:
             for name, design in CONTROLS.items():
                 if control["id"] == design[1]:
                     self.names[name] = control["hwnd"]
+        return len(self.names) == len(CONTROLS)
 
     def probe(self, *args):
         return run([WINE_RUN, PROBE_EXE, args[0], self.run_name] + [str(a) for a in args[1:]],
