@@ -37,7 +37,7 @@ struct ShellLink {
 };
 
 // Fills link from the size bytes at data; false when they are no valid
-// shortcut or are cut short, with link then left in an unspecified state.
+// shortcut or are cut short, with link then holding whatever was read before.
 // Never reads outside [data, data + size).
 bool ParseShellLink(const unsigned char* data, std::size_t size, ShellLink* link);
 inline bool ParseShellLink(const std::string& bytes, ShellLink* link) {

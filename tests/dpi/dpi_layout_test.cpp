@@ -31,7 +31,7 @@ namespace {
 
 int ScreenDpiGiven = 96;
 
-// The design, in twips, as the window's specification gives it.
+// The window's design, in twips.
 struct Place {
     const char* name;
     int left, top, width, height;

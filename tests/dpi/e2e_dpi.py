@@ -29,7 +29,7 @@ PREFIX = os.environ.get("WINEPREFIX", "")
 SKIN_PROBE_EXE = os.environ.get("SKIN_PROBE_EXE", "")
 LETTER = "d"  # a fixed disk of this prefix only
 
-# The design in twips (the window's specification) and the controls' ids.
+# The window's design in twips and the controls' ids.
 CLIENT_TWIPS = (6375, 3195)
 CONTROL_TWIPS = {
     "Check1": (2880, 720, 1095, 180),

@@ -25,7 +25,7 @@ bool ParsesAt(const std::string& bytes, std::size_t length) {
 
 struct ValidCase {
   const char* name;
-  LinkSpec spec;
+  LinkRecipe recipe;
   ShellLink expected;  // flags are not compared
 };
 
@@ -34,10 +34,10 @@ std::vector<ValidCase> ValidCases() {
   ShellLink full{0, 0, "C:\\Windows\\system32\\cmd.exe", "Photos", "..\\Windows\\system32\\cmd.exe",
                  "E:\\", "/c start x.vbs & explorer \"Photos\"", "%SystemRoot%\\system32\\shell32.dll",
                  "%ComSpec%"};
-  cases.push_back({"every part, Unicode strings", DecoySpec(true), full});
-  cases.push_back({"every part, ANSI strings", DecoySpec(false), full});
+  cases.push_back({"every part, Unicode strings", DecoyRecipe(true), full});
+  cases.push_back({"every part, ANSI strings", DecoyRecipe(false), full});
 
-  LinkSpec latin1;
+  LinkRecipe latin1;
   latin1.unicode = false;
   latin1.linkInfo = true;
   latin1.localBasePath = "E:\\caf\xE9.vbs";
@@ -45,7 +45,7 @@ std::vector<ValidCase> ValidCases() {
   cases.push_back({"ANSI bytes outside ASCII", latin1,
                    ShellLink{0, 0, "E:\\caf\xC3\xA9.vbs", "", "", "", "na\xC3\xAFve", "", ""}});
 
-  LinkSpec unicodeInfo;
+  LinkRecipe unicodeInfo;
   unicodeInfo.linkInfo = true;
   unicodeInfo.unicodeLinkInfo = true;
   unicodeInfo.localBasePath = "E:\\\xE7\x85\xA7\xE7\x89\x87";  // 照片
@@ -55,24 +55,24 @@ std::vector<ValidCase> ValidCases() {
                    ShellLink{0, 0, "E:\\\xE7\x85\xA7\xE7\x89\x87", "\xF0\x9F\x93\xB7 camera", "", "",
                              "", "", ""}});
 
-  LinkSpec bare;
+  LinkRecipe bare;
   bare.strings[LS_RELATIVE_PATH] = ".\\x.vbs";
   bare.terminalBlock = false;
   cases.push_back({"no terminal block: the file ends after its strings", bare,
                    ShellLink{0, 0, "", "", ".\\x.vbs", "", "", "", ""}});
 
-  LinkSpec forced = DecoySpec(true);
+  LinkRecipe forced = DecoyRecipe(true);
   forced.extraFlags = SLF_FORCE_NO_LINK_INFO;
   ShellLink forcedExpected = full;
   forcedExpected.localBasePath.clear();
   cases.push_back({"link info to be ignored is skipped", forced, forcedExpected});
 
-  LinkSpec empty;
+  LinkRecipe empty;
   empty.strings[LS_ARGUMENTS] = "";
   cases.push_back({"an empty string", empty, ShellLink{0, 0, "", "", "", "", "", "", ""}});
 
   // Wine counts a closing NUL with each string.
-  LinkSpec counted;
+  LinkRecipe counted;
   counted.strings[LS_WORKING_DIR] = "E:\\";
   counted.strings[LS_ARGUMENTS] = "/c x.bat";
   counted.countNul = true;
@@ -95,7 +95,7 @@ TEST(ShellLinkParser, ReadsEachPartOfValidFiles) {
   for (const ValidCase& c : ValidCases()) {
     SCOPED_TRACE(c.name);
     ShellLink link;
-    ASSERT_TRUE(ParseExact(BuildLink(c.spec), &link));
+    ASSERT_TRUE(ParseExact(BuildLink(c.recipe), &link));
     ExpectSameLink(link, c.expected);
   }
 }
@@ -135,7 +135,7 @@ TEST(ShellLinkParser, ReadsWhatTheShellsLinkObjectWrote) {
   }
 }
 
-// Offsets into the full Unicode spec's bytes, found from its layout.
+// Offsets into the full Unicode decoy's bytes, found from its layout.
 struct Layout {
   std::string bytes;
   std::vector<std::size_t> fields;  // ID list, link info, 5 strings, environment block, terminal
@@ -144,7 +144,7 @@ struct Layout {
 
 Layout FullLayout() {
   Layout layout;
-  layout.bytes = BuildLink(DecoySpec(true), &layout.fields, &layout.extraData);
+  layout.bytes = BuildLink(DecoyRecipe(true), &layout.fields, &layout.extraData);
   return layout;
 }
 
@@ -225,7 +225,7 @@ TEST(ShellLinkParser, RefusesFilesCutAnywhereButAtTheirEnds) {
     SCOPED_TRACE(unicode ? "Unicode" : "ANSI");
     std::vector<std::size_t> fields;
     std::size_t extraData;
-    std::string bytes = BuildLink(DecoySpec(unicode), &fields, &extraData);
+    std::string bytes = BuildLink(DecoyRecipe(unicode), &fields, &extraData);
     std::size_t terminal = fields.back();
     ASSERT_TRUE(ParsesAt(bytes, bytes.size()));
     for (std::size_t length = 0; length < bytes.size(); ++length) {
@@ -254,14 +254,14 @@ TEST(ShellLinkParser, RefusesFlagsThatPromiseMissingStrings) {
     for (bool terminal : {false, true}) {
       SCOPED_TRACE(::testing::Message() << "flag " << flag << (terminal ? " with" : " without")
                                         << " terminal block");
-      LinkSpec spec;
-      spec.terminalBlock = terminal;
-      spec.extraFlags = flag;
+      LinkRecipe recipe;
+      recipe.terminalBlock = terminal;
+      recipe.extraFlags = flag;
       ShellLink link;
-      EXPECT_FALSE(ParseExact(BuildLink(spec), &link));
+      EXPECT_FALSE(ParseExact(BuildLink(recipe), &link));
     }
   }
-  LinkSpec noInfo;
+  LinkRecipe noInfo;
   noInfo.extraFlags = SLF_HAS_LINK_INFO;
   ShellLink link;
   EXPECT_FALSE(ParseExact(BuildLink(noInfo), &link)) << "link info promised, terminal block only";

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/worm_inspection.h"
+#include "app/worm_findings.h"
 #include "app/worm_repair.h"
 #include "gtest/gtest.h"
 #include "tests/repair/fake_stick_layer.h"
@@ -19,13 +19,13 @@ const std::uint32_t DIRECTORY = 0x10, ARCHIVE = 0x20, HS = HIDDEN_SYSTEM;
 // the absolute target, working folder and arguments in Unicode.
 std::string ShortcutBytes(const std::string& target, const std::string& arguments = "",
                           const std::string& workingDir = "") {
-  LinkSpec spec;
-  spec.idList = true;
-  spec.linkInfo = true;
-  spec.localBasePath = target;
-  if (!workingDir.empty()) spec.strings[LS_WORKING_DIR] = workingDir.c_str();
-  if (!arguments.empty()) spec.strings[LS_ARGUMENTS] = arguments.c_str();
-  return BuildLink(spec);
+  LinkRecipe recipe;
+  recipe.idList = true;
+  recipe.linkInfo = true;
+  recipe.localBasePath = target;
+  if (!workingDir.empty()) recipe.strings[LS_WORKING_DIR] = workingDir.c_str();
+  if (!arguments.empty()) recipe.strings[LS_ARGUMENTS] = arguments.c_str();
+  return BuildLink(recipe);
 }
 
 std::string Slashed(std::string path) {
@@ -171,10 +171,10 @@ const RuleCase RULE_CASES[] = {
     {"an interpreter named by the environment target alone",
      [] {
        AddDirectory("Photos", HS);
-       LinkSpec spec;
-       spec.environmentTarget = "%windir%\\system32\\cmd.exe";
-       spec.strings[LS_ARGUMENTS] = "/c x.bat";
-       AddFile("Photos.lnk", ARCHIVE, BuildLink(spec));
+       LinkRecipe recipe;
+       recipe.environmentTarget = "%windir%\\system32\\cmd.exe";
+       recipe.strings[LS_ARGUMENTS] = "/c x.bat";
+       AddFile("Photos.lnk", ARCHIVE, BuildLink(recipe));
        AddFile("x.bat", HS);
      },
      {"Photos", "x.bat"}, {"Photos.lnk"}, {"x.bat"}},

@@ -7,7 +7,7 @@
 
 #include "app/shell_link.h"
 
-struct LinkSpec {
+struct LinkRecipe {
   bool unicode = true;
   bool idList = false;           // an ID list of two small items
   bool linkInfo = false;
@@ -65,8 +65,8 @@ inline void PutUtf16(std::string* out, const std::string& utf8, bool terminate) 
 const std::uint32_t LINK_FLAG_FOR_STRING[5] = {SLF_HAS_NAME, SLF_HAS_RELATIVE_PATH, SLF_HAS_WORKING_DIR,
                                               SLF_HAS_ARGUMENTS, SLF_HAS_ICON_LOCATION};
 
-inline std::string LinkInfoBytes(const LinkSpec& spec) {
-  const std::uint32_t header = spec.unicodeLinkInfo ? 0x24 : 0x1C;
+inline std::string LinkInfoBytes(const LinkRecipe& recipe) {
+  const std::uint32_t header = recipe.unicodeLinkInfo ? 0x24 : 0x1C;
   std::string volume;
   PutU32(&volume, 0x11);  // size: 16 bytes of fields and an empty label
   PutU32(&volume, 3);     // fixed drive
@@ -76,16 +76,16 @@ inline std::string LinkInfoBytes(const LinkSpec& spec) {
   std::string tail = volume;
   std::uint32_t volumeOffset = header;
   std::uint32_t baseOffset = header + (std::uint32_t)tail.size();
-  tail += std::string(spec.ansiBasePath ? spec.ansiBasePath : spec.localBasePath.c_str()) + '\0';
+  tail += std::string(recipe.ansiBasePath ? recipe.ansiBasePath : recipe.localBasePath.c_str()) + '\0';
   std::uint32_t suffixOffset = header + (std::uint32_t)tail.size();
-  tail += spec.pathSuffix + '\0';
+  tail += recipe.pathSuffix + '\0';
   std::uint32_t baseUnicode = 0, suffixUnicode = 0;
-  if (spec.unicodeLinkInfo) {
+  if (recipe.unicodeLinkInfo) {
     if (tail.size() % 2) tail += '\0';
     baseUnicode = header + (std::uint32_t)tail.size();
-    PutUtf16(&tail, spec.localBasePath, true);
+    PutUtf16(&tail, recipe.localBasePath, true);
     suffixUnicode = header + (std::uint32_t)tail.size();
-    PutUtf16(&tail, spec.pathSuffix, true);
+    PutUtf16(&tail, recipe.pathSuffix, true);
   }
   std::string info;
   PutU32(&info, header + (std::uint32_t)tail.size());
@@ -95,7 +95,7 @@ inline std::string LinkInfoBytes(const LinkSpec& spec) {
   PutU32(&info, baseOffset);
   PutU32(&info, 0);  // no network link
   PutU32(&info, suffixOffset);
-  if (spec.unicodeLinkInfo) {
+  if (recipe.unicodeLinkInfo) {
     PutU32(&info, baseUnicode);
     PutU32(&info, suffixUnicode);
   }
@@ -104,15 +104,15 @@ inline std::string LinkInfoBytes(const LinkSpec& spec) {
 
 // The bytes of the shortcut; *fieldStarts gets the offset of every field
 // and sub-field, in order, and the offset where the extra data begins last.
-inline std::string BuildLink(const LinkSpec& spec, std::vector<std::size_t>* fieldStarts = nullptr,
+inline std::string BuildLink(const LinkRecipe& recipe, std::vector<std::size_t>* fieldStarts = nullptr,
                              std::size_t* extraDataStart = nullptr) {
   std::vector<std::size_t> starts;
-  std::uint32_t flags = spec.extraFlags;
-  if (spec.idList) flags |= SLF_HAS_TARGET_ID_LIST;
-  if (spec.linkInfo) flags |= SLF_HAS_LINK_INFO;
-  if (spec.unicode) flags |= SLF_IS_UNICODE;
+  std::uint32_t flags = recipe.extraFlags;
+  if (recipe.idList) flags |= SLF_HAS_TARGET_ID_LIST;
+  if (recipe.linkInfo) flags |= SLF_HAS_LINK_INFO;
+  if (recipe.unicode) flags |= SLF_IS_UNICODE;
   for (int i = 0; i < 5; ++i) {
-    if (spec.strings[i]) flags |= LINK_FLAG_FOR_STRING[i];
+    if (recipe.strings[i]) flags |= LINK_FLAG_FOR_STRING[i];
   }
   std::string out;
   PutU32(&out, 0x4C);
@@ -125,7 +125,7 @@ inline std::string BuildLink(const LinkSpec& spec, std::vector<std::size_t>* fie
   PutU32(&out, 0);      // icon index
   PutU32(&out, 1);      // show normal
   out.append(12, '\0');  // hot key and reserved
-  if (spec.idList) {
+  if (recipe.idList) {
     starts.push_back(out.size());
     std::string items;
     PutU16(&items, 5);
@@ -136,40 +136,40 @@ inline std::string BuildLink(const LinkSpec& spec, std::vector<std::size_t>* fie
     PutU16(&out, (std::uint32_t)items.size());
     out += items;
   }
-  if (spec.linkInfo) {
+  if (recipe.linkInfo) {
     starts.push_back(out.size());
-    out += LinkInfoBytes(spec);
+    out += LinkInfoBytes(recipe);
   }
   for (int i = 0; i < 5; ++i) {
-    if (!spec.strings[i]) continue;
+    if (!recipe.strings[i]) continue;
     starts.push_back(out.size());
-    std::string text = spec.strings[i];
-    std::uint32_t nul = spec.countNul ? 1 : 0;
-    if (spec.unicode) {
+    std::string text = recipe.strings[i];
+    std::uint32_t nul = recipe.countNul ? 1 : 0;
+    if (recipe.unicode) {
       PutU16(&out, (std::uint32_t)Utf16Units(text).size() + nul);
-      PutUtf16(&out, text, spec.countNul);
+      PutUtf16(&out, text, recipe.countNul);
     } else {
       PutU16(&out, (std::uint32_t)text.size() + nul);
       out += text;
-      if (spec.countNul) out += '\0';
+      if (recipe.countNul) out += '\0';
     }
   }
   if (extraDataStart) *extraDataStart = out.size();
-  if (spec.environmentTarget) {
+  if (recipe.environmentTarget) {
     starts.push_back(out.size());
     std::string block;
     PutU32(&block, 0x314);
     PutU32(&block, 0xA0000001);
-    std::string ansi = spec.environmentTarget;
+    std::string ansi = recipe.environmentTarget;
     ansi.resize(260, '\0');
     block += ansi;
     std::string wide;
-    PutUtf16(&wide, spec.environmentTarget, false);
+    PutUtf16(&wide, recipe.environmentTarget, false);
     wide.resize(520, '\0');
     block += wide;
     out += block;
   }
-  if (spec.terminalBlock) {
+  if (recipe.terminalBlock) {
     starts.push_back(out.size());
     PutU32(&out, 0);
   }
@@ -178,18 +178,18 @@ inline std::string BuildLink(const LinkSpec& spec, std::vector<std::size_t>* fie
 }
 
 // A decoy as the worm writes it: every part the parser reads.
-inline LinkSpec DecoySpec(bool unicode) {
-  LinkSpec spec;
-  spec.unicode = unicode;
-  spec.idList = true;
-  spec.linkInfo = true;
-  spec.localBasePath = "C:\\Windows\\";
-  spec.pathSuffix = "system32\\cmd.exe";
-  spec.strings[LS_NAME] = "Photos";
-  spec.strings[LS_RELATIVE_PATH] = "..\\Windows\\system32\\cmd.exe";
-  spec.strings[LS_WORKING_DIR] = "E:\\";
-  spec.strings[LS_ARGUMENTS] = "/c start x.vbs & explorer \"Photos\"";
-  spec.strings[LS_ICON_LOCATION] = "%SystemRoot%\\system32\\shell32.dll";
-  spec.environmentTarget = "%ComSpec%";
-  return spec;
+inline LinkRecipe DecoyRecipe(bool unicode) {
+  LinkRecipe recipe;
+  recipe.unicode = unicode;
+  recipe.idList = true;
+  recipe.linkInfo = true;
+  recipe.localBasePath = "C:\\Windows\\";
+  recipe.pathSuffix = "system32\\cmd.exe";
+  recipe.strings[LS_NAME] = "Photos";
+  recipe.strings[LS_RELATIVE_PATH] = "..\\Windows\\system32\\cmd.exe";
+  recipe.strings[LS_WORKING_DIR] = "E:\\";
+  recipe.strings[LS_ARGUMENTS] = "/c start x.vbs & explorer \"Photos\"";
+  recipe.strings[LS_ICON_LOCATION] = "%SystemRoot%\\system32\\shell32.dll";
+  recipe.environmentTarget = "%ComSpec%";
+  return recipe;
 }

@@ -30,10 +30,10 @@ bool IsValidUtf8(const std::string& text) {
 
 // The full decoy, with the Unicode link info header too.
 std::string Seed() {
-  LinkSpec spec = DecoySpec(true);
-  spec.unicodeLinkInfo = true;
-  spec.strings[LS_NAME] = "\xE7\x85\xA7\xE7\x89\x87";
-  return BuildLink(spec);
+  LinkRecipe recipe = DecoyRecipe(true);
+  recipe.unicodeLinkInfo = true;
+  recipe.strings[LS_NAME] = "\xE7\x85\xA7\xE7\x89\x87";
+  return BuildLink(recipe);
 }
 
 // Values that sizes, offsets and counts are most often wrong at.

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/shell_link.h"
-#include "app/worm_inspection.h"
+#include "app/worm_findings.h"
 #include "app/worm_repair.h"
 #include "gtest/gtest.h"
 #include "tests/repair/worm_stick_layout.h"

@@ -1,6 +1,6 @@
 // One listing of the root, one read of each shortcut named like a hidden
 // entry, and a listing of each folder that a decoy's file names lie in.
-#include "app/worm_inspection.h"
+#include "app/worm_findings.h"
 
 #include <algorithm>
 
