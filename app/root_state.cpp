@@ -42,15 +42,22 @@ bool SameFileName(const std::string& a, const std::string& b) {
   return true;
 }
 
-RootReading ReadRoot(const std::string& root) {
+RootReading ReadRoot(const std::string& root, std::vector<DirEntry>* autorunEntries) {
   const FileLayer& files = ActiveFileLayer();
-  RootReading reading{RS_NOT_IMMUNIZED, FE_OK, std::string(), std::string()};
+  std::vector<DirEntry> ownListing;
+  std::vector<DirEntry>& inside = autorunEntries ? *autorunEntries : ownListing;
+  inside.clear();
+  RootReading reading{RS_NOT_IMMUNIZED, FE_OK, std::string(), std::string(), {}};
   std::vector<DirEntry> entries;
   FileError cause = files.listDirectory(root + "/", &entries);
   if (cause != FE_OK) {
     reading.state = RS_UNREADABLE;
     reading.cause = cause;
     return reading;
+  }
+  for (const DirEntry& entry : entries) {
+    if (!entry.isDirectory && SameFileName(entry.name, IMMUNE_AUTORUN_NAME))
+      reading.autorunFiles.push_back(entry.name);
   }
   // A case-sensitive file system may hold both; the directory tells more.
   const DirEntry* autorun = FindEntry(entries, IMMUNE_AUTORUN_NAME, true);
@@ -61,7 +68,6 @@ RootReading ReadRoot(const std::string& root) {
     reading.state = RS_AUTORUN_FILE;
     return reading;
   }
-  std::vector<DirEntry> inside;
   cause = files.listDirectory(root + "/" + autorun->name + "/", &inside);
   if (cause != FE_OK) {
     reading.state = RS_UNREADABLE;

@@ -2,6 +2,7 @@
 // drive's or a directory's protection, for the window and the command line.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "fileio/file_layer.h"
 
@@ -19,10 +20,15 @@ struct RootReading {
   FileError cause;          // why the root is unreadable; FE_OK otherwise
   std::string autorunName;  // the name found for Autorun.inf, in its own case
   std::string innerName;    // the name found for Con, in its own case
+  // Every file that Windows reads as Autorun.inf: a case-sensitive file
+  // system may hold several, and an Autorun.inf directory beside them.
+  std::vector<std::string> autorunFiles;
 };
 
 // root: "L:" for a drive, or a directory path without a closing slash.
-RootReading ReadRoot(const std::string& root);
+// autorunEntries, when given, receives the listing of the Autorun.inf
+// directory that the reading made (none when there is no such directory).
+RootReading ReadRoot(const std::string& root, std::vector<DirEntry>* autorunEntries = nullptr);
 inline RootState ReadRootState(const std::string& root) { return ReadRoot(root).state; }
 
 // The state in words, as the drive list and the command line show it.

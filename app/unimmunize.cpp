@@ -39,15 +39,13 @@ RemoveOutcome Outcome(RemoveResult result, FileError cause = FE_OK,
 
 RemoveOutcome RemoveImmunity(const std::string& root) {
   const FileLayer& files = ActiveFileLayer();
-  RootReading reading = ReadRoot(root);
+  std::vector<DirEntry> entries;  // of Autorun.inf, as the reading found them
+  RootReading reading = ReadRoot(root, &entries);
   if (reading.state == RS_UNREADABLE) return Outcome(RR_FAILED, reading.cause);
   if (reading.state != RS_IMMUNIZED && reading.state != RS_PARTIAL)
     return Outcome(RR_NOT_IMMUNIZED);
 
   std::string autorun = root + "/" + reading.autorunName;
-  std::vector<DirEntry> entries;
-  FileError cause = files.listDirectory(autorun + "/", &entries);
-  if (cause != FE_OK) return Outcome(RR_FAILED, cause);
   for (const DirEntry& entry : entries) {
     if (entry.name != reading.innerName || reading.innerName.empty())
       return Outcome(RR_FOREIGN, FE_OK, autorun + "/" + entry.name);
@@ -55,6 +53,7 @@ RemoveOutcome RemoveImmunity(const std::string& root) {
 
   std::string inner = autorun + "/" + reading.innerName;
   std::string page;
+  FileError cause;
   if (!reading.innerName.empty()) {
     cause = files.listDirectory(inner + "/", &entries);
     if (cause != FE_OK) return Outcome(RR_FAILED, cause);

@@ -1,9 +1,7 @@
 // status, immunize and remove of one target over the immunize core.
 #include "cli/actions.h"
 
-#include <vector>
 
-#include "app/immunity_names.h"
 #include "app/immunize.h"
 #include "app/root_state.h"
 #include "app/unimmunize.h"
@@ -35,23 +33,6 @@ Outcome Failure(const Target& target, const char* action, const std::string& mes
 
 Outcome Immunized(const Target& target, Language language) {
   return MakeOutcome(target, IMMUNIZE, "immunized", Text(language, TX_IMMUNIZED), false);
-}
-
-std::string Also(Language language, const std::string& first, CliText second) {
-  return first + (language == IN_CHINESE ? "；" : "; ") + Text(language, second);
-}
-
-// Every file in the root that Windows would read as Autorun.inf: on a
-// case-sensitive file system there may be several, and a directory of that
-// name beside them.
-FileError FindAutorunFiles(const std::string& root, std::vector<std::string>* names) {
-  std::vector<DirEntry> entries;
-  FileError cause = ActiveFileLayer().listDirectory(root + "/", &entries);
-  for (const DirEntry& entry : entries) {
-    if (!entry.isDirectory && SameFileName(entry.name, IMMUNE_AUTORUN_NAME))
-      names->push_back(entry.name);
-  }
-  return cause;
 }
 
 // What a failed run left behind, told after its cause.
@@ -88,23 +69,16 @@ Outcome ImmunizeTarget(const Target& target, bool force, Language language) {
   if (reading.state == RS_UNREADABLE)
     return Failure(target, IMMUNIZE, UnreadableWords(target, language, reading.cause));
 
-  bool deleted = false;
-  if (reading.state != RS_NOT_IMMUNIZED) {
-    std::vector<std::string> files;
-    FileError cause = FindAutorunFiles(target.root, &files);
-    if (cause != FE_OK) return Failure(target, IMMUNIZE, FailureWords(language, cause));
-    if (!files.empty() && !force)
-      return Failure(target, IMMUNIZE, Text(language, TX_AUTORUN_FILE_IN_WAY));
-    for (const std::string& name : files) {
-      cause = ActiveFileLayer().deleteFile(target.root + "/" + name);
-      if (cause != FE_OK)
-        return Failure(target, IMMUNIZE,
-                       Joined(language, Text(language, TX_FORCE_DELETE_FAILED),
-                              FailureWords(language, cause)));
-      deleted = true;
-    }
-    if (deleted || reading.state == RS_AUTORUN_FILE) reading = ReadRoot(target.root);
+  bool deleted = !reading.autorunFiles.empty();
+  if (deleted && !force) return Failure(target, IMMUNIZE, Text(language, TX_AUTORUN_FILE_IN_WAY));
+  for (const std::string& name : reading.autorunFiles) {
+    FileError cause = ActiveFileLayer().deleteFile(target.root + "/" + name);
+    if (cause != FE_OK)
+      return Failure(target, IMMUNIZE,
+                     Joined(language, Text(language, TX_FORCE_DELETE_FAILED),
+                            FailureWords(language, cause)));
   }
+  if (deleted) reading = ReadRoot(target.root);
 
   FileError cause;
   switch (reading.state) {

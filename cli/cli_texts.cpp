@@ -98,3 +98,7 @@ const char* CauseWords(Language language, FileError cause) {
 std::string Joined(Language language, const std::string& head, const std::string& tail) {
   return head + (language == IN_CHINESE ? "：" : ": ") + tail;
 }
+
+std::string Also(Language language, const std::string& first, CliText second) {
+  return first + (language == IN_CHINESE ? "；" : "; ") + Text(language, second);
+}

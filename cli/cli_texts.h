@@ -37,3 +37,5 @@ const char* StateWords(Language language, RootState state);
 const char* CauseWords(Language language, FileError cause);
 // "A: B" in Chinese punctuation or English.
 std::string Joined(Language language, const std::string& head, const std::string& tail);
+// "A; B", B a text of the table, in Chinese punctuation or English.
+std::string Also(Language language, const std::string& first, CliText second);

@@ -57,8 +57,7 @@ Outcome RepairTarget(const Target& target, bool dryRun, Language language) {
       message = Counted(language, dryRun ? TX_WOULD_REPAIR : TX_REPAIRED, repair.shownAgain.size(),
                         repair.deleted.size());
       if (!payloads.empty())
-        message = Joined(language, message + (language == IN_CHINESE ? "；" : "; ") +
-                                       Text(language, TX_PAYLOADS), Listed(payloads));
+        message = Joined(language, Also(language, message, TX_PAYLOADS), Listed(payloads));
       break;
     case RP_CLEAN:
       message = Text(language, TX_NO_HIDDEN_ENTRIES);

@@ -74,7 +74,7 @@ TEST_P(Root, StateOfEachFixture) {
     SCOPED_TRACE(c.name);
     MakeFixture(folder, c.entries);
     EXPECT_EQ(ReadRootState(root), c.state);
-    for (const std::string& entry : TreeOf(folder)) RemoveTree(folder + "/" + entry);
+    EmptyFolder(folder);
   }
 }
 
@@ -146,7 +146,7 @@ TEST_P(Root, UndoRemovesOnlyWhatImmunizingMade) {
       EXPECT_EQ(TreeOf(folder), std::set<std::string>());
     else
       EXPECT_EQ(TreeOf(folder), before);
-    for (const std::string& entry : TreeOf(folder)) RemoveTree(folder + "/" + entry);
+    EmptyFolder(folder);
   }
 }
 

@@ -57,6 +57,11 @@ inline std::set<std::string> TreeOf(const std::string& root, const std::string& 
   return out;
 }
 
+// Removes everything inside a folder and keeps the folder.
+inline void EmptyFolder(const std::string& folder) {
+  for (const std::string& entry : TreeOf(folder)) RemoveTree(folder + "/" + entry);
+}
+
 inline std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
