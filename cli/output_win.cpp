@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "cli/output.h"
-#include "cli/win_text.h"
+#include "fileio/win_text.h"
 
 namespace {
 

@@ -5,14 +5,13 @@
 
 #include "app/immunity_names.h"
 #include "cli/target.h"
-#include "cli/win_text.h"
+#include "fileio/win_text.h"
 #include "fileio/file_layer.h"
 
 namespace {
 
-// The deepest path that immunizing makes below a root, in UTF-16 units.
-const size_t DEEPEST_PATH_LENGTH = 29;  // "\Autorun.inf\Con\" and the page's 12 characters
-const size_t LONGEST_ROOT = MAX_PATH - 1 - DEEPEST_PATH_LENGTH;
+// The deepest path that immunizing makes below a root.
+const char DEEPEST_PATH[] = "\\" IMMUNE_AUTORUN_NAME "\\" IMMUNE_INNER_NAME "\\" IMMUNE_PAGE_NAME;
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -64,7 +63,9 @@ Target ResolveTarget(const std::string& typed) {
   }
   std::wstring root = full;
   while (root.size() > 1 && (root.back() == L'\\' || root.back() == L'/')) root.pop_back();
-  CliText problem = full.size() > LONGEST_ROOT ? TX_PATH_TOO_LONG : TX_COUNT;
+  // Counted in UTF-16 units, as the system counts MAX_PATH.
+  const size_t longestRoot = MAX_PATH - 1 - WideFromUtf8(DEEPEST_PATH).size();
+  CliText problem = full.size() > longestRoot ? TX_PATH_TOO_LONG : TX_COUNT;
   return Target{typed, typed, Utf8FromWide(root), problem};
 }
 

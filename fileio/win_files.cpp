@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fileio/file_layer.h"
+#include "fileio/win_text.h"
 
 namespace {
 
@@ -225,14 +226,6 @@ class QuietErrors {
   UINT previous_;
 };
 
-std::string Narrow(const wchar_t* wide) {
-  int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 1) return std::string();
-  std::string out(n - 1, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide, -1, &out[0], n, nullptr, nullptr);
-  return out;
-}
-
 FileError RemoveOneDirectory(const std::string& path) {
   bool ok;
   std::wstring name = LiteralPath(path, &ok);
@@ -263,7 +256,7 @@ FileError ListDirectory(const std::string& path, std::vector<DirEntry>* entries)
   }
   do {
     if (wcscmp(found.cFileName, L".") == 0 || wcscmp(found.cFileName, L"..") == 0) continue;
-    entries->push_back(DirEntry{Narrow(found.cFileName),
+    entries->push_back(DirEntry{Utf8FromWide(found.cFileName),
                                 (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
                                 found.dwFileAttributes});
   } while (FindNextFileW(find, &found));

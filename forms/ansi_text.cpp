@@ -34,3 +34,8 @@ std::string AnsiToUtf8(const std::string& ansi)
 {
     return FromWide(ToWide(ansi, CP_ACP), CP_UTF8);
 }
+
+std::string WideToUtf8(const std::wstring& wide)
+{
+    return FromWide(wide, CP_UTF8);
+}

@@ -1,5 +1,7 @@
 #include "forms/drive_scan.h"
 
+#include "forms/ansi_text.h"
+
 #include <windows.h>
 
 const int DriveLetterCount = 26;
@@ -38,22 +40,13 @@ static std::vector<DriveInfo> ProbeDrives()
     return drives;
 }
 
-static std::string Utf8(const wchar_t* wide)
-{
-    int length = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    if (length <= 1) return std::string();
-    std::string text(length - 1, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide, -1, &text[0], length, nullptr, nullptr);
-    return text;
-}
-
 static std::string VolumeLabel(char letter)
 {
     wchar_t root[] = {(wchar_t)letter, L':', L'\\', L'\0'};
     wchar_t label[LabelBufferSize] = L"";
     if (!GetVolumeInformationW(root, label, LabelBufferSize, nullptr, nullptr, nullptr, nullptr, 0))
         return std::string();
-    return Utf8(label);
+    return WideToUtf8(label);
 }
 
 static void ReadStateQuietly(DriveInfo& drive, DriveStateDescriber describe)

@@ -1,4 +1,5 @@
-// UTF-8 and UTF-16 for the Windows side of the command line.
+// UTF-8 and UTF-16 on Windows, for the file layer's names and the command
+// line's texts.
 #pragma once
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "cli/win_text.h"
+#include "fileio/win_text.h"
 
 #include <windows.h>
 
