@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "cli/drives.h"
@@ -112,10 +113,9 @@ std::vector<std::string> RemovableMountPoints(const std::string& mountsText,
                                               const std::string& sysBlock) {
   std::vector<std::string> points;
   for (const MountEntry& entry : ParseMounts(mountsText)) {
-    if (!IsRemovableDevice(entry.source, sysBlock)) continue;
-    bool seen = false;
-    for (const std::string& point : points) seen = seen || point == entry.point;
-    if (!seen) points.push_back(entry.point);
+    // A point mounted over again is listed once, and its device read once.
+    if (std::find(points.begin(), points.end(), entry.point) != points.end()) continue;
+    if (IsRemovableDevice(entry.source, sysBlock)) points.push_back(entry.point);
   }
   return points;
 }
