@@ -15,10 +15,6 @@ const char INNER_DIRECTORY[] = "/" IMMUNE_INNER_NAME "/";
 const char SUCCESS_TEXT[] = "盘免疫成功！";
 const char LOG_LINE_END[] = "\r\n";
 
-std::string FailureLine(FileError cause) {
-  return std::string(FileErrorText(cause)) + LOG_LINE_END;
-}
-
 FileError WritePage(const FileLayer& files, const std::string& path) {
   FileHandle page;
   FileError cause = files.openTextOutput(path, &page);
@@ -34,6 +30,10 @@ FileError WritePage(const FileLayer& files, const std::string& path) {
 }
 
 }  // namespace
+
+std::string FailureLine(FileError cause) {
+  return std::string(FileErrorText(cause)) + LOG_LINE_END;
+}
 
 bool IsDriveLetter(const std::string& letter) {
   if (letter.size() != 1) return false;

@@ -8,6 +8,9 @@
 // (UTF-8, CR LF included) or "" when nothing is to be logged.
 std::string ImmunizeDrive(const std::string& driveLetter, bool forced);
 
+// The log line that tells a failed file step: the cause's text and CR LF.
+std::string FailureLine(FileError cause);
+
 // Only a single ASCII letter makes a drive path; anything else would name
 // some other place (a relative path, a device, a longer path).
 bool IsDriveLetter(const std::string& letter);

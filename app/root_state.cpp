@@ -22,7 +22,7 @@ const StateWords STATE_WORDS[RS_STATE_COUNT] = {
     {"无法读取", "unreadable", "unreadable"},
 };
 
-char FoldCase(char c) { return c >= 'a' && c <= 'z' ? (char)(c - 'a' + 'A') : c; }
+char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : c; }
 
 const DirEntry* FindEntry(const std::vector<DirEntry>& entries, const char* name,
                           bool wantDirectory) {
@@ -40,6 +40,12 @@ bool SameFileName(const std::string& a, const std::string& b) {
     if (FoldCase(a[i]) != FoldCase(b[i])) return false;
   }
   return true;
+}
+
+std::string FoldedName(const std::string& name) {
+  std::string folded;
+  for (char c : name) folded += FoldCase(c);
+  return folded;
 }
 
 RootReading ReadRoot(const std::string& root, std::vector<DirEntry>* autorunEntries) {

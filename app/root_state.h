@@ -38,3 +38,5 @@ const char* RootStateKey(RootState state);           // "immunized", "partial", 
 
 // Names compare as Windows compares them, whatever the file system here.
 bool SameFileName(const std::string& a, const std::string& b);
+// The name in the one case that SameFileName compares in, for keys and sorting.
+std::string FoldedName(const std::string& name);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/immunity_names.h"
+#include "app/immunize.h"
 #include "app/root_state.h"
 
 namespace {
@@ -84,5 +85,5 @@ std::string RemoveImmunityLine(const std::string& driveLetter, const RemoveOutco
     case RR_FAILED:
       break;
   }
-  return std::string(FileErrorText(outcome.cause)) + LOG_LINE_END;
+  return FailureLine(outcome.cause);
 }

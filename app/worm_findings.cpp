@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/immunity_names.h"
+#include "app/immunize.h"
 #include "app/root_state.h"
 #include "app/shell_link.h"
 
@@ -81,15 +82,7 @@ bool NormalizedRelative(const std::string& path, std::string* out) {
 }
 
 bool HasDriveLetter(const std::string& path) {
-  return path.size() >= 2 && path[1] == ':' &&
-         ((path[0] >= 'a' && path[0] <= 'z') || (path[0] >= 'A' && path[0] <= 'Z'));
-}
-
-// A name in one case, for keys and sorting, as SameFileName compares.
-std::string FoldedName(const std::string& name) {
-  std::string folded;
-  for (char c : name) folded += (c >= 'A' && c <= 'Z') ? (char)(c - 'A' + 'a') : c;
-  return folded;
+  return path.size() >= 2 && path[1] == ':' && IsDriveLetter(path.substr(0, 1));
 }
 
 // Listings of the folders below the root, each read once.
@@ -136,10 +129,7 @@ bool NameOrder(const RootItem& a, const RootItem& b) {
 }
 
 void AddOnce(std::vector<RootItem>* items, const RootItem& item) {
-  for (const RootItem& have : *items) {
-    if (SameFileName(have.path, item.path)) return;
-  }
-  items->push_back(item);
+  if (!HasPath(*items, item.path)) items->push_back(item);
 }
 
 // The forms in which a shortcut names what it starts.
@@ -173,20 +163,19 @@ void JudgeShortcut(FolderCache* cache, const DirEntry& entry, const RootItem& st
           FE_OK ||
       !ParseShellLink(bytes, &link))
     return;
-  std::vector<std::string> baseDirs{std::string()};
-  std::string workingDir;
-  if (!link.workingDir.empty() && PathBelowRoot(cache->root, link.workingDir, "", &workingDir))
-    baseDirs.push_back(workingDir);
-
   bool interpreter = false;
   std::vector<RootItem> started;
   for (const std::string& target : TargetForms(link)) {
     RootItem file;
     if (IsInterpreterTarget(target)) interpreter = true;
-    else if (FindHiddenFileNamed(cache, Unquoted(target), {std::string()}, &file))
+    else if (FindHiddenFileNamed(cache, target, {std::string()}, &file))
       AddOnce(&started, file);
   }
   if (!interpreter && started.empty()) return;
+  std::vector<std::string> baseDirs{std::string()};
+  std::string workingDir;
+  if (!link.workingDir.empty() && PathBelowRoot(cache->root, link.workingDir, "", &workingDir))
+    baseDirs.push_back(workingDir);
   for (const std::string& word : ArgumentWords(link.arguments)) {
     RootItem file;
     if (FindHiddenFileNamed(cache, word, baseDirs, &file)) AddOnce(&started, file);
@@ -198,6 +187,13 @@ void JudgeShortcut(FolderCache* cache, const DirEntry& entry, const RootItem& st
 }
 
 }  // namespace
+
+bool HasPath(const std::vector<RootItem>& items, const std::string& path) {
+  for (const RootItem& item : items) {
+    if (SameFileName(item.path, path)) return true;
+  }
+  return false;
+}
 
 bool IsInterpreterTarget(const std::string& target) {
   std::string path = ForwardSlashes(Unquoted(target));

@@ -12,7 +12,6 @@
 const std::uint32_t ATTRIBUTE_READ_ONLY = 0x1;
 const std::uint32_t ATTRIBUTE_HIDDEN = 0x2;
 const std::uint32_t ATTRIBUTE_SYSTEM = 0x4;
-const std::uint32_t ATTRIBUTE_DIRECTORY = 0x10;
 
 // A file or directory below the root: its path relative to the root, parts
 // joined by '/', names in their own case; its attributes as found.
@@ -30,6 +29,9 @@ struct WormFindings {
 
 // root: "L:" for a drive, or a directory path without a closing slash.
 WormFindings InspectRoot(const std::string& root);
+
+// Whether an item of items has that path, names compared as Windows does.
+bool HasPath(const std::vector<RootItem>& items, const std::string& path);
 
 // The file name of a program as a shortcut names it is a command
 // interpreter or script host ("cmd.exe", "C:\\Windows\\System32\\wscript.exe").

@@ -5,13 +5,16 @@
 // decoy as one.)
 #include "app/worm_repair.h"
 
-#include "app/root_state.h"
+#include "app/immunize.h"
 
 namespace {
 
 // What SetFileAttributes accepts; the others (directory, reparse point,
 // compressed ...) are reported by the listing but cannot be set.
-const std::uint32_t SETTABLE_ATTRIBUTES = 0x1 | 0x2 | 0x4 | 0x20 | 0x80 | 0x100 | 0x1000 | 0x2000;
+// Besides read-only, hidden and system: archive, normal, temporary, offline
+// and not content-indexed.
+const std::uint32_t SETTABLE_ATTRIBUTES = ATTRIBUTE_READ_ONLY | ATTRIBUTE_HIDDEN | ATTRIBUTE_SYSTEM |
+                                          0x20 | 0x80 | 0x100 | 0x1000 | 0x2000;
 
 const char REPAIRED_TEXT[] = "盘已修复：恢复 ";
 const char REPAIRED_COUNT_JOIN[] = " 个隐藏项，删除 ";
@@ -20,20 +23,13 @@ const char CLEAN_TEXT[] = "盘未发现隐藏项";
 const char PAYLOAD_TEXT[] = "可疑文件：";
 const char LOG_LINE_END[] = "\r\n";
 
-bool Listed(const std::vector<RootItem>& items, const std::string& path) {
-  for (const RootItem& item : items) {
-    if (SameFileName(item.path, path)) return true;
-  }
-  return false;
-}
-
 // The hidden entries, then the payloads that are not among them; a decoy
 // that was hidden too is gone by then.
 std::vector<RootItem> ItemsToShow(const WormFindings& findings) {
   std::vector<RootItem> items;
   for (const std::vector<RootItem>* list : {&findings.hidden, &findings.payloads}) {
     for (const RootItem& item : *list) {
-      if (!Listed(items, item.path) && !Listed(findings.decoys, item.path)) items.push_back(item);
+      if (!HasPath(items, item.path) && !HasPath(findings.decoys, item.path)) items.push_back(item);
     }
   }
   return items;
@@ -100,5 +96,5 @@ std::string RepairLines(const std::string& driveLetter, const RepairOutcome& out
     case RP_FAILED:
       break;
   }
-  return std::string(FileErrorText(outcome.cause)) + LOG_LINE_END;
+  return FailureLine(outcome.cause);
 }
