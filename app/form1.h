@@ -39,8 +39,6 @@ void Label7_MouseUp(int button, int shift, int x, int y);
 void InitDrive1();
 // The words of a drive's state in Drive1 ("已免疫", ...), read from its root.
 std::string DescribeDriveState(char letter);
-// Reads the current drive's state again; its entry changes in place.
-void RefreshCurrentDrive();
 // Drive1's context menu: undo the current drive's immunity; open it in Explorer;
 // repair what the shortcut worm did to it.
 void RemoveImmunity_Click();

@@ -34,12 +34,6 @@ void InitDrive1()
     DriveList_SetDescriber(Drive1, DescribeDriveState);
 }
 
-void RefreshCurrentDrive()
-{
-    char letter = DriveList_CurrentLetter(Drive1);
-    if (letter) DriveList_RefreshDrive(Drive1, letter);
-}
-
 // The drive that arrived last in letter order and is listed becomes current.
 static void SelectArrivedDrive(const std::string& letters)
 {

@@ -47,7 +47,7 @@ void Command1_Click()
     bool forced = CheckBox_GetValue(Check1) == CheckBoxChecked;
     std::string line = ImmunizeDrive(letter, forced);
     if (!line.empty()) AppendToLog(line);
-    RefreshCurrentDrive();
+    DriveList_RefreshDrive(Drive1, letter[0]);
 }
 
 void Com123()

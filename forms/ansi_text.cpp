@@ -39,3 +39,8 @@ std::string WideToUtf8(const std::wstring& wide)
 {
     return FromWide(wide, CP_UTF8);
 }
+
+std::wstring Utf8ToWide(const std::string& utf8)
+{
+    return ToWide(utf8, CP_UTF8);
+}

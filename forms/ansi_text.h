@@ -6,6 +6,7 @@
 std::string Utf8ToAnsi(const std::string& utf8);
 std::string AnsiToUtf8(const std::string& ansi);
 std::string WideToUtf8(const std::wstring& wide);
+std::wstring Utf8ToWide(const std::string& utf8);
 
 // GDI's ANSI text calls decode by the font's charset (134: GBK), not by the
 // process's code page; text drawn directly is decoded with the latter first.

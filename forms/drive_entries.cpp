@@ -1,6 +1,5 @@
 #include "forms/drive_entries.h"
 
-const int DriveLetterCount = 26;
 
 static const char* const KindTexts[] = {
     /* UnknownDrive   */ "",

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+const int DriveLetterCount = 26;  // a: to z:
+
 enum DriveKind { UnknownDrive, RemovableDrive, FixedDrive, NetworkDrive, CdRomDrive, RamDisk };
 
 struct DriveInfo {

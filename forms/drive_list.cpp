@@ -120,14 +120,6 @@ char DriveList_CurrentLetter(HWND driveList)
     return text[1] == ':' ? text[0] : 0;
 }
 
-static std::wstring WideOf(const std::string& utf8)
-{
-    int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), (int)utf8.size(), nullptr, 0);
-    std::wstring wide(length > 0 ? length : 0, L'\0');
-    if (length > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), (int)utf8.size(), &wide[0], length);
-    return wide;
-}
-
 // The opened list is as wide as its longest entry; the closed box may cut it.
 static void FitDroppedWidth(HWND driveList, const std::vector<DriveInfo>& drives)
 {
@@ -135,7 +127,7 @@ static void FitDroppedWidth(HWND driveList, const std::vector<DriveInfo>& drives
     HGDIOBJ oldFont = SelectObject(dc, (HFONT)SendMessageA(driveList, WM_GETFONT, 0, 0));
     int widest = 0;
     for (const DriveInfo& drive : drives) {
-        std::wstring text = WideOf(DriveEntryText(drive));
+        std::wstring text = Utf8ToWide(DriveEntryText(drive));
         SIZE size = {};
         GetTextExtentPoint32W(dc, text.c_str(), (int)text.size(), &size);
         if (size.cx > widest) widest = size.cx;
@@ -178,16 +170,8 @@ void DriveList_RefreshDrive(HWND driveList, char letter)
     DriveListState* state = StateOf(driveList);
     int index = FindDrive(state->drives, letter);
     if (index < 0) return;
-    DriveInfo& drive = state->drives[index];
-    ReadDriveDetails(drive, state->describe);
-    int selected = (int)SendMessageA(driveList, CB_GETCURSEL, 0, 0);
-    SendMessageA(driveList, WM_SETREDRAW, FALSE, 0);
-    SendMessageA(driveList, CB_DELETESTRING, index, 0);
-    SendMessageA(driveList, CB_INSERTSTRING, index, (LPARAM)Utf8ToAnsi(DriveEntryText(drive)).c_str());
-    SendMessageA(driveList, CB_SETCURSEL, selected, 0);
-    SendMessageA(driveList, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(driveList, nullptr, TRUE);
-    FitDroppedWidth(driveList, state->drives);
+    ReadDriveDetails(state->drives[index], state->describe);
+    ShowDrives(driveList, (int)SendMessageA(driveList, CB_GETCURSEL, 0, 0));
 }
 
 bool DriveList_SelectDrive(HWND driveList, char letter)

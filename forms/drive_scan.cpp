@@ -4,7 +4,6 @@
 
 #include <windows.h>
 
-const int DriveLetterCount = 26;
 const DWORD LabelBufferSize = MAX_PATH + 1;
 // No "insert a disk" box for an empty floppy or card reader.
 const UINT QuietErrorMode = SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX;

@@ -4,10 +4,11 @@
 #include <windows.h>
 #include <dbt.h>
 
+#include "forms/drive_entries.h"
 #include "forms/form_internal.h"
 #include "forms/form_state.h"
 
-const unsigned long DriveLetterBits = (1ul << 26) - 1;
+const unsigned long DriveLetterBits = (1ul << DriveLetterCount) - 1;
 
 static bool IsVolumeEvent(WPARAM event)
 {
