@@ -46,14 +46,12 @@ HWND Control_Create(HWND form, const ControlDef& def)
     if (!state) return nullptr;
 
     TwipsBox twips = {def.left, def.top, def.width, def.height};
-    PixelRect r = TwipsBoxToPixels(twips, state->dpi);
-    int height = r.bottom - r.top;
-    // A drop-down list is created with the height of its list opened.
-    int createdHeight = def.kind == DriveListKind ? DriveListDroppedHeight(height) : height;
+    int height;
+    RECT r = ControlWindowRect(twips, def.kind, state->dpi, &height);
 
     std::string text = Utf8ToAnsi(def.text ? def.text : "");
     HWND control = CreateWindowExA(cls->exStyle, cls->registerClass(), text.c_str(), cls->style,
-                                   r.left, r.top, r.right - r.left, createdHeight, form, (HMENU)(INT_PTR)def.id,
+                                   r.left, r.top, r.right - r.left, r.bottom - r.top, form, (HMENU)(INT_PTR)def.id,
                                    (HINSTANCE)GetWindowLongPtrA(form, GWLP_HINSTANCE), nullptr);
     if (!control) return nullptr;
     FormControl designed = {control, def.kind, twips, def.font != nullptr, def.font ? *def.font : FontDef()};

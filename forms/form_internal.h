@@ -12,6 +12,9 @@ void LayOutForm(HWND form, int dpi, const RECT* windowRect);
 void AddFormControl(HWND form, const FormControl& control);  // and gives it its font
 void PlaceLabel(HWND form, FormLabel& label);                // its font and place at the form's DPI
 SIZE FormWindowSize(HWND form);                              // for the design's client size
+// A control's window at the DPI, from its twips: a drive list's window is
+// as high as its list opened, fieldHeight that of its closed field.
+RECT ControlWindowRect(const TwipsBox& twips, ControlKind kind, int dpi, int* fieldHeight);
 
 // form_labels.cpp
 void PaintFormLabels(HWND form);

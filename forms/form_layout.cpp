@@ -28,12 +28,19 @@ static void RefontControl(HWND form, const FormControl& control)
     if (old) DeleteObject(old);
 }
 
+RECT ControlWindowRect(const TwipsBox& twips, ControlKind kind, int dpi, int* fieldHeight)
+{
+    RECT rect = ToRect(TwipsBoxToPixels(twips, dpi));
+    *fieldHeight = rect.bottom - rect.top;
+    if (kind == DriveListKind) rect.bottom = rect.top + DriveListDroppedHeight(*fieldHeight);
+    return rect;
+}
+
 static void PlaceControl(const FormControl& control, int dpi)
 {
-    PixelRect r = TwipsBoxToPixels(control.twips, dpi);
-    int height = r.bottom - r.top;
-    int createdHeight = control.kind == DriveListKind ? DriveListDroppedHeight(height) : height;
-    SetWindowPos(control.window, nullptr, r.left, r.top, r.right - r.left, createdHeight,
+    int height;
+    RECT r = ControlWindowRect(control.twips, control.kind, dpi, &height);
+    SetWindowPos(control.window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     if (control.kind == DriveListKind) FitDriveListFrame(control.window, height);
 }

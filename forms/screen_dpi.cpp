@@ -8,7 +8,6 @@ static int ScreenCaps(int index)
     return value;
 }
 
-int ScreenDpiX() { return ScreenCaps(LOGPIXELSX); }
 int ScreenDpiY() { return ScreenCaps(LOGPIXELSY); }
 
 typedef UINT(WINAPI* GetDpiForWindowCall)(HWND);

@@ -6,8 +6,7 @@
 
 const int DefaultDpi = 96;  // 100 %
 
-// Of the screen, across and down, as the device context gives them.
-int ScreenDpiX();
+// Of the screen, down, as the device context gives it.
 int ScreenDpiY();
 
 // Of the window: its monitor's on Windows 10 1607 and later, else its
