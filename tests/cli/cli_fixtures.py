@@ -1,8 +1,13 @@
 """What the command-line tests share: the immunity's names and bytes, a
-runner that parses JSON lines, and tree listings of real folders."""
+runner that parses JSON lines, tree listings of real folders, loop devices,
+and Wine's environment and drive letters in the build's prefix."""
 import json
 import os
 import subprocess
+
+BUILD_WIN = os.environ.get("BUILD_WIN", "")
+WINEPREFIX = os.path.join(BUILD_WIN, "wineprefix")
+DOSDEVICES = os.path.join(WINEPREFIX, "dosdevices")
 
 PAGE_NAME = "磁盘免疫成功！.html"
 PAGE_BYTES = (b"<html>\r\n<head>\r\n<meta http-equiv='refresh' content='0.1;url=http://xyr.test/'>\r\n"
@@ -58,3 +63,29 @@ class Run:
 
     def __repr__(self):
         return "status %d\nstdout:\n%s\nstderr:\n%s" % (self.status, self.out, self.err)
+
+
+def losetup(test, image):
+    """A loop device on image, detached again after the test."""
+    found = subprocess.run(["losetup", "-f", "--show", image], capture_output=True, text=True)
+    if found.returncode:
+        test.skipTest("no loop device: " + found.stderr.strip())
+    device = found.stdout.strip()
+    test.addCleanup(lambda: subprocess.run(["losetup", "-d", device]))
+    return device
+
+
+def wine_env(locale="zh_CN.UTF-8"):
+    """This environment, with Wine quiet in the build's prefix and locale set."""
+    env = dict(os.environ)
+    env.update(WINEPREFIX=WINEPREFIX, WINEARCH="win32", WINEDEBUG="-all", LANG=locale, LC_ALL=locale)
+    return env
+
+
+def map_letter(test, letter, point):
+    """Maps drive letter to point in the build's prefix until the test ends."""
+    link = os.path.join(DOSDEVICES, letter + ":")
+    if os.path.lexists(link):
+        os.unlink(link)
+    os.symlink(point, link)
+    test.addCleanup(os.unlink, link)

@@ -18,7 +18,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cli_fixtures import BLOCKER, IMMUNE_TREE, PAGE_BYTES, PAGE_NAME, Run, check_immunized, make_tree, tree  # noqa: E402
+from cli_fixtures import (BLOCKER, IMMUNE_TREE, PAGE_BYTES, PAGE_NAME, Run, check_immunized, losetup,  # noqa: E402
+                         make_tree, tree)
 
 QUELLIBOR = os.path.abspath(os.environ["QUELLIBOR"]) if os.environ.get("QUELLIBOR") else ""
 ENGLISH = {"LANG": "en_US.UTF-8", "LC_ALL": "", "LC_MESSAGES": ""}
@@ -326,16 +327,18 @@ class Discovery(MountTableCopy):
                 self.assertEqual(tree(path) == IMMUNE_TREE, name in ("usb stick", "usb disk", "sd"))
 
 
-class Watch(MountTableCopy):
-    def start(self, *args, env=None):
-        # Unbuffered: select() then sees every line that is not read yet.
-        process = subprocess.Popen([QUELLIBOR, "watch", "--json"] + list(args), stdout=subprocess.PIPE,
-                                   stderr=subprocess.PIPE, env=env_with(**(env or self.env)), bufsize=0)
-        self.addCleanup(process.stdout.close)
-        self.addCleanup(process.stderr.close)
-        self.addCleanup(lambda: process.poll() is None and process.kill())
-        return process
+def start_watch(test, env, *args):
+    """quellibor watch --json with env over this environment, ended after the test."""
+    # Unbuffered: select() then sees every line that is not read yet.
+    process = subprocess.Popen([QUELLIBOR, "watch", "--json"] + list(args), stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, env=env_with(**env), bufsize=0)
+    test.addCleanup(process.stdout.close)
+    test.addCleanup(process.stderr.close)
+    test.addCleanup(lambda: process.poll() is None and process.kill())
+    return process
 
+
+class Watch(MountTableCopy):
     def read_line(self, process, timeout=10):
         ready, _, _ = select.select([process.stdout], [], [], timeout)
         self.assertTrue(ready, "no line from watch within %d s" % timeout)
@@ -354,7 +357,7 @@ class Watch(MountTableCopy):
                 usb_disk = [line for line in lines if "/dev/sdc1" in line]
                 with open(self.mounts, "w") as f:  # the USB disk is not plugged yet
                     f.writelines(line for line in lines if line not in usb_disk)
-                watch = self.start(env=env)
+                watch = start_watch(self, env)
                 seen = [self.read_line(watch) for _ in range(2)]
                 self.assertEqual([(j["target"], j["result"]) for j in seen],
                                  [(self.points["usb stick"], "immunized"), (self.points["sd"], "already-immunized")])
@@ -371,7 +374,7 @@ class Watch(MountTableCopy):
         sticks = [self.dir("many/%04d" % i) for i in range(3000)]
         with open(self.mounts, "w") as f:
             f.writelines("/dev/sdb1 %s vfat rw 0 0\n" % s for s in sticks)
-        watch = self.start()
+        watch = start_watch(self, self.env)
         self.read_line(watch)
         watch.send_signal(signal.SIGTERM)
         # Read on: a full pipe holds the program at its next line, never in a page.
@@ -382,15 +385,6 @@ class Watch(MountTableCopy):
         for stick in done:
             check_immunized(self, stick)
             self.assertEqual(tree(stick), IMMUNE_TREE)
-
-
-def losetup(test, image):
-    found = subprocess.run(["losetup", "-f", "--show", image], capture_output=True, text=True)
-    if found.returncode:
-        test.skipTest("no loop device: " + found.stderr.strip())
-    device = found.stdout.strip()
-    test.addCleanup(lambda: subprocess.run(["losetup", "-d", device]))
-    return device
 
 
 @unittest.skipUnless(os.geteuid() == 0 and os.path.exists("/dev/fuse") and shutil.which("mount.exfat-fuse"),
@@ -407,11 +401,7 @@ class WatchRealMount(Folder):
         # device is said to be removable.
         block = make_sys_block(self.top, {name: ("devices/virtual/block/" + name, "1", [])})
         point = self.dir("media/STICK")
-        watch = subprocess.Popen([QUELLIBOR, "watch", "--json"], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                 env=env_with(QUELLIBOR_SYS_BLOCK=block, **ENGLISH), bufsize=0)
-        self.addCleanup(lambda: watch.poll() is None and watch.kill())
-        self.addCleanup(watch.stdout.close)
-        self.addCleanup(watch.stderr.close)
+        watch = start_watch(self, dict(ENGLISH, QUELLIBOR_SYS_BLOCK=block))
         ready, _, _ = select.select([watch.stderr], [], [], 10)
         self.assertTrue(ready and watch.stderr.readline().startswith(b"waiting"))
         if subprocess.run(["mount.exfat-fuse", device, point]).returncode:

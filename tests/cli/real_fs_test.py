@@ -15,11 +15,11 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cli_fixtures import BLOCKER, IMMUNE_TREE, PAGE_NAME, Run, check_immunized, tree  # noqa: E402
+from cli_fixtures import (BLOCKER, BUILD_WIN, IMMUNE_TREE, PAGE_NAME, Run, check_immunized, losetup,  # noqa: E402
+                         map_letter, tree, wine_env)
 
 QUELLIBOR = os.environ.get("QUELLIBOR", "")
 CLI = os.environ.get("QUELLIBOR_CLI", "")
-BUILD_WIN = os.environ.get("BUILD_WIN", "")
 IMAGE_BYTES = 16 << 20
 
 
@@ -30,6 +30,11 @@ def missing_tools(*tools):
         return "no /dev/fuse"
     absent = [t for t in tools if not shutil.which(t)]
     return "missing " + ", ".join(absent) if absent else ""
+
+
+# Why each test is skipped, or "" when it runs.
+EXFAT_MISSING = missing_tools("mkfs.exfat", "mount.exfat-fuse", "fsck.exfat", "losetup")
+NTFS_MISSING = missing_tools("mkntfs", "ntfs-3g", "ntfsfix")
 
 
 def run_checked(test, command):
@@ -44,17 +49,11 @@ class Stick:
     def __init__(self, test, point, letter):
         self.test, self.point, self.letter = test, point, letter
         if CLI:
-            link = os.path.join(BUILD_WIN, "wineprefix", "dosdevices", letter + ":")
-            if os.path.lexists(link):
-                os.unlink(link)
-            os.symlink(point, link)
-            test.addCleanup(os.unlink, link)
+            map_letter(test, letter, point)
 
     def run(self, *args):
         if CLI:
-            env = dict(os.environ, WINEPREFIX=os.path.join(BUILD_WIN, "wineprefix"), WINEARCH="win32",
-                       WINEDEBUG="-all", LANG="zh_CN.UTF-8", LC_ALL="zh_CN.UTF-8")
-            return Run(["wine", CLI, "--json"] + list(args) + [self.letter], env=env, timeout=120)
+            return Run(["wine", CLI, "--json"] + list(args) + [self.letter], env=wine_env(), timeout=120)
         return Run([QUELLIBOR, "--json"] + list(args) + [self.point], timeout=60)
 
     def target(self):
@@ -100,15 +99,10 @@ class RealFileSystems(unittest.TestCase):
         self.assertEqual((removed.status, removed.results()), (0, [(stick.target(), "removed")]), removed)
         self.assertEqual(os.listdir(self.point), [])
 
-    @unittest.skipIf(missing_tools("mkfs.exfat", "mount.exfat-fuse", "fsck.exfat", "losetup"),
-                     missing_tools("mkfs.exfat", "mount.exfat-fuse", "fsck.exfat", "losetup") or "-")
+    @unittest.skipIf(EXFAT_MISSING, EXFAT_MISSING or "-")
     def test_exfat(self):
         run_checked(self, ["mkfs.exfat", "-L", "STICK", self.image])
-        found = subprocess.run(["losetup", "-f", "--show", self.image], capture_output=True, text=True)
-        if found.returncode:
-            self.skipTest("no loop device: " + found.stderr.strip())
-        device = found.stdout.strip()
-        self.addCleanup(subprocess.run, ["losetup", "-d", device])
+        device = losetup(self, self.image)
         self.remount = lambda: (self.unmount(), self.mount_exfat(device))
         self.addCleanup(self.unmount)
         self.mount_exfat(device)
@@ -121,7 +115,7 @@ class RealFileSystems(unittest.TestCase):
         run_checked(self, ["mount.exfat-fuse", device, self.point])
         self.mounted = True
 
-    @unittest.skipIf(missing_tools("mkntfs", "ntfs-3g", "ntfsfix"), missing_tools("mkntfs", "ntfs-3g", "ntfsfix") or "-")
+    @unittest.skipIf(NTFS_MISSING, NTFS_MISSING or "-")
     def test_ntfs(self):
         run_checked(self, ["mkntfs", "-F", "-Q", "-L", "STICK", self.image])
         self.remount = lambda: (self.unmount(), self.mount_ntfs())

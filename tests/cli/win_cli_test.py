@@ -19,22 +19,14 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cli_fixtures import IMMUNE_TREE, PAGE_BYTES, PAGE_NAME, Run, check_immunized, make_tree, tree  # noqa: E402
+from cli_fixtures import (BUILD_WIN, IMMUNE_TREE, PAGE_BYTES, PAGE_NAME, Run, check_immunized,  # noqa: E402
+                         make_tree, map_letter, tree, wine_env)
 
-BUILD_WIN = os.environ.get("BUILD_WIN", "")
 SLOTS = os.environ.get("DRIVE_SLOTS") or os.path.join(BUILD_WIN, "drives")
 CLI = os.environ.get("QUELLIBOR_CLI", "")
 NOTICE = os.environ.get("DEVICE_NOTICE", "")
-DOSDEVICES = os.path.join(BUILD_WIN, "wineprefix", "dosdevices")
 MY_SLOTS = "ghi"
 FIXED = "w"
-
-
-def wine_env(locale="zh_CN.UTF-8"):
-    env = dict(os.environ)
-    env.update(WINEPREFIX=os.path.join(BUILD_WIN, "wineprefix"), WINEARCH="win32", WINEDEBUG="-all",
-               LANG=locale, LC_ALL=locale)
-    return env
 
 
 def cli(*args, locale="zh_CN.UTF-8", cwd=None):
@@ -69,11 +61,7 @@ class Drives(unittest.TestCase):
             self.addCleanup(pull, letter)
         self.fixed = tempfile.mkdtemp(prefix="cli-w.", dir=BUILD_WIN)
         self.addCleanup(shutil.rmtree, self.fixed, True)
-        link = os.path.join(DOSDEVICES, FIXED + ":")
-        if os.path.lexists(link):
-            os.unlink(link)
-        os.symlink(self.fixed, link)
-        self.addCleanup(os.unlink, link)
+        map_letter(self, FIXED, self.fixed)
 
 
 class Commands(Drives):
