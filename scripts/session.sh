@@ -2,18 +2,16 @@
 # display unless one is given (WINE_USE_DISPLAY=1 keeps $DISPLAY), creates the
 # private Wine prefix on first use, and keeps one wineserver running.
 here_session=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$here_session/session-steps.sh"
 mkdir -p "$BUILD_WIN"
 
 start_xvfb() {
-  local n=90
-  while [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$BUILD_WIN/xvfb.log" 2>&1 &
-  XVFB_PID=$!
+  launch_xvfb 90 "$BUILD_WIN/xvfb.log"
   for _ in $(seq 1 100); do
-    [ -e "/tmp/.X11-unix/X${n}" ] && break
+    [ -e "/tmp/.X11-unix/X${XVFB_NUMBER}" ] && break
     sleep 0.1
   done
-  export DISPLAY=":$n"
+  export DISPLAY=":$XVFB_NUMBER"
 }
 
 if [ "${WINE_USE_DISPLAY:-0}" = 1 ] && [ -n "${DISPLAY:-}" ]; then
@@ -27,14 +25,9 @@ echo "$DISPLAY" >"$BUILD_WIN/display"
 . "$here_session/wine-env.sh"
 
 if [ ! -f "$WINEPREFIX/.initialised" ]; then
-  rm -rf "$WINEPREFIX"
-  echo "Creating the Wine prefix in $WINEPREFIX (first run only)..."
-  wineboot -i >"$BUILD_WIN/wineboot.log" 2>&1 || true
+  boot_wine_prefix "Creating the Wine prefix in $WINEPREFIX (first run only)..." "$BUILD_WIN/wineboot.log"
   wineserver -w
-  # Chinese face names resolve to the installed CJK font.
-  for face in "宋体" "SimSun" "新宋体" "NSimSun"; do
-    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "WenQuanYi Zen Hei" /f >/dev/null 2>&1
-  done
+  replace_chinese_fonts
   # No window manager runs on Xvfb: let Wine's own desktop-less mode place windows.
   wineserver -w
   touch "$WINEPREFIX/.initialised"

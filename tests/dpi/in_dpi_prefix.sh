@@ -18,6 +18,7 @@ dpi=$1
 shift
 : "${BUILD_WIN:?BUILD_WIN must name the Windows build tree}"
 . "$root/scripts/wine-env.sh"
+. "$root/scripts/session-steps.sh"
 export WINEPREFIX="$BUILD_WIN/dpi-$dpi/wineprefix"
 mkdir -p "$BUILD_WIN/dpi-$dpi"
 exec 9>"$BUILD_WIN/dpi-$dpi/lock"
@@ -27,9 +28,9 @@ xvfb_pid=
 start_own_display() {
   local n=200
   for _ in $(seq 1 20); do
-    while [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$BUILD_WIN/dpi-$dpi/xvfb.log" 2>&1 &
-    xvfb_pid=$!
+    launch_xvfb "$n" "$BUILD_WIN/dpi-$dpi/xvfb.log"
+    xvfb_pid=$XVFB_PID
+    n=$XVFB_NUMBER
     for _ in $(seq 1 100); do
       [ -e "/tmp/.X11-unix/X${n}" ] && { export DISPLAY=":$n"; return 0; }
       kill -0 "$xvfb_pid" 2>/dev/null || break
@@ -48,12 +49,9 @@ trap end_run EXIT
 start_own_display
 
 if [ ! -f "$WINEPREFIX/.initialised" ]; then
-  rm -rf "$WINEPREFIX"
-  echo "Creating the Wine prefix for $dpi dpi in $WINEPREFIX (first run only)..."
-  wineboot -i >"$BUILD_WIN/dpi-$dpi/wineboot.log" 2>&1 || true
-  for face in "宋体" "SimSun" "新宋体" "NSimSun"; do
-    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "WenQuanYi Zen Hei" /f >/dev/null 2>&1
-  done
+  boot_wine_prefix "Creating the Wine prefix for $dpi dpi in $WINEPREFIX (first run only)..." \
+                   "$BUILD_WIN/dpi-$dpi/wineboot.log"
+  replace_chinese_fonts
   touch "$WINEPREFIX/.initialised"
 fi
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1

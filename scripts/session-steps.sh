@@ -1,0 +1,29 @@
+# Sourced by session.sh and tests/dpi/in_dpi_prefix.sh: the steps of
+# starting an Xvfb display and making a Wine prefix that both take alike.
+
+# Starts Xvfb on the first free display number from $1, its output going to
+# $2; sets XVFB_PID and XVFB_NUMBER. Waiting for its socket stays with the
+# callers: the session waits and goes on regardless, a DPI run retries.
+launch_xvfb() {
+  local n=$1
+  while [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$2" 2>&1 &
+  XVFB_PID=$!
+  XVFB_NUMBER=$n
+}
+
+# A new prefix in $WINEPREFIX, whatever was there before: $1 is said, the
+# output of wineboot goes to $2.
+boot_wine_prefix() {
+  rm -rf "$WINEPREFIX"
+  echo "$1"
+  wineboot -i >"$2" 2>&1 || true
+}
+
+# Chinese face names resolve to the installed CJK font.
+replace_chinese_fonts() {
+  local face
+  for face in "宋体" "SimSun" "新宋体" "NSimSun"; do
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "WenQuanYi Zen Hei" /f >/dev/null 2>&1
+  done
+}
