@@ -1,7 +1,6 @@
 // status, immunize and remove of one target over the immunize core.
 #include "cli/actions.h"
 
-
 #include "app/immunize.h"
 #include "app/root_state.h"
 #include "app/unimmunize.h"

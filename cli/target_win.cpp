@@ -5,8 +5,8 @@
 
 #include "app/immunity_names.h"
 #include "cli/target.h"
-#include "fileio/win_text.h"
 #include "fileio/file_layer.h"
+#include "fileio/win_text.h"
 
 namespace {
 
