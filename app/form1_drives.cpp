@@ -4,10 +4,10 @@
 #include <string>
 
 #include "app/form1.h"
-#include "app/root_state.h"
+#include "immunity/root_state.h"
 #include "app/texts.h"
-#include "app/unimmunize.h"
-#include "app/worm_repair.h"
+#include "immunity/unimmunize.h"
+#include "repair/worm_repair.h"
 #include "forms/controls.h"
 #include "forms/run_command.h"
 

@@ -3,9 +3,9 @@
 
 #include "app/form1.h"
 #include "app/form1_layout.h"
-#include "app/immunize.h"
+#include "immunity/immunize.h"
 #include "app/texts.h"
-#include "forms/ansi_text.h"
+#include "text/win_text.h"
 #include "forms/controls.h"
 #include "forms/message_box.h"
 #include "forms/run_command.h"
@@ -19,7 +19,7 @@ void AppendToLog(const std::string& lineUtf8)
     std::string text(length + 1, '\0');
     length = GetWindowTextA(Text1, &text[0], length + 1);
     text.resize(length);
-    text += Utf8ToAnsi(lineUtf8);
+    text += AnsiFromUtf8(lineUtf8);
     SetWindowTextA(Text1, text.c_str());
 }
 

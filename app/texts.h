@@ -1,12 +1,9 @@
-// The distributor's home page: opened from the link labels, shown as a
-// tooltip and written into the immunity page.
-#pragma once
-
-#define DISTRIBUTOR_HOST "xyr.test"
-#define DISTRIBUTOR_URL "http://" DISTRIBUTOR_HOST "/"
-
 // The window's fixed texts, UTF-8; they reach the window in the process's
 // ANSI code page.
+#pragma once
+
+#include "immunity/distributor.h"
+
 #define FORM1_CAPTION        "Vorlantix 2012【Xyr一键系列】"
 #define CHECK1_CAPTION       "强制免疫"
 #define TEXT1_START          "磁盘已获取...\r\n"

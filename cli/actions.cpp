@@ -1,9 +1,9 @@
 // status, immunize and remove of one target over the immunize core.
 #include "cli/actions.h"
 
-#include "app/immunize.h"
-#include "app/root_state.h"
-#include "app/unimmunize.h"
+#include "immunity/immunize.h"
+#include "immunity/root_state.h"
+#include "immunity/unimmunize.h"
 #include "fileio/file_layer.h"
 
 namespace {

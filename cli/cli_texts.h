@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "app/root_state.h"
+#include "immunity/root_state.h"
 #include "fileio/file_layer.h"
 
 enum Language { IN_CHINESE, IN_ENGLISH };

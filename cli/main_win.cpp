@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "cli/cli_main.h"
-#include "fileio/win_text.h"
+#include "text/win_text.h"
 
 const char PROGRAM_NAME[] = "quellibor-cli";
 

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "cli/output.h"
-#include "fileio/win_text.h"
+#include "text/win_text.h"
 
 namespace {
 

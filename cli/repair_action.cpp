@@ -3,7 +3,7 @@
 #include "cli/repair_action.h"
 
 
-#include "app/worm_repair.h"
+#include "repair/worm_repair.h"
 #include "cli/cli_main.h"
 #include "cli/output.h"
 

@@ -4,7 +4,7 @@
 #include <limits.h>
 #include <sys/stat.h>
 
-#include "app/immunity_names.h"
+#include "immunity/immunity_names.h"
 #include "cli/target.h"
 #include "fileio/file_layer.h"
 

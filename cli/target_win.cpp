@@ -3,20 +3,19 @@
 // literal \\?\ paths, which know no current directory).
 #include <windows.h>
 
-#include "app/immunity_names.h"
+#include "immunity/immunity_names.h"
 #include "cli/target.h"
 #include "fileio/file_layer.h"
-#include "fileio/win_text.h"
+#include "text/win_text.h"
+#include "text/ascii.h"
 
 namespace {
 
 // The deepest path that immunizing makes below a root.
 const char DEEPEST_PATH[] = "\\" IMMUNE_AUTORUN_NAME "\\" IMMUNE_INNER_NAME "\\" IMMUNE_PAGE_NAME;
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
 bool IsDriveForm(const std::string& typed) {
-  if (typed.empty() || typed.size() > 3 || !IsLetter(typed[0])) return false;
+  if (typed.empty() || typed.size() > 3 || !IsAsciiLetter(typed[0])) return false;
   if (typed.size() >= 2 && typed[1] != ':') return false;
   return typed.size() < 3 || typed[2] == '\\' || typed[2] == '/';
 }
@@ -56,7 +55,7 @@ Target ResolveTarget(const std::string& typed) {
     return Target{typed, typed, "", TX_NO_SUCH_DIRECTORY};
   full.resize(length);
   // "C:\." and the like name a drive's root, shown as typed.
-  if (full.size() == 3 && full[1] == L':' && full[2] == L'\\' && IsLetter((char)full[0])) {
+  if (full.size() == 3 && full[1] == L':' && full[2] == L'\\' && IsAsciiLetter((char)full[0])) {
     Target drive = DriveTarget((char)full[0]);
     drive.shown = drive.label = typed;
     return drive;

@@ -30,6 +30,11 @@ enum FileError {
 // outside the enum (they read as the generic I/O failure).
 const char* FileErrorText(FileError cause);
 
+// Attribute bits as the system keeps them (FILE_ATTRIBUTE_*).
+const std::uint32_t ATTRIBUTE_READ_ONLY = 0x1;
+const std::uint32_t ATTRIBUTE_HIDDEN = 0x2;
+const std::uint32_t ATTRIBUTE_SYSTEM = 0x4;
+
 // One entry of a directory listing.
 struct DirEntry {
   std::string name;         // UTF-8

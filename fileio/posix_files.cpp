@@ -12,6 +12,7 @@
 
 #include "fileio/file_layer.h"
 #include "fileio/posix_files.h"
+#include "text/ascii.h"
 
 namespace {
 
@@ -44,9 +45,7 @@ const CodeCause CODE_CAUSES[] = {
 };
 
 int LetterIndex(char letter) {
-  unsigned char c = (unsigned char)letter;
-  if (c >= 0x80 || !std::isalpha(c)) return -1;
-  return std::tolower(c) - 'a';
+  return IsAsciiLetter(letter) ? AsciiLower(letter) - 'a' : -1;
 }
 
 bool IsDrivePath(const std::string& path) {

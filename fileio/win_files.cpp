@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fileio/file_layer.h"
-#include "fileio/win_text.h"
+#include "text/win_text.h"
 
 namespace {
 

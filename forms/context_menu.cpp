@@ -1,6 +1,6 @@
 #include "forms/context_menu.h"
 
-#include "forms/ansi_text.h"
+#include "text/win_text.h"
 
 const UINT FirstItemId = 1;  // 0 is what TrackPopupMenu returns for no choice
 
@@ -9,7 +9,7 @@ void ShowContextMenu(HWND owner, const MenuItemDef* items, int count, POINT scre
     HMENU menu = CreatePopupMenu();
     if (!menu) return;
     for (int i = 0; i < count; ++i)
-        AppendMenuA(menu, MF_STRING, FirstItemId + i, Utf8ToAnsi(items[i].text).c_str());
+        AppendMenuA(menu, MF_STRING, FirstItemId + i, AnsiFromUtf8(items[i].text).c_str());
     UINT chosen = (UINT)TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD,
                                        screenPoint.x, screenPoint.y, 0, owner, nullptr);
     DestroyMenu(menu);

@@ -1,7 +1,7 @@
 #include "forms/controls.h"
 
 #include "forms/access_key.h"
-#include "forms/ansi_text.h"
+#include "text/win_text.h"
 #include "forms/form.h"
 #include "forms/form_internal.h"
 #include "forms/props.h"
@@ -49,7 +49,7 @@ HWND Control_Create(HWND form, const ControlDef& def)
     int height;
     RECT r = ControlWindowRect(twips, def.kind, state->dpi, &height);
 
-    std::string text = Utf8ToAnsi(def.text ? def.text : "");
+    std::string text = AnsiFromUtf8(def.text ? def.text : "");
     HWND control = CreateWindowExA(cls->exStyle, cls->registerClass(), text.c_str(), cls->style,
                                    r.left, r.top, r.right - r.left, r.bottom - r.top, form, (HMENU)(INT_PTR)def.id,
                                    (HINSTANCE)GetWindowLongPtrA(form, GWLP_HINSTANCE), nullptr);

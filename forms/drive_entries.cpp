@@ -1,5 +1,7 @@
 #include "forms/drive_entries.h"
 
+#include "text/ascii.h"
+
 
 static const char* const KindTexts[] = {
     /* UnknownDrive   */ "",
@@ -9,11 +11,6 @@ static const char* const KindTexts[] = {
     /* CdRomDrive     */ "光驱",
     /* RamDisk        */ "内存盘",
 };
-
-static char LowerLetter(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? (char)(c - 'A' + 'a') : c;
-}
 
 const char* DriveKindText(DriveKind kind)
 {
@@ -33,7 +30,7 @@ static void AppendWord(std::string& text, const std::string& word)
 
 std::string DriveEntryText(const DriveInfo& drive)
 {
-    std::string text(1, LowerLetter(drive.letter));
+    std::string text(1, AsciiLower(drive.letter));
     text += ':';
     if (!drive.label.empty()) text += " [" + drive.label + "]";
     AppendWord(text, DriveKindText(drive.kind));
@@ -58,9 +55,9 @@ std::string LettersOfMask(unsigned long mask)
 
 int FindDrive(const std::vector<DriveInfo>& drives, char letter)
 {
-    char wanted = LowerLetter(letter);
+    char wanted = AsciiLower(letter);
     for (size_t i = 0; i < drives.size(); ++i)
-        if (LowerLetter(drives[i].letter) == wanted) return (int)i;
+        if (AsciiLower(drives[i].letter) == wanted) return (int)i;
     return -1;
 }
 

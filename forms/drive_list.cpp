@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/ansi_text.h"
+#include "text/win_text.h"
 #include "forms/context_menu.h"
 #include "forms/controls.h"
 #include "forms/drive_scan.h"
@@ -127,7 +127,7 @@ static void FitDroppedWidth(HWND driveList, const std::vector<DriveInfo>& drives
     HGDIOBJ oldFont = SelectObject(dc, (HFONT)SendMessageA(driveList, WM_GETFONT, 0, 0));
     int widest = 0;
     for (const DriveInfo& drive : drives) {
-        std::wstring text = Utf8ToWide(DriveEntryText(drive));
+        std::wstring text = WideFromUtf8(DriveEntryText(drive));
         SIZE size = {};
         GetTextExtentPoint32W(dc, text.c_str(), (int)text.size(), &size);
         if (size.cx > widest) widest = size.cx;
@@ -146,7 +146,7 @@ static void ShowDrives(HWND driveList, int selected)
     SendMessageA(driveList, WM_SETREDRAW, FALSE, 0);
     SendMessageA(driveList, CB_RESETCONTENT, 0, 0);
     for (const DriveInfo& drive : drives)
-        SendMessageA(driveList, CB_ADDSTRING, 0, (LPARAM)Utf8ToAnsi(DriveEntryText(drive)).c_str());
+        SendMessageA(driveList, CB_ADDSTRING, 0, (LPARAM)AnsiFromUtf8(DriveEntryText(drive)).c_str());
     SendMessageA(driveList, CB_SETCURSEL, selected, 0);
     SendMessageA(driveList, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(driveList, nullptr, TRUE);

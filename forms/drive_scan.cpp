@@ -1,8 +1,9 @@
 #include "forms/drive_scan.h"
 
-#include "forms/ansi_text.h"
+#include "text/win_text.h"
 
 #include <windows.h>
+#include "text/ascii.h"
 
 const DWORD LabelBufferSize = MAX_PATH + 1;
 // No "insert a disk" box for an empty floppy or card reader.
@@ -45,7 +46,7 @@ static std::string VolumeLabel(char letter)
     wchar_t label[LabelBufferSize] = L"";
     if (!GetVolumeInformationW(root, label, LabelBufferSize, nullptr, nullptr, nullptr, nullptr, 0))
         return std::string();
-    return WideToUtf8(label);
+    return Utf8FromWide(label);
 }
 
 static void ReadStateQuietly(DriveInfo& drive, DriveStateDescriber describe)
@@ -87,7 +88,5 @@ char CurrentDriveLetter()
     char directory[MAX_PATH + 1] = "";
     DWORD length = GetCurrentDirectoryA(sizeof directory, directory);
     if (length < 2 || length > MAX_PATH || directory[1] != ':') return 0;
-    char letter = directory[0];
-    if (letter >= 'A' && letter <= 'Z') letter = (char)(letter - 'A' + 'a');
-    return (letter >= 'a' && letter <= 'z') ? letter : 0;
+    return IsAsciiLetter(directory[0]) ? AsciiLower(directory[0]) : 0;
 }

@@ -1,6 +1,6 @@
 #include "forms/font.h"
 
-#include "forms/ansi_text.h"
+#include "text/win_text.h"
 
 const int TenthsPerInch = 720;  // 72 points of ten tenths each
 
@@ -8,7 +8,7 @@ HFONT CreateFormFont(const FontDef& def, int dpi)
 {
     // A negative height asks for the character height, as point sizes mean it.
     int height = -MulDiv(def.tenthsOfPoint, dpi, TenthsPerInch);
-    std::string face = Utf8ToAnsi(def.face);
+    std::string face = AnsiFromUtf8(def.face);
     return CreateFontA(height, 0, 0, 0, def.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                        (BYTE)def.charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                        DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());

@@ -1,6 +1,6 @@
 #include "forms/form.h"
 
-#include "forms/ansi_text.h"
+#include "text/win_text.h"
 #include "forms/form_internal.h"
 #include "forms/form_state.h"
 #include "forms/props.h"
@@ -123,7 +123,7 @@ static void RegisterFormClass(HINSTANCE instance, int iconResourceId)
 HWND Form_Create(HINSTANCE instance, const FormDef& def)
 {
     RegisterFormClass(instance, def.iconResourceId);
-    std::string caption = Utf8ToAnsi(def.caption);
+    std::string caption = AnsiFromUtf8(def.caption);
     // Made small, then sized once its monitor, and so its DPI, is known.
     HWND form = CreateWindowExA(FormExStyle, FORM_CLASS_NAME, caption.c_str(), FormStyle,
                                 CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance, nullptr);

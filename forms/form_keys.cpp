@@ -2,6 +2,7 @@
 #include "forms/form.h"
 #include "forms/form_internal.h"
 #include "forms/props.h"
+#include "text/ascii.h"
 
 static bool IsFormOrControl(HWND form, HWND window)
 {
@@ -33,8 +34,7 @@ static BOOL CALLBACK FindAccessKeyControl(HWND control, LPARAM param)
 
 static char UpperAscii(WPARAM character)
 {
-    if (character >= 'a' && character <= 'z') return (char)(character - 'a' + 'A');
-    return character < 0x80 ? (char)character : 0;
+    return character < 0x80 ? AsciiUpper((char)character) : 0;
 }
 
 // Alt+key: the control whose caption marks that key is pressed, as a click would.

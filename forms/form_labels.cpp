@@ -1,4 +1,4 @@
-#include "forms/ansi_text.h"
+#include "text/win_text.h"
 #include "forms/form_internal.h"
 #include "forms/form_state.h"
 #include "forms/label.h"
@@ -36,8 +36,8 @@ LabelId Label_Create(HWND form, const LabelDef& def)
     if (!state) return -1;
 
     FormLabel label;
-    label.text = Utf8ToAnsi(def.text);
-    label.shown = AnsiToWide(label.text);
+    label.text = AnsiFromUtf8(def.text);
+    label.shown = WideFromAnsi(label.text);
     label.twips = {def.left, def.top, def.width, def.height};
     label.autoSize = def.autoSize;
     label.fontDef = def.font ? *def.font : FontDef();

@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "forms/ansi_text.h"
+#include "text/win_text.h"
 #include "forms/form_internal.h"
 #include "forms/form_state.h"
 
@@ -24,7 +24,7 @@ void AddLabelToolTip(HWND form, int label, const char* textUtf8)
     if (!state) return;
     if (!state->toolTip) state->toolTip = CreateFormToolTip(form);
 
-    std::string text = Utf8ToAnsi(textUtf8);
+    std::string text = AnsiFromUtf8(textUtf8);
     TOOLINFOA tool = {};
     // The version 2 size: comctl32 5.8, used without a manifest, refuses larger ones.
     tool.cbSize = TTTOOLINFOA_V2_SIZE;

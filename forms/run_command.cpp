@@ -2,12 +2,12 @@
 
 #include <windows.h>
 
-#include "forms/ansi_text.h"
+#include "text/win_text.h"
 
 bool RunCommandLine(const std::string& commandLine, int showState)
 {
     // CreateProcessA may write to the command line, so it gets a copy.
-    std::string writable = Utf8ToAnsi(commandLine);
+    std::string writable = AnsiFromUtf8(commandLine);
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;

@@ -16,7 +16,7 @@
 #include "forms/form_state.h"
 #include "forms/label.h"
 #include "tests/app/gbk_texts.h"
-#include "tests/app/win_support.h"
+#include "tests/support/win_support.h"
 
 const int Gb2312Charset = 134;
 const COLORREF Label7Rest = 0x00004080;

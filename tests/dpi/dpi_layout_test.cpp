@@ -20,7 +20,7 @@
 #include <string>
 
 #include "app/form1.h"
-#include "forms/ansi_text.h"
+#include "text/win_text.h"
 #include "forms/form.h"
 #include "forms/form_state.h"
 #include "forms/label.h"
@@ -107,14 +107,14 @@ int PointHeight(int tenths, int dpi)
 // point size and DPI given.
 SIZE TextExtent(const char* text, int tenths, bool bold, int dpi, UINT format)
 {
-    std::string face = Utf8ToAnsi("宋体");
+    std::string face = AnsiFromUtf8("宋体");
     HFONT font = CreateFontA(PointHeight(tenths, dpi), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, 134, 0, 0, 0,
                              0, face.c_str());
     HDC dc = GetDC(Form1);
     HGDIOBJ old = SelectObject(dc, font);
     RECT extent = {0, 0, 0, 0};
     // Wide: DrawTextA would decode in the font's charset, not the process's code page.
-    std::wstring wide = AnsiToWide(text);
+    std::wstring wide = WideFromAnsi(text);
     DrawTextW(dc, wide.c_str(), (int)wide.size(), &extent, format | DT_CALCRECT | DT_SINGLELINE);
     SelectObject(dc, old);
     ReleaseDC(Form1, dc);

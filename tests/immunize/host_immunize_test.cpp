@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/immunize.h"
+#include "immunity/immunize.h"
 #include "app/texts.h"
 #include "fileio/file_layer.h"
 #include "fileio/posix_files.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/immunize.h"
-#include "app/root_state.h"
-#include "app/unimmunize.h"
+#include "immunity/immunize.h"
+#include "immunity/root_state.h"
+#include "immunity/unimmunize.h"
 #include "fileio/file_layer.h"
 #include "fileio/posix_files.h"
 #include "gtest/gtest.h"

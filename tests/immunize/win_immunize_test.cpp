@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/immunize.h"
+#include "immunity/immunize.h"
 #include "app/texts.h"
 #include "fileio/file_layer.h"
 #include "gtest/gtest.h"

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/root_state.h"
+#include "fileio/file_names.h"
+#include "immunity/root_state.h"
 #include "fileio/file_layer.h"
 
 struct FakeNode {

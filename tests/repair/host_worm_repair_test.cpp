@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/worm_findings.h"
-#include "app/worm_repair.h"
+#include "repair/worm_findings.h"
+#include "repair/worm_repair.h"
 #include "gtest/gtest.h"
 #include "tests/repair/fake_stick_layer.h"
 #include "tests/repair/link_builder.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_link.h"
+#include "repair/shell_link.h"
 
 struct LinkRecipe {
   bool unicode = true;

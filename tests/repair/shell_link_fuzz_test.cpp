@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_link.h"
+#include "repair/shell_link.h"
 #include "gtest/gtest.h"
 #include "tests/repair/link_builder.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_link.h"
-#include "app/worm_findings.h"
-#include "app/worm_repair.h"
+#include "repair/shell_link.h"
+#include "repair/worm_findings.h"
+#include "repair/worm_repair.h"
 #include "gtest/gtest.h"
 #include "tests/repair/worm_stick_layout.h"
 #include "tests/repair/worm_stick_maker.h"

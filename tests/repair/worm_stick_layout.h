@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/worm_findings.h"
+#include "repair/worm_findings.h"
 
 const unsigned HIDDEN_SYSTEM = 0x2 | 0x4;
 

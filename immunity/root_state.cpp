@@ -1,10 +1,11 @@
 // Reads a root's protection from one listing of the root and, when there is
 // an Autorun.inf directory, one of that directory.
-#include "app/root_state.h"
+#include "immunity/root_state.h"
 
 #include <vector>
 
-#include "app/immunity_names.h"
+#include "fileio/file_names.h"
+#include "immunity/immunity_names.h"
 
 namespace {
 
@@ -22,8 +23,6 @@ const StateWords STATE_WORDS[RS_STATE_COUNT] = {
     {"无法读取", "unreadable", "unreadable"},
 };
 
-char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : c; }
-
 const DirEntry* FindEntry(const std::vector<DirEntry>& entries, const char* name,
                           bool wantDirectory) {
   for (const DirEntry& entry : entries) {
@@ -33,20 +32,6 @@ const DirEntry* FindEntry(const std::vector<DirEntry>& entries, const char* name
 }
 
 }  // namespace
-
-bool SameFileName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
-  }
-  return true;
-}
-
-std::string FoldedName(const std::string& name) {
-  std::string folded;
-  for (char c : name) folded += FoldCase(c);
-  return folded;
-}
 
 RootReading ReadRoot(const std::string& root, std::vector<DirEntry>* autorunEntries) {
   const FileLayer& files = ActiveFileLayer();

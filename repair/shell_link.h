@@ -2,7 +2,7 @@
 // binary format: the header, the link target ID list (skipped by its size),
 // the link info with the local base path, the string data, and the extra
 // data block that names an environment-variable target. Platform-free; the
-// only platform piece is the ANSI decoding of app/ansi_text.h.
+// only platform piece is the ANSI decoding of text/ansi.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>

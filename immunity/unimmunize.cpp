@@ -1,12 +1,13 @@
 // Undo in three steps: the page, then Con, then Autorun.inf. Everything is
 // checked before the first step, so a refusal removes nothing.
-#include "app/unimmunize.h"
+#include "immunity/unimmunize.h"
 
 #include <vector>
 
-#include "app/immunity_names.h"
-#include "app/immunize.h"
-#include "app/root_state.h"
+#include "immunity/immunity_names.h"
+#include "immunity/immunize.h"
+#include "fileio/file_names.h"
+#include "immunity/root_state.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The names and the page that immunizing puts into a root; immunizing,
 // reading a root's state and undoing an immunity all go by these.
 #pragma once
-#include "app/texts.h"
+#include "immunity/distributor.h"
 
 #define IMMUNE_AUTORUN_NAME "Autorun.inf"
 #define IMMUNE_INNER_NAME "Con"

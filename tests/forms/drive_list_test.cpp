@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "forms/ansi_text.h"
+#include "text/win_text.h"
 #include "forms/controls.h"
 #include "forms/form.h"
-#include "tests/app/win_support.h"
+#include "tests/support/win_support.h"
 
 static std::map<char, std::string> StateWords;  // what the describer answers per letter
 static std::string DescribedLetters;            // the letters it was asked for, in order
@@ -66,14 +66,14 @@ protected:
         for (int i = 0; i < count; ++i) {
             std::string text((size_t)SendMessageA(list, CB_GETLBTEXTLEN, i, 0) + 1, '\0');
             text.resize((size_t)SendMessageA(list, CB_GETLBTEXT, i, (LPARAM)&text[0]));
-            entries.push_back(AnsiToUtf8(text));
+            entries.push_back(Utf8FromAnsi(text));
         }
         return entries;
     }
     int Selected() { return (int)SendMessageA(list, CB_GETCURSEL, 0, 0); }
     int TextWidth(const std::string& utf8)
     {
-        std::wstring wide = AnsiToWide(Utf8ToAnsi(utf8));
+        std::wstring wide = WideFromAnsi(AnsiFromUtf8(utf8));
         HDC dc = GetDC(list);
         HGDIOBJ old = SelectObject(dc, (HFONT)SendMessageA(list, WM_GETFONT, 0, 0));
         SIZE size = {};
@@ -118,7 +118,7 @@ TEST_F(DriveListTest, OneDriveReadAgainChangesItsEntryInPlaceAndKeepsTheSelectio
     ASSERT_EQ(after.size(), before.size());
     EXPECT_EQ(Selected(), selected);
     EXPECT_EQ(after[selected], "z: " + Local + " changed");
-    EXPECT_EQ(AnsiToUtf8(WindowTextA(list)), after[selected]);
+    EXPECT_EQ(Utf8FromAnsi(WindowTextA(list)), after[selected]);
     after[selected] = before[selected];
     EXPECT_EQ(after, before);
 
@@ -196,7 +196,7 @@ static void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR timer, DWORD)
     for (int i = 0; i < GetMenuItemCount(menu); ++i) {
         char text[64] = "";
         GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION);
-        MenuTexts.push_back(AnsiToUtf8(text));
+        MenuTexts.push_back(Utf8FromAnsi(text));
     }
     RECT rect;
     GetWindowRect(menuWindow, &rect);

@@ -3,9 +3,9 @@
 // not delete still beside its hidden entry, so that the next repair finds
 // and finishes both. (Shown first, an entry would no longer mark its
 // decoy as one.)
-#include "app/worm_repair.h"
+#include "repair/worm_repair.h"
 
-#include "app/immunize.h"
+#include "immunity/immunize.h"
 
 namespace {
 

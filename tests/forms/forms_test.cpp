@@ -9,7 +9,7 @@
 #include "forms/form.h"
 #include "forms/form_state.h"
 #include "forms/label.h"
-#include "tests/app/win_support.h"
+#include "tests/support/win_support.h"
 
 static int Clicks, MouseUps, LoadsSeen;
 static bool VisibleAtLoad;

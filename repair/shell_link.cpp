@@ -1,10 +1,11 @@
 // Every read goes through a bounded cursor over the caller's bytes; a size
 // or offset that points outside them makes the whole file no shortcut.
-#include "app/shell_link.h"
+#include "repair/shell_link.h"
 
 #include <cstring>
 
-#include "app/ansi_text.h"
+#include "text/ansi.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -51,24 +52,6 @@ std::uint32_t U32At(const Bytes& bytes, std::size_t offset) {
          ((std::uint32_t)bytes.data[offset + 2] << 16) | ((std::uint32_t)bytes.data[offset + 3] << 24);
 }
 
-void AppendUtf8(std::string* out, std::uint32_t code) {
-  if (code < 0x80) {
-    *out += (char)code;
-  } else if (code < 0x800) {
-    *out += (char)(0xC0 | (code >> 6));
-    *out += (char)(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    *out += (char)(0xE0 | (code >> 12));
-    *out += (char)(0x80 | ((code >> 6) & 0x3F));
-    *out += (char)(0x80 | (code & 0x3F));
-  } else {
-    *out += (char)(0xF0 | (code >> 18));
-    *out += (char)(0x80 | ((code >> 12) & 0x3F));
-    *out += (char)(0x80 | ((code >> 6) & 0x3F));
-    *out += (char)(0x80 | (code & 0x3F));
-  }
-}
-
 const std::uint32_t REPLACEMENT_CHARACTER = 0xFFFD;
 
 // count UTF-16LE units at offset, known to be inside bytes; a lone
@@ -96,7 +79,7 @@ bool AnsiStringAt(const Bytes& bytes, std::size_t offset, std::size_t end, std::
   const void* nul = std::memchr(bytes.data + offset, 0, end - offset);
   if (!nul) return false;
   std::size_t length = (const unsigned char*)nul - (bytes.data + offset);
-  *out = AnsiToUtf8((const char*)bytes.data + offset, length);
+  *out = Utf8FromAnsi(std::string((const char*)bytes.data + offset, length));
   return true;
 }
 
@@ -183,7 +166,7 @@ bool ReadCountedString(const Bytes& bytes, std::size_t* at, bool unicode, std::s
          (unicode ? U16At(bytes, *at + 2 + 2 * textCount) : bytes.data[*at + 2 + textCount]) != 0)
     ++textCount;
   *out = unicode ? Utf16ToUtf8(bytes, *at + 2, textCount)
-                 : AnsiToUtf8((const char*)bytes.data + *at + 2, textCount);
+                 : Utf8FromAnsi(std::string((const char*)bytes.data + *at + 2, textCount));
   *at += 2 + byteCount;
   return true;
 }

@@ -1,13 +1,14 @@
 // One listing of the root, one read of each shortcut named like a hidden
 // entry, and a listing of each folder that a decoy's file names lie in.
-#include "app/worm_findings.h"
+#include "repair/worm_findings.h"
 
 #include <algorithm>
 
-#include "app/immunity_names.h"
-#include "app/immunize.h"
-#include "app/root_state.h"
-#include "app/shell_link.h"
+#include "immunity/immunity_names.h"
+#include "immunity/immunize.h"
+#include "fileio/file_names.h"
+#include "immunity/root_state.h"
+#include "repair/shell_link.h"
 
 namespace {
 

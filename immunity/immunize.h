@@ -11,10 +11,6 @@ std::string ImmunizeDrive(const std::string& driveLetter, bool forced);
 // The log line that tells a failed file step: the cause's text and CR LF.
 std::string FailureLine(FileError cause);
 
-// Only a single ASCII letter makes a drive path; anything else would name
-// some other place (a relative path, a device, a longer path).
-bool IsDriveLetter(const std::string& letter);
-
 // root: "L:" for a drive, or a directory path without a closing slash.
 // Makes root/Autorun.inf/Con/ and its page; stops at the first failing step,
 // leaving what was made before it.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/worm_findings.h"
+#include "repair/worm_findings.h"
 #include "fileio/file_layer.h"
 
 enum RepairResult {

@@ -35,8 +35,3 @@ inline RootState ReadRootState(const std::string& root) { return ReadRoot(root).
 const char* RootStateText(RootState state);          // "已免疫", ...
 const char* RootStateEnglishText(RootState state);   // "immunized", ...
 const char* RootStateKey(RootState state);           // "immunized", "partial", ... for JSON
-
-// Names compare as Windows compares them, whatever the file system here.
-bool SameFileName(const std::string& a, const std::string& b);
-// The name in the one case that SameFileName compares in, for keys and sorting.
-std::string FoldedName(const std::string& name);

@@ -1,4 +1,4 @@
-#include "tests/app/win_support.h"
+#include "tests/support/win_support.h"
 
 #include "forms/form.h"
 

@@ -8,11 +8,6 @@
 
 #include "fileio/file_layer.h"
 
-// Attribute bits as the system keeps them (FILE_ATTRIBUTE_*).
-const std::uint32_t ATTRIBUTE_READ_ONLY = 0x1;
-const std::uint32_t ATTRIBUTE_HIDDEN = 0x2;
-const std::uint32_t ATTRIBUTE_SYSTEM = 0x4;
-
 // A file or directory below the root: its path relative to the root, parts
 // joined by '/', names in their own case; its attributes as found.
 struct RootItem {

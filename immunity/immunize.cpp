@@ -1,10 +1,11 @@
 // The immunize command: occupies the name Autorun.inf in a drive's root with
 // a directory, puts a directory Con and a small page into it, and words the
 // outcome as one log line. Forced mode only deletes a file Autorun.inf.
-#include "app/immunize.h"
+#include "immunity/immunize.h"
 
-#include "app/immunity_names.h"
+#include "immunity/immunity_names.h"
 #include "fileio/file_layer.h"
+#include "fileio/file_names.h"
 
 namespace {
 
@@ -33,12 +34,6 @@ FileError WritePage(const FileLayer& files, const std::string& path) {
 
 std::string FailureLine(FileError cause) {
   return std::string(FileErrorText(cause)) + LOG_LINE_END;
-}
-
-bool IsDriveLetter(const std::string& letter) {
-  if (letter.size() != 1) return false;
-  char c = letter[0];
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 FileError WriteImmunity(const std::string& root) {
