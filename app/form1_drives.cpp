@@ -1,15 +1,16 @@
 // Form1's drive list beyond the choice of a drive: each entry's state, the
 // drives that are plugged in or pulled out, and the list's context menu.
-#include <cctype>
 #include <string>
 
 #include "app/form1.h"
-#include "immunity/root_state.h"
 #include "app/texts.h"
-#include "immunity/unimmunize.h"
-#include "repair/worm_repair.h"
+#include "app/window_lines.h"
 #include "forms/controls.h"
 #include "forms/run_command.h"
+#include "immunity/root_state.h"
+#include "immunity/unimmunize.h"
+#include "repair/worm_repair.h"
+#include "text/ascii.h"
 
 
 static const MenuItemDef Drive1Menu[] = {
@@ -25,7 +26,7 @@ static std::string RootOf(char letter)
 
 std::string DescribeDriveState(char letter)
 {
-    return RootStateText(ReadRootState(RootOf(letter)));
+    return DriveStateText(ReadRootState(RootOf(letter)));
 }
 
 void InitDrive1()
@@ -47,10 +48,10 @@ void Form_DeviceChange(VolumeChange change, unsigned long unitMask)
     char current = DriveList_CurrentLetter(Drive1);
     DriveList_Refresh(Drive1);
     const char* text = change == VolumeArrived ? DRIVE_ARRIVED_TEXT : DRIVE_REMOVED_TEXT;
-    for (char letter : letters) AppendToLog(text + RootOf(letter) + "\r\n");
+    for (char letter : letters) AppendToLog(text + RootOf(letter) + LOG_LINE_END);
     if (change == VolumeArrived)
         SelectArrivedDrive(letters);
-    else if (current && letters.find((char)tolower(current)) != std::string::npos)
+    else if (current && letters.find(AsciiLower(current)) != std::string::npos)
         DriveList_SelectStartDrive(Drive1);
 }
 

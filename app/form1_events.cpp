@@ -3,7 +3,7 @@
 
 #include "app/form1.h"
 #include "app/form1_layout.h"
-#include "immunity/immunize.h"
+#include "app/immunize_drive.h"
 #include "app/texts.h"
 #include "text/win_text.h"
 #include "forms/controls.h"

@@ -17,7 +17,8 @@
 #define LABEL7_CAPTION       "刷新列表"
 #define UI_FONT_FACE         "宋体"
 
-#define DRIVES_REFRESHED_LINE "磁盘列表已刷新\r\n"
+#define LOG_LINE_END          "\r\n"
+#define DRIVES_REFRESHED_LINE "磁盘列表已刷新" LOG_LINE_END
 #define EXPLORER_COMMAND      "explorer.exe "
 #define BROWSER_COMMAND       EXPLORER_COMMAND DISTRIBUTOR_URL
 
@@ -36,3 +37,22 @@
                      "软件版本：V1.0正式版\r\n" \
                      "软件作者：" AUTHOR_NAME "\r\n" \
                      "官方网站：" AUTHOR_URL
+
+// The log's lines for what was done to a drive; the drive letter comes first.
+#define IMMUNIZED_TEXT        "盘免疫成功！"
+#define REMOVED_TEXT          "盘已解除免疫"
+#define NOT_IMMUNIZED_TEXT    "盘未免疫"
+#define FOREIGN_CONTENT_TEXT  "盘的Autorun.inf中有免疫时未创建的内容，未删除任何文件"
+// "k盘已修复：恢复 6 个隐藏项，删除 3 个快捷方式", then a line per payload.
+#define REPAIRED_TEXT         "盘已修复：恢复 "
+#define REPAIRED_COUNT_JOIN   " 个隐藏项，删除 "
+#define REPAIRED_TAIL         " 个快捷方式"
+#define REPAIR_CLEAN_TEXT     "盘未发现隐藏项"
+#define PAYLOAD_TEXT          "可疑文件："
+
+// A drive's state in its Drive1 entry, by RootState.
+#define STATE_IMMUNIZED_TEXT      "已免疫"
+#define STATE_PARTIAL_TEXT        "部分免疫"
+#define STATE_AUTORUN_FILE_TEXT   "有Autorun.inf文件"
+#define STATE_NOT_IMMUNIZED_TEXT  "未免疫"
+#define STATE_UNREADABLE_TEXT     "无法读取"

@@ -34,12 +34,13 @@ Outcome Immunized(const Target& target, Language language) {
   return MakeOutcome(target, IMMUNIZE, "immunized", Text(language, TX_IMMUNIZED), false);
 }
 
-// What a failed run left behind, told after its cause.
-std::string FailureMessage(const Target& target, RootState before, FileError cause,
+// What a failed run left behind, read back from the medium and told after
+// its cause: a stick pulled mid-run has left nothing to tell of.
+std::string FailureMessage(const Target& target, const ImmunizeOutcome& outcome,
                            Language language) {
-  std::string message = FailureWords(language, cause);
+  std::string message = FailureWords(language, outcome.cause);
   RootState after = ReadRootState(target.root);
-  if (after == before) return message;
+  if (after == outcome.found.state) return message;
   if (after == RS_PARTIAL) return Also(language, message, TX_LEFT_PARTIAL);
   if (after == RS_IMMUNIZED) return Also(language, message, TX_LEFT_PAGE);
   return message;
@@ -50,55 +51,43 @@ std::string FailureMessage(const Target& target, RootState before, FileError cau
 Outcome TargetStatus(const Target& target, Language language, bool listing) {
   std::string unreadable = StateWords(language, RS_UNREADABLE);
   if (target.problem != TX_COUNT)
-    return MakeOutcome(target, STATUS, RootStateKey(RS_UNREADABLE),
+    return MakeOutcome(target, STATUS, StateKey(RS_UNREADABLE),
                        Joined(language, unreadable, Text(language, target.problem)), true);
   RootReading reading = ReadRoot(target.root);
   if (reading.state != RS_UNREADABLE)
-    return MakeOutcome(target, STATUS, RootStateKey(reading.state),
+    return MakeOutcome(target, STATUS, StateKey(reading.state),
                        StateWords(language, reading.state), false);
   bool emptySlot = listing && reading.cause == FE_NOT_READY;
-  return MakeOutcome(target, STATUS, RootStateKey(RS_UNREADABLE),
+  return MakeOutcome(target, STATUS, StateKey(RS_UNREADABLE),
                      Joined(language, unreadable, UnreadableWords(target, language, reading.cause)),
                      !emptySlot);
 }
 
 Outcome ImmunizeTarget(const Target& target, bool force, Language language) {
   if (target.problem != TX_COUNT) return Failure(target, IMMUNIZE, Text(language, target.problem));
-  RootReading reading = ReadRoot(target.root);
-  if (reading.state == RS_UNREADABLE)
-    return Failure(target, IMMUNIZE, UnreadableWords(target, language, reading.cause));
-
-  bool deleted = !reading.autorunFiles.empty();
-  if (deleted && !force) return Failure(target, IMMUNIZE, Text(language, TX_AUTORUN_FILE_IN_WAY));
-  for (const std::string& name : reading.autorunFiles) {
-    FileError cause = ActiveFileLayer().deleteFile(target.root + "/" + name);
-    if (cause != FE_OK)
-      return Failure(target, IMMUNIZE,
-                     Joined(language, Text(language, TX_FORCE_DELETE_FAILED),
-                            FailureWords(language, cause)));
-  }
-  if (deleted) reading = ReadRoot(target.root);
-
-  FileError cause;
-  switch (reading.state) {
-    case RS_IMMUNIZED:
-      if (deleted) return Immunized(target, language);  // the file beside it is gone
+  ImmunizeOutcome outcome = ImmunizeRoot(target.root, ImmunizeOptions{true, force, false});
+  switch (outcome.result) {
+    case IR_IMMUNIZED:
+      return Immunized(target, language);
+    case IR_ALREADY_IMMUNIZED:
       return MakeOutcome(target, IMMUNIZE, "already-immunized",
                          Text(language, TX_ALREADY_IMMUNIZED), false);
-    case RS_PARTIAL:
-      cause = CompleteImmunity(target.root, reading.autorunName);
-      break;
-    case RS_NOT_IMMUNIZED:
-      cause = WriteImmunity(target.root);
-      break;
-    case RS_AUTORUN_FILE:
+    case IR_AUTORUN_FILE:
       return Failure(target, IMMUNIZE, Text(language, TX_AUTORUN_FILE_IN_WAY));
-    default:
-      return Failure(target, IMMUNIZE, FailureWords(language, reading.cause));
+    case IR_FILE_DELETED:
+    case IR_FAILED:
+      break;
   }
-  if (cause != FE_OK)
-    return Failure(target, IMMUNIZE, FailureMessage(target, reading.state, cause, language));
-  return Immunized(target, language);
+  switch (outcome.failedStep) {
+    case IS_READING_ROOT:
+      return Failure(target, IMMUNIZE, UnreadableWords(target, language, outcome.cause));
+    case IS_DELETING_AUTORUN_FILE:
+      return Failure(target, IMMUNIZE,
+                     Joined(language, Text(language, TX_FORCE_DELETE_FAILED),
+                            FailureWords(language, outcome.cause)));
+    default:
+      return Failure(target, IMMUNIZE, FailureMessage(target, outcome, language));
+  }
 }
 
 Outcome RemoveTargetImmunity(const Target& target, Language language) {

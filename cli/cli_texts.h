@@ -1,9 +1,10 @@
-// The command line's own words, in Chinese and in English.
+// The command line's own words: one table per language, each outcome worded
+// once in each.
 #pragma once
 #include <string>
 
-#include "immunity/root_state.h"
 #include "fileio/file_layer.h"
+#include "immunity/root_state.h"
 
 enum Language { IN_CHINESE, IN_ENGLISH };
 
@@ -32,8 +33,22 @@ enum CliText {
   TX_COUNT
 };
 
+// A language's words: the texts above, the states and the failure causes.
+// A null cause reads as the file layer's own text (the window's words).
+struct LanguageTexts {
+  const char* texts[TX_COUNT];
+  const char* states[RS_STATE_COUNT];
+  const char* causes[FE_CAUSE_COUNT];
+  const char* colon;      // between a head and what tells it more
+  const char* semicolon;  // between two things told
+};
+extern const LanguageTexts CHINESE_TEXTS;
+extern const LanguageTexts ENGLISH_TEXTS;
+
 const char* Text(Language language, CliText text);
 const char* StateWords(Language language, RootState state);
+// The state's word in JSON, whatever the language: "immunized", "partial", ...
+const char* StateKey(RootState state);
 const char* CauseWords(Language language, FileError cause);
 // "A: B" in Chinese punctuation or English.
 std::string Joined(Language language, const std::string& head, const std::string& tail);

@@ -1,11 +1,9 @@
-// The immunize command: occupies the name Autorun.inf in a drive's root with
-// a directory, puts a directory Con and a small page into it, and words the
-// outcome as one log line. Forced mode only deletes a file Autorun.inf.
+// Making the tree, step by step; the options decide what is read and
+// deleted before it.
 #include "immunity/immunize.h"
 
-#include "immunity/immunity_names.h"
 #include "fileio/file_layer.h"
-#include "fileio/file_names.h"
+#include "immunity/immunity_names.h"
 
 namespace {
 
@@ -13,13 +11,13 @@ const char IMMUNITY_DIRECTORY[] = "/" IMMUNE_AUTORUN_NAME;
 // Inside the immunity directory; the closing slash lets the directory take
 // the reserved device name.
 const char INNER_DIRECTORY[] = "/" IMMUNE_INNER_NAME "/";
-const char SUCCESS_TEXT[] = "盘免疫成功！";
-const char LOG_LINE_END[] = "\r\n";
 
-FileError WritePage(const FileLayer& files, const std::string& path) {
+FileError WritePage(const FileLayer& files, const std::string& path, ImmunizeStep* step) {
+  *step = IS_OPENING_PAGE;
   FileHandle page;
   FileError cause = files.openTextOutput(path, &page);
   if (cause != FE_OK) return cause;
+  *step = IS_WRITING_PAGE;
   for (const char* line : PAGE_LINES) {
     cause = files.writeLine(page, line);
     if (cause != FE_OK) {
@@ -30,38 +28,96 @@ FileError WritePage(const FileLayer& files, const std::string& path) {
   return files.closeFile(page);
 }
 
+// Con and the page inside root/autorunName; Autorun.inf itself first when
+// makeAutorun. *step is where it stopped.
+FileError MakeTree(const std::string& root, const std::string& autorunName, bool makeAutorun,
+                   ImmunizeStep* step) {
+  const FileLayer& files = ActiveFileLayer();
+  std::string autorun = root + "/" + autorunName;
+  FileError cause;
+  *step = IS_MAKING_AUTORUN;
+  if (makeAutorun && (cause = files.makeDirectory(autorun)) != FE_OK) return cause;
+  *step = IS_MAKING_INNER;
+  std::string inner = autorun + INNER_DIRECTORY;
+  if ((cause = files.makeDirectory(inner)) != FE_OK) return cause;
+  return WritePage(files, inner + IMMUNE_PAGE_NAME, step);
+}
+
+ImmunizeOutcome Outcome(ImmunizeResult result) {
+  return ImmunizeOutcome{result, RootReading{RS_NOT_IMMUNIZED, FE_OK, {}, {}, {}}, false, false,
+                         FE_OK, IS_READING_ROOT};
+}
+
+ImmunizeOutcome Failed(ImmunizeOutcome outcome, FileError cause, ImmunizeStep step) {
+  outcome.result = IR_FAILED;
+  outcome.cause = cause;
+  outcome.failedStep = step;
+  return outcome;
+}
+
+// Makes the tree (see MakeTree) and tells the outcome.
+ImmunizeOutcome Made(ImmunizeOutcome outcome, const std::string& root,
+                     const std::string& autorunName, bool makeAutorun) {
+  ImmunizeStep step;
+  FileError cause = MakeTree(root, autorunName, makeAutorun, &step);
+  return cause == FE_OK ? outcome : Failed(outcome, cause, step);
+}
+
+// The command line's rules: what is there decides what is done.
+ImmunizeOutcome ImmunizeByState(const std::string& root, bool deleteAutorunFiles) {
+  ImmunizeOutcome outcome = Outcome(IR_IMMUNIZED);
+  outcome.found = ReadRoot(root);
+  RootReading reading = outcome.found;
+  if (reading.state == RS_UNREADABLE) return Failed(outcome, reading.cause, IS_READING_ROOT);
+
+  if (!reading.autorunFiles.empty()) {
+    if (!deleteAutorunFiles) {
+      outcome.result = IR_AUTORUN_FILE;
+      return outcome;
+    }
+    for (const std::string& name : reading.autorunFiles) {
+      FileError cause = ActiveFileLayer().deleteFile(root + "/" + name);
+      if (cause != FE_OK) return Failed(outcome, cause, IS_DELETING_AUTORUN_FILE);
+    }
+    outcome.deletedAutorunFiles = true;
+    reading = ReadRoot(root);
+    if (reading.state == RS_UNREADABLE) return Failed(outcome, reading.cause, IS_READING_ROOT);
+  }
+
+  switch (reading.state) {
+    case RS_IMMUNIZED:
+      // With a file beside it deleted, the run did protect the root.
+      if (!outcome.deletedAutorunFiles) outcome.result = IR_ALREADY_IMMUNIZED;
+      return outcome;
+    case RS_PARTIAL:
+      outcome.completed = true;
+      return Made(outcome, root, reading.autorunName, false);
+    case RS_NOT_IMMUNIZED:
+      return Made(outcome, root, IMMUNE_AUTORUN_NAME, true);
+    default:  // a file that a second reading still finds
+      outcome.result = IR_AUTORUN_FILE;
+      return outcome;
+  }
+}
+
 }  // namespace
 
-std::string FailureLine(FileError cause) {
-  return std::string(FileErrorText(cause)) + LOG_LINE_END;
+ImmunizeOutcome ImmunizeRoot(const std::string& root, const ImmunizeOptions& options) {
+  if (options.deleteOnly) {
+    FileError cause = ActiveFileLayer().deleteFile(root + IMMUNITY_DIRECTORY);
+    return cause == FE_OK ? Outcome(IR_FILE_DELETED)
+                          : Failed(Outcome(IR_FILE_DELETED), cause, IS_DELETING_AUTORUN_FILE);
+  }
+  if (options.readFirst) return ImmunizeByState(root, options.deleteAutorunFiles);
+  return Made(Outcome(IR_IMMUNIZED), root, IMMUNE_AUTORUN_NAME, true);
 }
 
 FileError WriteImmunity(const std::string& root) {
-  const FileLayer& files = ActiveFileLayer();
-  FileError cause = files.makeDirectory(root + IMMUNITY_DIRECTORY);
-  if (cause != FE_OK) return cause;
-  return CompleteImmunity(root, IMMUNE_AUTORUN_NAME);
+  ImmunizeStep step;
+  return MakeTree(root, IMMUNE_AUTORUN_NAME, true, &step);
 }
 
 FileError CompleteImmunity(const std::string& root, const std::string& autorunName) {
-  const FileLayer& files = ActiveFileLayer();
-  std::string inner = root + "/" + autorunName + INNER_DIRECTORY;
-  FileError cause = files.makeDirectory(inner);
-  if (cause != FE_OK) return cause;
-  return WritePage(files, inner + IMMUNE_PAGE_NAME);
-}
-
-FileError DeleteAutorunFile(const std::string& root) {
-  return ActiveFileLayer().deleteFile(root + IMMUNITY_DIRECTORY);
-}
-
-std::string ImmunizeDrive(const std::string& driveLetter, bool forced) {
-  if (forced) {
-    if (IsDriveLetter(driveLetter)) DeleteAutorunFile(driveLetter + ":");
-    return std::string();
-  }
-  if (!IsDriveLetter(driveLetter)) return FailureLine(FE_INVALID_NAME);
-  FileError cause = WriteImmunity(driveLetter + ":");
-  if (cause != FE_OK) return FailureLine(cause);
-  return driveLetter + SUCCESS_TEXT + LOG_LINE_END;
+  ImmunizeStep step;
+  return MakeTree(root, autorunName, false, &step);
 }

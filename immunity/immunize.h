@@ -1,22 +1,60 @@
-// The immunize command, apart from the window so that it runs against any drive.
+// Immunizing a root: occupying the name Autorun.inf with a directory, with a
+// directory Con and a small page inside it. One operation for every front
+// end; its options choose the rules, its outcome tells what was found, what
+// was done and where a failure stopped it.
 #pragma once
 #include <string>
 
 #include "fileio/file_layer.h"
+#include "immunity/root_state.h"
 
-// driveLetter: one character as the drive list gives it. Returns the log line
-// (UTF-8, CR LF included) or "" when nothing is to be logged.
-std::string ImmunizeDrive(const std::string& driveLetter, bool forced);
+struct ImmunizeOptions {
+  // Read the root first: an immunized root stays as it is, a half-made tree
+  // (Autorun.inf without Con) is completed, an Autorun.inf file refuses the
+  // run unless deleteAutorunFiles. Without it the tree is made outright and
+  // the run fails where the name Autorun.inf is taken.
+  bool readFirst;
+  // With readFirst: delete every file that Windows reads as Autorun.inf
+  // (every case variant on a case-sensitive file system) and immunize.
+  bool deleteAutorunFiles;
+  // Only delete the file Autorun.inf (also a read-only, hidden or system
+  // one); make nothing.
+  bool deleteOnly;
+};
 
-// The log line that tells a failed file step: the cause's text and CR LF.
-std::string FailureLine(FileError cause);
+enum ImmunizeResult {
+  IR_IMMUNIZED,          // the tree was made, or completed, whole
+  IR_ALREADY_IMMUNIZED,  // read first and found immunized: nothing changed
+  IR_AUTORUN_FILE,       // read first and refused: an Autorun.inf file is in the way
+  IR_FILE_DELETED,       // deleteOnly: the file Autorun.inf is gone
+  IR_FAILED              // a step failed; what the steps before it made stays
+};
+
+// The step of a run, for telling where a failure stopped it.
+enum ImmunizeStep {
+  IS_READING_ROOT,
+  IS_DELETING_AUTORUN_FILE,
+  IS_MAKING_AUTORUN,  // nothing of the tree is made yet
+  IS_MAKING_INNER,    // Autorun.inf is there, Con is not
+  IS_OPENING_PAGE,    // Con is there, the page is not
+  IS_WRITING_PAGE     // the page is there, cut short
+};
+
+struct ImmunizeOutcome {
+  ImmunizeResult result;
+  RootReading found;          // the root as read first (readFirst only)
+  bool completed;             // a half-made tree was completed
+  bool deletedAutorunFiles;   // files named Autorun.inf were deleted first
+  FileError cause;            // for IR_FAILED
+  ImmunizeStep failedStep;    // for IR_FAILED
+};
 
 // root: "L:" for a drive, or a directory path without a closing slash.
-// Makes root/Autorun.inf/Con/ and its page; stops at the first failing step,
-// leaving what was made before it.
+ImmunizeOutcome ImmunizeRoot(const std::string& root, const ImmunizeOptions& options);
+
+// The steps of a run, for tests that build a tree: makes root/Autorun.inf/Con/
+// and its page; or, with the directory Autorun.inf already there under the
+// name found, Con and the page inside it. Each stops at the first failing
+// step, leaving what was made before it.
 FileError WriteImmunity(const std::string& root);
-// Makes Con and its page inside an Autorun.inf directory that is already
-// there (as a run that stopped half-way leaves it), named as found.
 FileError CompleteImmunity(const std::string& root, const std::string& autorunName);
-// Deletes the file root/Autorun.inf, also a read-only, hidden or system one.
-FileError DeleteAutorunFile(const std::string& root);

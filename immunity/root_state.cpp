@@ -9,20 +9,6 @@
 
 namespace {
 
-struct StateWords {
-  const char* chinese;
-  const char* english;
-  const char* key;
-};
-
-const StateWords STATE_WORDS[RS_STATE_COUNT] = {
-    {"已免疫", "immunized", "immunized"},
-    {"部分免疫", "partly immunized", "partial"},
-    {"有Autorun.inf文件", "has an Autorun.inf file", "autorun-file"},
-    {"未免疫", "not immunized", "not-immunized"},
-    {"无法读取", "unreadable", "unreadable"},
-};
-
 const DirEntry* FindEntry(const std::vector<DirEntry>& entries, const char* name,
                           bool wantDirectory) {
   for (const DirEntry& entry : entries) {
@@ -69,14 +55,4 @@ RootReading ReadRoot(const std::string& root, std::vector<DirEntry>* autorunEntr
   reading.state = inner ? RS_IMMUNIZED : RS_PARTIAL;
   if (inner) reading.innerName = inner->name;
   return reading;
-}
-
-const char* RootStateText(RootState state) {
-  return state >= 0 && state < RS_STATE_COUNT ? STATE_WORDS[state].chinese : "";
-}
-const char* RootStateEnglishText(RootState state) {
-  return state >= 0 && state < RS_STATE_COUNT ? STATE_WORDS[state].english : "";
-}
-const char* RootStateKey(RootState state) {
-  return state >= 0 && state < RS_STATE_COUNT ? STATE_WORDS[state].key : "";
 }

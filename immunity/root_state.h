@@ -30,8 +30,3 @@ struct RootReading {
 // directory that the reading made (none when there is no such directory).
 RootReading ReadRoot(const std::string& root, std::vector<DirEntry>* autorunEntries = nullptr);
 inline RootState ReadRootState(const std::string& root) { return ReadRoot(root).state; }
-
-// The state in words, as the drive list and the command line show it.
-const char* RootStateText(RootState state);          // "已免疫", ...
-const char* RootStateEnglishText(RootState state);   // "immunized", ...
-const char* RootStateKey(RootState state);           // "immunized", "partial", ... for JSON

@@ -5,16 +5,11 @@
 #include <vector>
 
 #include "immunity/immunity_names.h"
-#include "immunity/immunize.h"
 #include "fileio/file_names.h"
 #include "immunity/root_state.h"
 
 namespace {
 
-const char REMOVED_TEXT[] = "盘已解除免疫";
-const char NOT_IMMUNIZED_TEXT[] = "盘未免疫";
-const char FOREIGN_TEXT[] = "盘的Autorun.inf中有免疫时未创建的内容，未删除任何文件";
-const char LOG_LINE_END[] = "\r\n";
 // A page longer than ours is not ours; this bounds what is read.
 const std::size_t PAGE_READ_LIMIT = 4096;
 
@@ -73,18 +68,4 @@ RemoveOutcome RemoveImmunity(const std::string& root) {
     return Outcome(RR_FAILED, cause);
   if ((cause = files.removeDirectory(autorun)) != FE_OK) return Outcome(RR_FAILED, cause);
   return Outcome(RR_REMOVED);
-}
-
-std::string RemoveImmunityLine(const std::string& driveLetter, const RemoveOutcome& outcome) {
-  switch (outcome.result) {
-    case RR_REMOVED:
-      return driveLetter + REMOVED_TEXT + LOG_LINE_END;
-    case RR_NOT_IMMUNIZED:
-      return driveLetter + NOT_IMMUNIZED_TEXT + LOG_LINE_END;
-    case RR_FOREIGN:
-      return driveLetter + FOREIGN_TEXT + LOG_LINE_END;
-    case RR_FAILED:
-      break;
-  }
-  return FailureLine(outcome.cause);
 }

@@ -20,6 +20,3 @@ struct RemoveOutcome {
 
 // root: "L:" for a drive, or a directory path without a closing slash.
 RemoveOutcome RemoveImmunity(const std::string& root);
-
-// The window's log line for the drive letter's outcome, CR LF included.
-std::string RemoveImmunityLine(const std::string& driveLetter, const RemoveOutcome& outcome);

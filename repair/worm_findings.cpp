@@ -5,9 +5,7 @@
 #include <algorithm>
 
 #include "immunity/immunity_names.h"
-#include "immunity/immunize.h"
 #include "fileio/file_names.h"
-#include "immunity/root_state.h"
 #include "repair/shell_link.h"
 
 namespace {

@@ -5,7 +5,6 @@
 // decoy as one.)
 #include "repair/worm_repair.h"
 
-#include "immunity/immunize.h"
 
 namespace {
 
@@ -15,13 +14,6 @@ namespace {
 // and not content-indexed.
 const std::uint32_t SETTABLE_ATTRIBUTES = ATTRIBUTE_READ_ONLY | ATTRIBUTE_HIDDEN | ATTRIBUTE_SYSTEM |
                                           0x20 | 0x80 | 0x100 | 0x1000 | 0x2000;
-
-const char REPAIRED_TEXT[] = "盘已修复：恢复 ";
-const char REPAIRED_COUNT_JOIN[] = " 个隐藏项，删除 ";
-const char REPAIRED_TAIL[] = " 个快捷方式";
-const char CLEAN_TEXT[] = "盘未发现隐藏项";
-const char PAYLOAD_TEXT[] = "可疑文件：";
-const char LOG_LINE_END[] = "\r\n";
 
 // The hidden entries, then the payloads that are not among them; a decoy
 // that was hidden too is gone by then.
@@ -79,22 +71,4 @@ std::string DisplayPath(const std::string& root, const std::string& relative) {
     if (c == '/') c = '\\';
   }
   return path;
-}
-
-std::string RepairLines(const std::string& driveLetter, const RepairOutcome& outcome) {
-  switch (outcome.result) {
-    case RP_CLEAN:
-      return driveLetter + CLEAN_TEXT + LOG_LINE_END;
-    case RP_REPAIRED: {
-      std::string lines = driveLetter + REPAIRED_TEXT + std::to_string(outcome.shownAgain.size()) +
-                          REPAIRED_COUNT_JOIN + std::to_string(outcome.deleted.size()) +
-                          REPAIRED_TAIL + LOG_LINE_END;
-      for (const RootItem& payload : outcome.findings.payloads)
-        lines += PAYLOAD_TEXT + DisplayPath(driveLetter + ":", payload.path) + LOG_LINE_END;
-      return lines;
-    }
-    case RP_FAILED:
-      break;
-  }
-  return FailureLine(outcome.cause);
 }

@@ -31,6 +31,3 @@ RepairOutcome RepairRoot(const std::string& root, bool dryRun);
 
 // A path below the root as the user reads it: "k:\\x.vbs".
 std::string DisplayPath(const std::string& root, const std::string& relative);
-
-// The window's log lines for the drive letter's outcome, each with CR LF.
-std::string RepairLines(const std::string& driveLetter, const RepairOutcome& outcome);

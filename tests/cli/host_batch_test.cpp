@@ -6,7 +6,9 @@
 #include <set>
 #include <string>
 
+#include "app/window_lines.h"
 #include "cli/actions.h"
+#include "cli/cli_texts.h"
 #include "cli/target.h"
 #include "fileio/file_layer.h"
 #include "gtest/gtest.h"
@@ -65,5 +67,17 @@ TEST_P(PulledMidBatch, OneFailureLineAndTheOthersAreDone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, PulledMidBatch, ::testing::Values(0, 1));
+
+// The command line's states are the window's words in Chinese.
+TEST(StateWords, ChineseEnglishAndKeys) {
+  const char* chinese[] = {"已免疫", "部分免疫", "有Autorun.inf文件", "未免疫", "无法读取"};
+  const char* keys[] = {"immunized", "partial", "autorun-file", "not-immunized", "unreadable"};
+  for (int s = 0; s < RS_STATE_COUNT; ++s) {
+    EXPECT_STREQ(DriveStateText((RootState)s), chinese[s]);
+    EXPECT_STREQ(StateWords(IN_CHINESE, (RootState)s), chinese[s]);
+    EXPECT_STREQ(StateKey((RootState)s), keys[s]);
+    EXPECT_STRNE(StateWords(IN_ENGLISH, (RootState)s), "");
+  }
+}
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "app/immunize_drive.h"
+#include "app/window_lines.h"
 #include "immunity/immunize.h"
 #include "app/texts.h"
 #include "fileio/file_layer.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/window_lines.h"
 #include "immunity/immunize.h"
 #include "immunity/root_state.h"
 #include "immunity/unimmunize.h"
@@ -192,16 +193,6 @@ TEST(UndoLines, EachResultHasItsLine) {
   EXPECT_EQ(foreign.rfind("e盘", 0), 0u);
   EXPECT_EQ(foreign.substr(foreign.size() - 2), "\r\n");
   EXPECT_NE(foreign, RemoveImmunityLine("e", {RR_NOT_IMMUNIZED, FE_OK, ""}));
-}
-
-TEST(StateWords, ChineseEnglishAndKeys) {
-  const char* chinese[] = {"已免疫", "部分免疫", "有Autorun.inf文件", "未免疫", "无法读取"};
-  const char* keys[] = {"immunized", "partial", "autorun-file", "not-immunized", "unreadable"};
-  for (int s = 0; s < RS_STATE_COUNT; ++s) {
-    EXPECT_STREQ(RootStateText((RootState)s), chinese[s]);
-    EXPECT_STREQ(RootStateKey((RootState)s), keys[s]);
-    EXPECT_STRNE(RootStateEnglishText((RootState)s), "");
-  }
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/immunize_drive.h"
+#include "app/window_lines.h"
 #include "immunity/immunize.h"
 #include "app/texts.h"
 #include "fileio/file_layer.h"

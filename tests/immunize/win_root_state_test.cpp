@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/immunize_drive.h"
 #include "immunity/immunize.h"
 #include "immunity/root_state.h"
 #include "immunity/unimmunize.h"

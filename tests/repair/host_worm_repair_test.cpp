@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/window_lines.h"
 #include "repair/worm_findings.h"
 #include "repair/worm_repair.h"
 #include "gtest/gtest.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/window_lines.h"
 #include "repair/shell_link.h"
 #include "repair/worm_findings.h"
 #include "repair/worm_repair.h"

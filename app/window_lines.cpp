@@ -1,0 +1,56 @@
+#include "app/window_lines.h"
+
+#include "app/texts.h"
+
+namespace {
+
+const char* const STATE_TEXTS[RS_STATE_COUNT] = {
+    STATE_IMMUNIZED_TEXT, STATE_PARTIAL_TEXT, STATE_AUTORUN_FILE_TEXT, STATE_NOT_IMMUNIZED_TEXT,
+    STATE_UNREADABLE_TEXT,
+};
+
+}  // namespace
+
+std::string FailureLine(FileError cause) {
+  return std::string(FileErrorText(cause)) + LOG_LINE_END;
+}
+
+const char* DriveStateText(RootState state) {
+  return state >= 0 && state < RS_STATE_COUNT ? STATE_TEXTS[state] : "";
+}
+
+std::string ImmunizedLine(const std::string& driveLetter) {
+  return driveLetter + IMMUNIZED_TEXT + LOG_LINE_END;
+}
+
+std::string RemoveImmunityLine(const std::string& driveLetter, const RemoveOutcome& outcome) {
+  switch (outcome.result) {
+    case RR_REMOVED:
+      return driveLetter + REMOVED_TEXT + LOG_LINE_END;
+    case RR_NOT_IMMUNIZED:
+      return driveLetter + NOT_IMMUNIZED_TEXT + LOG_LINE_END;
+    case RR_FOREIGN:
+      return driveLetter + FOREIGN_CONTENT_TEXT + LOG_LINE_END;
+    case RR_FAILED:
+      break;
+  }
+  return FailureLine(outcome.cause);
+}
+
+std::string RepairLines(const std::string& driveLetter, const RepairOutcome& outcome) {
+  switch (outcome.result) {
+    case RP_CLEAN:
+      return driveLetter + REPAIR_CLEAN_TEXT + LOG_LINE_END;
+    case RP_REPAIRED: {
+      std::string lines = driveLetter + REPAIRED_TEXT + std::to_string(outcome.shownAgain.size()) +
+                          REPAIRED_COUNT_JOIN + std::to_string(outcome.deleted.size()) +
+                          REPAIRED_TAIL + LOG_LINE_END;
+      for (const RootItem& payload : outcome.findings.payloads)
+        lines += PAYLOAD_TEXT + DisplayPath(driveLetter + ":", payload.path) + LOG_LINE_END;
+      return lines;
+    }
+    case RP_FAILED:
+      break;
+  }
+  return FailureLine(outcome.cause);
+}
