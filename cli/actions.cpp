@@ -13,14 +13,14 @@ const char IMMUNIZE[] = "immunize";
 const char REMOVE[] = "remove";
 const char FAILED[] = "failed";
 
-std::string FailureWords(Language language, FileError cause) {
-  if (cause == FE_INVALID_NAME && LastFailureWasPathTooLong())
+std::string FailureWords(Language language, FileResult cause) {
+  if (cause == FE_INVALID_NAME && IsPathTooLong(cause))
     return Text(language, TX_PATH_TOO_LONG);
   return CauseWords(language, cause);
 }
 
 // Why a target could not be read: it is no directory, or the core's cause.
-std::string UnreadableWords(const Target& target, Language language, FileError cause) {
+std::string UnreadableWords(const Target& target, Language language, FileResult cause) {
   if (cause == FE_NOT_READY) return FailureWords(language, cause);  // a drive without medium
   CliText problem = DiagnoseTarget(target);
   return problem != TX_COUNT ? Text(language, problem) : FailureWords(language, cause);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/cli_texts.h"
+#include "fileio/file_layer.h"
 
 struct Target {
   std::string shown;  // "E:" for a drive, a directory path as given
@@ -20,5 +21,5 @@ Target DirectoryTarget(const std::string& path);
 // missing, or a file); TX_COUNT when it is one and the core's cause tells.
 // Asked only after a failure, so that a good target costs no extra call.
 CliText DiagnoseTarget(const Target& target);
-// The last failure of the file layer was a name too long for the system.
-bool LastFailureWasPathTooLong();
+// The file layer failed because a name was too long for the system.
+bool IsPathTooLong(const FileResult& failure);

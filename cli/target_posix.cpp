@@ -1,5 +1,4 @@
-// Targets on Linux are directories. A relative one reaches the core as
-// "./rel", so that a directory named "e:" can never read as a drive letter.
+// Targets on Linux are directories, passed to the core as given.
 #include <errno.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -30,11 +29,12 @@ Target DirectoryTarget(const std::string& path) {
   std::string root = path;
   while (!root.empty() && root.back() == '/') root.pop_back();
   // "/" itself becomes "": the core's "/Autorun.inf" is then right below it.
-  if (path.empty() || path[0] != '/') root = "./" + root;
+  // An empty name is no directory (and must never become "/").
+  if (path.empty()) return Target{path, path, root, TX_NO_SUCH_DIRECTORY};
   bool tooLong = path.size() + sizeof DEEPEST_PATH > PATH_MAX;
   return Target{path, path, root, tooLong ? TX_PATH_TOO_LONG : TX_COUNT};
 }
 
 Target ResolveTarget(const std::string& typed) { return DirectoryTarget(typed); }
 
-bool LastFailureWasPathTooLong() { return LastSystemError() == ENAMETOOLONG; }
+bool IsPathTooLong(const FileResult& failure) { return failure.systemCode == ENAMETOOLONG; }

@@ -70,4 +70,6 @@ Target ResolveTarget(const std::string& typed) {
 
 Target DirectoryTarget(const std::string& path) { return ResolveTarget(path); }
 
-bool LastFailureWasPathTooLong() { return LastSystemError() == ERROR_FILENAME_EXCED_RANGE; }
+bool IsPathTooLong(const FileResult& failure) {
+  return failure.systemCode == ERROR_FILENAME_EXCED_RANGE;
+}

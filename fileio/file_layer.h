@@ -1,9 +1,14 @@
-// The file layer that the immunize command works over: a handful of plain
-// operations with UTF-8 names, one table of failure causes and their texts.
-// A layer is a table of function pointers, so that tests can put a
-// fault-injecting one in front of the platform's.
+// The file layer that the core works over: a handful of plain operations
+// with UTF-8 names, one table of failure causes and their texts. A layer is
+// a table of function pointers, so that tests can put a fault-injecting one
+// in front of the platform's.
 // A path is "L:/rest" for a place on drive L (what the window uses), or a
-// path of the system's own (a directory given on the command line).
+// path of the system's own (a directory given on the command line); '/' and
+// '\' both separate its parts. Every operation takes its path the same way:
+// on Windows it becomes the system's long form (\\?\ and the full path) where
+// it enters the layer, so that roots of any length the system accepts work
+// and a directory named like a reserved device (Con) is that directory; and
+// no operation ever raises the system's "insert a disk" or error box.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -42,44 +47,52 @@ struct DirEntry {
   std::uint32_t attributes; // the system's attribute bits (Win32 FILE_ATTRIBUTE_*); 0 on POSIX
 };
 
+// What an operation gives back: the cause, and the system's own code for it
+// (GetLastError or errno; 0 when there is none). It reads as its cause
+// wherever a FileError is wanted.
+struct FileResult {
+  FileError cause;
+  unsigned long systemCode;
+  FileResult(FileError cause = FE_OK, unsigned long systemCode = 0)
+      : cause(cause), systemCode(systemCode) {}
+  operator FileError() const { return cause; }
+};
+
 // Opaque handle of an open output file; NO_FILE when none is open.
 typedef std::intptr_t FileHandle;
 const FileHandle NO_FILE = -1;
 
 struct FileLayer {
   // Creates one directory; fails with FE_EXISTS when anything of that name is there.
-  FileError (*makeDirectory)(const std::string& path);
+  FileResult (*makeDirectory)(const std::string& path);
   // Opens a file for text output, creating it or truncating it to zero length.
-  FileError (*openTextOutput)(const std::string& path, FileHandle* file);
+  FileResult (*openTextOutput)(const std::string& path, FileHandle* file);
   // Writes one line: the text in the system's ANSI code page, then CR LF,
   // straight through to the system (no buffering of our own).
-  FileError (*writeLine)(FileHandle file, const std::string& text);
+  FileResult (*writeLine)(FileHandle file, const std::string& text);
   // Closes the file, after flushing it so that late write failures show here.
-  FileError (*closeFile)(FileHandle file);
+  FileResult (*closeFile)(FileHandle file);
   // Deletes one file by name, also one marked read-only, hidden or system;
   // never touches a directory. A failed deletion leaves the file as it was.
-  FileError (*deleteFile)(const std::string& path);
+  FileResult (*deleteFile)(const std::string& path);
   // Removes one empty directory; a directory named like a reserved device
   // (Con) is removed as the directory it is.
-  FileError (*removeDirectory)(const std::string& path);
+  FileResult (*removeDirectory)(const std::string& path);
   // The entries of a directory, without "." and "..", in the system's order.
   // Never raises a system "insert a disk" box for an empty drive.
-  FileError (*listDirectory)(const std::string& path, std::vector<DirEntry>* entries);
+  FileResult (*listDirectory)(const std::string& path, std::vector<DirEntry>* entries);
   // Sets the system's attribute bits of a file or directory (Win32
   // FILE_ATTRIBUTE_*); where the system keeps none, only 0 is accepted.
-  FileError (*setAttributes)(const std::string& path, std::uint32_t attributes);
+  FileResult (*setAttributes)(const std::string& path, std::uint32_t attributes);
   // Reads a whole file of at most limit bytes; a longer file is FE_IO.
-  FileError (*readFile)(const std::string& path, std::size_t limit, std::string* bytes);
+  FileResult (*readFile)(const std::string& path, std::size_t limit, std::string* bytes);
 };
 
-// The platform's own layer: wide-character Win32 on Windows, POSIX elsewhere.
+// The platform's own layer: wide-character Win32 on Windows, POSIX elsewhere
+// (where "L:" is no drive: it is a relative name like any other).
 extern const FileLayer PlatformFileLayer;
 
 // The layer in use; the platform's unless a test put another in front.
 const FileLayer& ActiveFileLayer();
 // Puts a layer in front of the platform's; null goes back to the platform's.
 void UseFileLayer(const FileLayer* layer);
-
-// The raw system code (GetLastError or errno) of the platform layer's last
-// failure, 0 when none; for diagnostics only.
-unsigned long LastSystemError();

@@ -1,14 +1,14 @@
 // The Windows file layer: names go to UTF-16 and to the wide-character API,
 // so that a name such as the page's comes out exactly, whatever the system's
-// ANSI code page. Paths are passed on as given (forward slashes, a closing
-// slash included: that is what lets a directory take a reserved device name).
+// ANSI code page. Every path enters through SystemPath, which gives the
+// system's long form, and every call runs with the system's error boxes off.
 #include <windows.h>
 
-#include <cwctype>
 #include <string>
 #include <vector>
 
 #include "fileio/file_layer.h"
+#include "text/ascii.h"
 #include "text/win_text.h"
 
 namespace {
@@ -16,8 +16,9 @@ namespace {
 const char LINE_END[] = "\r\n";
 const DWORD PROTECTING_ATTRIBUTES =
     FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-
-DWORD LastCode = 0;
+const wchar_t LONG_PREFIX[] = L"\\\\?\\";
+const wchar_t LONG_UNC_PREFIX[] = L"\\\\?\\UNC\\";
+const size_t LONG_PREFIX_LENGTH = 4;
 
 struct CodeCause {
   DWORD code;
@@ -44,179 +45,87 @@ const CodeCause CODE_CAUSES[] = {
     {ERROR_FILENAME_EXCED_RANGE, FE_INVALID_NAME},
     {ERROR_DIRECTORY, FE_INVALID_NAME},
     {ERROR_NO_UNICODE_TRANSLATION, FE_INVALID_NAME},
+    {ERROR_DIR_NOT_EMPTY, FE_EXISTS},
 };
 
-std::wstring Widen(const std::string& utf8, UINT codePage, DWORD flags, bool* ok) {
-  *ok = true;
-  if (utf8.empty()) return std::wstring();
-  int n = MultiByteToWideChar(codePage, flags, utf8.data(), (int)utf8.size(), nullptr, 0);
-  if (n <= 0) {
-    *ok = false;
-    return std::wstring();
-  }
-  std::wstring wide(n, L'\0');
-  MultiByteToWideChar(codePage, flags, utf8.data(), (int)utf8.size(), &wide[0], n);
-  return wide;
+const FileResult BAD_NAME(FE_INVALID_NAME, ERROR_NO_UNICODE_TRANSLATION);
+
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+// The full path of a directory part that ends with a separator: the system
+// resolves the current directory, "." and "..", and a reserved device name
+// cannot take it over, since nothing follows its last separator.
+bool FullDirectory(const std::wstring& directory, std::wstring* full) {
+  DWORD needed = GetFullPathNameW(directory.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return false;
+  full->assign(needed, L'\0');
+  DWORD length = GetFullPathNameW(directory.c_str(), needed, &(*full)[0], nullptr);
+  if (length == 0 || length >= needed) return false;
+  full->resize(length);
+  return true;
 }
 
-// A path's drive root ("L:\") when the path starts with a drive letter.
-std::wstring DriveRoot(const std::wstring& path) {
-  if (path.size() >= 2 && path[1] == L':') return path.substr(0, 2) + L"\\";
+// The one path rule of the layer: the system's long form of a path ("\\?\"
+// and the full path, "\\?\UNC\" for a share), backslashes only, closing ones
+// dropped; "L:" alone is the drive's root. The prefix is what lets a
+// directory take a reserved device name (Con) and a root be of any length.
+bool SystemPath(const std::string& path, std::wstring* name) {
+  std::wstring wide;
+  if (!WideFromUtf8Exactly(path, &wide) || wide.empty() || wide.find(L'\0') != std::wstring::npos)
+    return false;
+  for (wchar_t& c : wide) {
+    if (c == L'/') c = L'\\';
+  }
+  if (wide.compare(0, LONG_PREFIX_LENGTH, LONG_PREFIX) == 0 ||
+      wide.compare(0, LONG_PREFIX_LENGTH, L"\\\\.\\") == 0) {
+    *name = wide;
+    return true;
+  }
+  bool driveOnly = wide.size() == 2 && wide[1] == L':' && wide[0] < 0x80 &&
+                   IsAsciiLetter((char)wide[0]);
+  if (driveOnly) wide += L'\\';
+  size_t keep = wide.size() >= 3 && wide[1] == L':' ? 3 : 1;
+  while (wide.size() > keep && IsSeparator(wide.back())) wide.pop_back();
+  size_t lastSeparator = wide.find_last_of(L'\\');
+  std::wstring directory = lastSeparator == std::wstring::npos ? L".\\" : wide.substr(0, lastSeparator + 1);
+  std::wstring leaf = lastSeparator == std::wstring::npos ? wide : wide.substr(lastSeparator + 1);
+  std::wstring full;
+  if (!FullDirectory(directory, &full)) return false;
+  if (full.empty() || full.back() != L'\\') full += L'\\';
+  full += leaf;
+  if (full.size() > 3 && full.back() == L'\\') full.pop_back();
+  *name = full.compare(0, 2, L"\\\\") == 0 ? LONG_UNC_PREFIX + full.substr(2) : LONG_PREFIX + full;
+  return true;
+}
+
+// The drive's root ("\\?\L:\") of a path in the long form, "" for a share.
+std::wstring DriveRoot(const std::wstring& name) {
+  if (name.size() >= LONG_PREFIX_LENGTH + 2 && name[LONG_PREFIX_LENGTH + 1] == L':')
+    return name.substr(0, LONG_PREFIX_LENGTH + 2) + L"\\";
   return std::wstring();
+}
+
+FileResult Cause(DWORD code) {
+  FileError cause = FE_IO;
+  for (const CodeCause& entry : CODE_CAUSES) {
+    if (entry.code == code) cause = entry.cause;
+  }
+  return FileResult(cause, code);
 }
 
 // Maps the thread's last error to a cause. A drive letter with nothing
 // behind it may surface as a missing path or file: the drive's root tells.
-FileError Fail(const std::wstring& path) {
-  LastCode = GetLastError();
-  FileError cause = FE_IO;
-  for (const CodeCause& entry : CODE_CAUSES) {
-    if (entry.code == LastCode) cause = entry.cause;
-  }
-  if (cause == FE_NOT_FOUND || cause == FE_PATH_NOT_FOUND) {
-    std::wstring root = DriveRoot(path);
+FileResult Fail(const std::wstring& name) {
+  FileResult result = Cause(GetLastError());
+  if (result.cause == FE_NOT_FOUND || result.cause == FE_PATH_NOT_FOUND) {
+    std::wstring root = DriveRoot(name);
     if (!root.empty() && GetFileAttributesW(root.c_str()) == INVALID_FILE_ATTRIBUTES)
-      cause = FE_NOT_READY;
+      result.cause = FE_NOT_READY;
   }
-  return cause;
+  return result;
 }
 
-FileError BadName() {
-  LastCode = ERROR_NO_UNICODE_TRANSLATION;
-  return FE_INVALID_NAME;
-}
-
-FileError MakeDirectory(const std::string& path) {
-  bool ok;
-  std::wstring name = Widen(path, CP_UTF8, MB_ERR_INVALID_CHARS, &ok);
-  if (!ok || name.empty()) return BadName();
-  if (!CreateDirectoryW(name.c_str(), nullptr)) return Fail(name);
-  return FE_OK;
-}
-
-FileError OpenTextOutput(const std::string& path, FileHandle* file) {
-  *file = NO_FILE;
-  bool ok;
-  std::wstring name = Widen(path, CP_UTF8, MB_ERR_INVALID_CHARS, &ok);
-  if (!ok || name.empty()) return BadName();
-  HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return Fail(name);
-  *file = (FileHandle)h;
-  return FE_OK;
-}
-
-FileError WriteLine(FileHandle file, const std::string& text) {
-  bool ok;
-  std::wstring wide = Widen(text, CP_UTF8, 0, &ok);
-  std::string bytes;
-  if (!wide.empty()) {
-    int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), (int)wide.size(), nullptr, 0,
-                                nullptr, nullptr);
-    bytes.assign(n > 0 ? n : 0, '\0');
-    if (n > 0)
-      WideCharToMultiByte(CP_ACP, 0, wide.data(), (int)wide.size(), &bytes[0], n, nullptr,
-                          nullptr);
-  }
-  bytes += LINE_END;
-  const char* p = bytes.data();
-  DWORD left = (DWORD)bytes.size();
-  while (left > 0) {
-    DWORD written = 0;
-    if (!WriteFile((HANDLE)file, p, left, &written, nullptr)) return Fail(std::wstring());
-    if (written == 0) {
-      // A write that takes nothing and reports no error: the medium is full.
-      LastCode = ERROR_DISK_FULL;
-      return FE_DISK_FULL;
-    }
-    p += written;
-    left -= written;
-  }
-  return FE_OK;
-}
-
-FileError CloseFile(FileHandle file) {
-  FileError cause = FE_OK;
-  if (!FlushFileBuffers((HANDLE)file)) cause = Fail(std::wstring());
-  if (!CloseHandle((HANDLE)file) && cause == FE_OK) cause = Fail(std::wstring());
-  return cause;
-}
-
-FileError WhyFileStayed(const std::wstring& name) {
-  HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h != INVALID_HANDLE_VALUE) {
-    CloseHandle(h);
-    LastCode = ERROR_ACCESS_DENIED;
-    return FE_ACCESS_DENIED;
-  }
-  return Fail(name);
-}
-
-FileError DeleteOneFile(const std::string& path) {
-  bool ok;
-  std::wstring name = Widen(path, CP_UTF8, MB_ERR_INVALID_CHARS, &ok);
-  if (!ok || name.empty()) return BadName();
-  DWORD attributes = GetFileAttributesW(name.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return Fail(name);
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-    LastCode = ERROR_ACCESS_DENIED;
-    return FE_ACCESS_DENIED;
-  }
-  bool cleared = false;
-  if (attributes & PROTECTING_ATTRIBUTES) {
-    DWORD plain = attributes & ~PROTECTING_ATTRIBUTES;
-    if (!SetFileAttributesW(name.c_str(), plain ? plain : FILE_ATTRIBUTE_NORMAL))
-      return Fail(name);
-    cleared = true;
-  }
-  if (!DeleteFileW(name.c_str())) {
-    FileError cause = Fail(name);
-    if (cleared) SetFileAttributesW(name.c_str(), attributes);
-    return cause;
-  }
-  // Wine reports a deletion on a read-only mount as done and keeps the
-  // file; opening it for writing tells why it stayed (access denied there).
-  if (GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES) {
-    FileError cause = WhyFileStayed(name);
-    if (cleared) SetFileAttributesW(name.c_str(), attributes);
-    return cause;
-  }
-  return FE_OK;
-}
-
-// The literal form of a path for the calls added beside the immunize ones:
-// an absolute path gets the \\?\ prefix, so that a directory named Con is
-// that directory and not the console device; slashes become backslashes
-// (the prefix turns off that translation) and closing ones are dropped.
-// "L:" alone is the drive's root. Relative paths stay as they are.
-std::wstring LiteralPath(const std::string& path, bool* ok) {
-  std::wstring name = Widen(path, CP_UTF8, MB_ERR_INVALID_CHARS, ok);
-  if (!*ok || name.empty() || name.find(L'\0') != std::wstring::npos) {
-    *ok = false;
-    return std::wstring();
-  }
-  for (wchar_t& c : name) {
-    if (c == L'/') c = L'\\';
-  }
-  bool drive = name.size() >= 2 && name[1] == L':' && iswalpha(name[0]);
-  if (drive && name.size() == 2) name += L'\\';
-  size_t keep = drive ? 3 : 1;
-  while (name.size() > keep && name.back() == L'\\') name.pop_back();
-  if (drive && name[2] == L'\\') return L"\\\\?\\" + name;
-  if (name.compare(0, 2, L"\\\\") == 0 && name.compare(0, 4, L"\\\\?\\") != 0 &&
-      name.compare(0, 4, L"\\\\.\\") != 0)
-    return L"\\\\?\\UNC\\" + name.substr(2);
-  return name;
-}
-
-// Fail() for a path in its literal form: the drive is read without the prefix.
-FileError FailLiteral(const std::wstring& name) {
-  const wchar_t prefix[] = L"\\\\?\\";
-  return Fail(name.compare(0, 4, prefix) == 0 ? name.substr(4) : name);
-}
-
-// A root with no medium must fail quietly, not ask for a disk.
+// A drive with no medium must fail quietly, not ask for a disk.
 class QuietErrors {
  public:
   QuietErrors() : previous_(SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX)) {}
@@ -226,33 +135,107 @@ class QuietErrors {
   UINT previous_;
 };
 
-FileError RemoveOneDirectory(const std::string& path) {
-  bool ok;
-  std::wstring name = LiteralPath(path, &ok);
-  if (!ok) return BadName();
+FileResult MakeDirectory(const std::string& path) {
+  std::wstring name;
+  if (!SystemPath(path, &name)) return BAD_NAME;
   QuietErrors quiet;
-  if (!RemoveDirectoryW(name.c_str())) {
-    if (GetLastError() == ERROR_DIR_NOT_EMPTY) {
-      LastCode = ERROR_DIR_NOT_EMPTY;
-      return FE_EXISTS;
-    }
-    return FailLiteral(name);
+  if (!CreateDirectoryW(name.c_str(), nullptr)) return Fail(name);
+  return FE_OK;
+}
+
+FileResult OpenTextOutput(const std::string& path, FileHandle* file) {
+  *file = NO_FILE;
+  std::wstring name;
+  if (!SystemPath(path, &name)) return BAD_NAME;
+  QuietErrors quiet;
+  HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return Fail(name);
+  *file = (FileHandle)h;
+  return FE_OK;
+}
+
+FileResult WriteLine(FileHandle file, const std::string& text) {
+  std::string bytes = AnsiFromUtf8(text) + LINE_END;
+  const char* p = bytes.data();
+  DWORD left = (DWORD)bytes.size();
+  QuietErrors quiet;
+  while (left > 0) {
+    DWORD written = 0;
+    if (!WriteFile((HANDLE)file, p, left, &written, nullptr)) return Fail(std::wstring());
+    // A write that takes nothing and reports no error: the medium is full.
+    if (written == 0) return FileResult(FE_DISK_FULL, ERROR_DISK_FULL);
+    p += written;
+    left -= written;
   }
   return FE_OK;
 }
 
-FileError ListDirectory(const std::string& path, std::vector<DirEntry>* entries) {
+FileResult CloseFile(FileHandle file) {
+  QuietErrors quiet;
+  FileResult result;
+  if (!FlushFileBuffers((HANDLE)file)) result = Fail(std::wstring());
+  if (!CloseHandle((HANDLE)file) && result == FE_OK) result = Fail(std::wstring());
+  return result;
+}
+
+FileResult WhyFileStayed(const std::wstring& name) {
+  HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h != INVALID_HANDLE_VALUE) {
+    CloseHandle(h);
+    return FileResult(FE_ACCESS_DENIED, ERROR_ACCESS_DENIED);
+  }
+  return Fail(name);
+}
+
+FileResult DeleteOneFile(const std::string& path) {
+  std::wstring name;
+  if (!SystemPath(path, &name)) return BAD_NAME;
+  QuietErrors quiet;
+  DWORD attributes = GetFileAttributesW(name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return Fail(name);
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return FileResult(FE_ACCESS_DENIED, ERROR_ACCESS_DENIED);
+  bool cleared = false;
+  if (attributes & PROTECTING_ATTRIBUTES) {
+    DWORD plain = attributes & ~PROTECTING_ATTRIBUTES;
+    if (!SetFileAttributesW(name.c_str(), plain ? plain : FILE_ATTRIBUTE_NORMAL)) return Fail(name);
+    cleared = true;
+  }
+  if (!DeleteFileW(name.c_str())) {
+    FileResult result = Fail(name);
+    if (cleared) SetFileAttributesW(name.c_str(), attributes);
+    return result;
+  }
+  // Wine reports a deletion on a read-only mount as done and keeps the
+  // file; opening it for writing tells why it stayed (access denied there).
+  if (GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    FileResult result = WhyFileStayed(name);
+    if (cleared) SetFileAttributesW(name.c_str(), attributes);
+    return result;
+  }
+  return FE_OK;
+}
+
+FileResult RemoveOneDirectory(const std::string& path) {
+  std::wstring name;
+  if (!SystemPath(path, &name)) return BAD_NAME;
+  QuietErrors quiet;
+  if (!RemoveDirectoryW(name.c_str())) return Fail(name);
+  return FE_OK;
+}
+
+FileResult ListDirectory(const std::string& path, std::vector<DirEntry>* entries) {
   entries->clear();
-  bool ok;
-  std::wstring name = LiteralPath(path, &ok);
-  if (!ok) return BadName();
+  std::wstring name;
+  if (!SystemPath(path, &name)) return BAD_NAME;
   std::wstring pattern = name + (name.back() == L'\\' ? L"*" : L"\\*");
   QuietErrors quiet;
   WIN32_FIND_DATAW found;
   HANDLE find = FindFirstFileW(pattern.c_str(), &found);
   if (find == INVALID_HANDLE_VALUE) {
     if (GetLastError() == ERROR_FILE_NOT_FOUND) return FE_OK;  // an empty root
-    return FailLiteral(name);
+    return Fail(name);
   }
   do {
     if (wcscmp(found.cFileName, L".") == 0 || wcscmp(found.cFileName, L"..") == 0) continue;
@@ -265,50 +248,46 @@ FileError ListDirectory(const std::string& path, std::vector<DirEntry>* entries)
   if (last != ERROR_NO_MORE_FILES) {
     SetLastError(last);
     entries->clear();
-    return FailLiteral(name);
+    return Fail(name);
   }
   return FE_OK;
 }
 
-FileError SetAttributes(const std::string& path, std::uint32_t attributes) {
-  bool ok;
-  std::wstring name = LiteralPath(path, &ok);
-  if (!ok) return BadName();
+FileResult SetAttributes(const std::string& path, std::uint32_t attributes) {
+  std::wstring name;
+  if (!SystemPath(path, &name)) return BAD_NAME;
   QuietErrors quiet;
   if (!SetFileAttributesW(name.c_str(), attributes ? attributes : FILE_ATTRIBUTE_NORMAL))
-    return FailLiteral(name);
+    return Fail(name);
   return FE_OK;
 }
 
-FileError ReadWholeFile(const std::string& path, std::size_t limit, std::string* bytes) {
+FileResult ReadWholeFile(const std::string& path, std::size_t limit, std::string* bytes) {
   bytes->clear();
-  bool ok;
-  std::wstring name = LiteralPath(path, &ok);
-  if (!ok) return BadName();
+  std::wstring name;
+  if (!SystemPath(path, &name)) return BAD_NAME;
   QuietErrors quiet;
   HANDLE h = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE)
-    return FailLiteral(name);
-  FileError cause = FE_OK;
+  if (h == INVALID_HANDLE_VALUE) return Fail(name);
+  FileResult result;
   char chunk[4096];
   for (;;) {
     DWORD got = 0;
     if (!ReadFile(h, chunk, sizeof chunk, &got, nullptr)) {
-      cause = Fail(std::wstring());
+      result = Fail(std::wstring());
       break;
     }
     if (got == 0) break;
     if (bytes->size() + got > limit) {
-      LastCode = ERROR_FILE_TOO_LARGE;
-      cause = FE_IO;
+      result = FileResult(FE_IO, ERROR_FILE_TOO_LARGE);
       break;
     }
     bytes->append(chunk, got);
   }
   CloseHandle(h);
-  if (cause != FE_OK) bytes->clear();
-  return cause;
+  if (result != FE_OK) bytes->clear();
+  return result;
 }
 
 }  // namespace
@@ -316,5 +295,3 @@ FileError ReadWholeFile(const std::string& path, std::size_t limit, std::string*
 const FileLayer PlatformFileLayer = {MakeDirectory,      OpenTextOutput, WriteLine,
                                      CloseFile,          DeleteOneFile,  RemoveOneDirectory,
                                      ListDirectory,      SetAttributes,  ReadWholeFile};
-
-unsigned long LastSystemError() { return LastCode; }

@@ -12,10 +12,10 @@ const char IMMUNITY_DIRECTORY[] = "/" IMMUNE_AUTORUN_NAME;
 // the reserved device name.
 const char INNER_DIRECTORY[] = "/" IMMUNE_INNER_NAME "/";
 
-FileError WritePage(const FileLayer& files, const std::string& path, ImmunizeStep* step) {
+FileResult WritePage(const FileLayer& files, const std::string& path, ImmunizeStep* step) {
   *step = IS_OPENING_PAGE;
   FileHandle page;
-  FileError cause = files.openTextOutput(path, &page);
+  FileResult cause = files.openTextOutput(path, &page);
   if (cause != FE_OK) return cause;
   *step = IS_WRITING_PAGE;
   for (const char* line : PAGE_LINES) {
@@ -30,11 +30,11 @@ FileError WritePage(const FileLayer& files, const std::string& path, ImmunizeSte
 
 // Con and the page inside root/autorunName; Autorun.inf itself first when
 // makeAutorun. *step is where it stopped.
-FileError MakeTree(const std::string& root, const std::string& autorunName, bool makeAutorun,
+FileResult MakeTree(const std::string& root, const std::string& autorunName, bool makeAutorun,
                    ImmunizeStep* step) {
   const FileLayer& files = ActiveFileLayer();
   std::string autorun = root + "/" + autorunName;
-  FileError cause;
+  FileResult cause;
   *step = IS_MAKING_AUTORUN;
   if (makeAutorun && (cause = files.makeDirectory(autorun)) != FE_OK) return cause;
   *step = IS_MAKING_INNER;
@@ -48,7 +48,7 @@ ImmunizeOutcome Outcome(ImmunizeResult result) {
                          FE_OK, IS_READING_ROOT};
 }
 
-ImmunizeOutcome Failed(ImmunizeOutcome outcome, FileError cause, ImmunizeStep step) {
+ImmunizeOutcome Failed(ImmunizeOutcome outcome, FileResult cause, ImmunizeStep step) {
   outcome.result = IR_FAILED;
   outcome.cause = cause;
   outcome.failedStep = step;
@@ -59,7 +59,7 @@ ImmunizeOutcome Failed(ImmunizeOutcome outcome, FileError cause, ImmunizeStep st
 ImmunizeOutcome Made(ImmunizeOutcome outcome, const std::string& root,
                      const std::string& autorunName, bool makeAutorun) {
   ImmunizeStep step;
-  FileError cause = MakeTree(root, autorunName, makeAutorun, &step);
+  FileResult cause = MakeTree(root, autorunName, makeAutorun, &step);
   return cause == FE_OK ? outcome : Failed(outcome, cause, step);
 }
 
@@ -76,7 +76,7 @@ ImmunizeOutcome ImmunizeByState(const std::string& root, bool deleteAutorunFiles
       return outcome;
     }
     for (const std::string& name : reading.autorunFiles) {
-      FileError cause = ActiveFileLayer().deleteFile(root + "/" + name);
+      FileResult cause = ActiveFileLayer().deleteFile(root + "/" + name);
       if (cause != FE_OK) return Failed(outcome, cause, IS_DELETING_AUTORUN_FILE);
     }
     outcome.deletedAutorunFiles = true;
@@ -104,7 +104,7 @@ ImmunizeOutcome ImmunizeByState(const std::string& root, bool deleteAutorunFiles
 
 ImmunizeOutcome ImmunizeRoot(const std::string& root, const ImmunizeOptions& options) {
   if (options.deleteOnly) {
-    FileError cause = ActiveFileLayer().deleteFile(root + IMMUNITY_DIRECTORY);
+    FileResult cause = ActiveFileLayer().deleteFile(root + IMMUNITY_DIRECTORY);
     return cause == FE_OK ? Outcome(IR_FILE_DELETED)
                           : Failed(Outcome(IR_FILE_DELETED), cause, IS_DELETING_AUTORUN_FILE);
   }
@@ -112,12 +112,12 @@ ImmunizeOutcome ImmunizeRoot(const std::string& root, const ImmunizeOptions& opt
   return Made(Outcome(IR_IMMUNIZED), root, IMMUNE_AUTORUN_NAME, true);
 }
 
-FileError WriteImmunity(const std::string& root) {
+FileResult WriteImmunity(const std::string& root) {
   ImmunizeStep step;
   return MakeTree(root, IMMUNE_AUTORUN_NAME, true, &step);
 }
 
-FileError CompleteImmunity(const std::string& root, const std::string& autorunName) {
+FileResult CompleteImmunity(const std::string& root, const std::string& autorunName) {
   ImmunizeStep step;
   return MakeTree(root, autorunName, false, &step);
 }

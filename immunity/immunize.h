@@ -45,7 +45,7 @@ struct ImmunizeOutcome {
   RootReading found;          // the root as read first (readFirst only)
   bool completed;             // a half-made tree was completed
   bool deletedAutorunFiles;   // files named Autorun.inf were deleted first
-  FileError cause;            // for IR_FAILED
+  FileResult cause;            // for IR_FAILED
   ImmunizeStep failedStep;    // for IR_FAILED
 };
 
@@ -56,5 +56,5 @@ ImmunizeOutcome ImmunizeRoot(const std::string& root, const ImmunizeOptions& opt
 // and its page; or, with the directory Autorun.inf already there under the
 // name found, Con and the page inside it. Each stops at the first failing
 // step, leaving what was made before it.
-FileError WriteImmunity(const std::string& root);
-FileError CompleteImmunity(const std::string& root, const std::string& autorunName);
+FileResult WriteImmunity(const std::string& root);
+FileResult CompleteImmunity(const std::string& root, const std::string& autorunName);

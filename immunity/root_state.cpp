@@ -26,7 +26,7 @@ RootReading ReadRoot(const std::string& root, std::vector<DirEntry>* autorunEntr
   inside.clear();
   RootReading reading{RS_NOT_IMMUNIZED, FE_OK, std::string(), std::string(), {}};
   std::vector<DirEntry> entries;
-  FileError cause = files.listDirectory(root + "/", &entries);
+  FileResult cause = files.listDirectory(root + "/", &entries);
   if (cause != FE_OK) {
     reading.state = RS_UNREADABLE;
     reading.cause = cause;

@@ -17,7 +17,7 @@ enum RootState {
 
 struct RootReading {
   RootState state;
-  FileError cause;          // why the root is unreadable; FE_OK otherwise
+  FileResult cause;          // why the root is unreadable; FE_OK otherwise
   std::string autorunName;  // the name found for Autorun.inf, in its own case
   std::string innerName;    // the name found for Con, in its own case
   // Every file that Windows reads as Autorun.inf: a case-sensitive file

@@ -27,7 +27,7 @@ bool IsOurPage(const FileLayer& files, const std::string& path) {
   return PageBytes().compare(0, bytes.size(), bytes) == 0;
 }
 
-RemoveOutcome Outcome(RemoveResult result, FileError cause = FE_OK,
+RemoveOutcome Outcome(RemoveResult result, FileResult cause = FE_OK,
                       const std::string& foreign = std::string()) {
   return RemoveOutcome{result, cause, foreign};
 }
@@ -50,7 +50,7 @@ RemoveOutcome RemoveImmunity(const std::string& root) {
 
   std::string inner = autorun + "/" + reading.innerName;
   std::string page;
-  FileError cause;
+  FileResult cause;
   if (!reading.innerName.empty()) {
     cause = files.listDirectory(inner + "/", &entries);
     if (cause != FE_OK) return Outcome(RR_FAILED, cause);

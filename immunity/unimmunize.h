@@ -14,7 +14,7 @@ enum RemoveResult {
 
 struct RemoveOutcome {
   RemoveResult result;
-  FileError cause;          // for RR_FAILED
+  FileResult cause;          // for RR_FAILED
   std::string foreignPath;  // for RR_FOREIGN: the first entry found that is not ours
 };
 

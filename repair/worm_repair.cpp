@@ -27,7 +27,7 @@ std::vector<RootItem> ItemsToShow(const WormFindings& findings) {
   return items;
 }
 
-void Fail(RepairOutcome* outcome, FileError cause, const std::string& path) {
+void Fail(RepairOutcome* outcome, FileResult cause, const std::string& path) {
   outcome->result = RP_FAILED;
   outcome->cause = cause;
   outcome->failedPath = path;
@@ -45,7 +45,7 @@ RepairOutcome RepairRoot(const std::string& root, bool dryRun) {
   if (outcome.findings.hidden.empty()) return outcome;
 
   for (const RootItem& decoy : outcome.findings.decoys) {
-    FileError cause = dryRun ? FE_OK : files.deleteFile(root + "/" + decoy.path);
+    FileResult cause = dryRun ? FileResult() : files.deleteFile(root + "/" + decoy.path);
     if (cause != FE_OK) {
       Fail(&outcome, cause, decoy.path);
       return outcome;
@@ -54,7 +54,7 @@ RepairOutcome RepairRoot(const std::string& root, bool dryRun) {
   }
   for (const RootItem& item : ItemsToShow(outcome.findings)) {
     std::uint32_t shown = item.attributes & SETTABLE_ATTRIBUTES & ~(ATTRIBUTE_HIDDEN | ATTRIBUTE_SYSTEM);
-    FileError cause = dryRun ? FE_OK : files.setAttributes(root + "/" + item.path, shown);
+    FileResult cause = dryRun ? FileResult() : files.setAttributes(root + "/" + item.path, shown);
     if (cause != FE_OK) {
       Fail(&outcome, cause, item.path);
       return outcome;

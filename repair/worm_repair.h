@@ -16,7 +16,7 @@ enum RepairResult {
 
 struct RepairOutcome {
   RepairResult result;
-  FileError cause;                     // for RP_FAILED
+  FileResult cause;                     // for RP_FAILED
   std::string failedPath;              // for RP_FAILED after the inspection: the step's path below the root
   WormFindings findings;               // what the inspection found
   std::vector<std::string> shownAgain; // paths below the root whose hidden and system marks went

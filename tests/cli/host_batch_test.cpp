@@ -19,7 +19,7 @@ namespace {
 std::string PulledFolder;  // taken away when makeDirectory is called for the Nth time below it
 int CallsBeforePull = 0;
 
-FileError PullingMakeDirectory(const std::string& path) {
+FileResult PullingMakeDirectory(const std::string& path) {
   if (!PulledFolder.empty() && path.compare(0, PulledFolder.size(), PulledFolder) == 0 &&
       CallsBeforePull-- == 0) {
     rename(PulledFolder.c_str(), (PulledFolder + ".gone").c_str());

@@ -19,7 +19,7 @@
 #include "immunity/immunize.h"
 #include "app/texts.h"
 #include "fileio/file_layer.h"
-#include "fileio/posix_files.h"
+#include "tests/support/drive_folder_layer.h"
 #include "gtest/gtest.h"
 #include "tests/immunize/expected_bytes.h"
 #include "tests/immunize/host_tree.h"
@@ -123,7 +123,7 @@ enum Op { OP_MKDIR, OP_OPEN, OP_WRITE, OP_CLOSE, OP_DELETE };
 struct Fault {
   Op op;
   int nth;  // 1-based
-  FileError cause;
+  FileResult cause;
 };
 Fault CurrentFault;
 int Calls[OP_DELETE + 1];
@@ -133,35 +133,35 @@ bool Fails(Op op) {
   ++Calls[op];
   return CurrentFault.op == op && CurrentFault.nth == Calls[op];
 }
-FileError FaultyMkdir(const std::string& p) {
-  return Fails(OP_MKDIR) ? CurrentFault.cause : PlatformFileLayer.makeDirectory(p);
+FileResult FaultyMkdir(const std::string& p) {
+  return Fails(OP_MKDIR) ? CurrentFault.cause : DRIVE_FOLDER_LAYER.makeDirectory(p);
 }
-FileError FaultyOpen(const std::string& p, FileHandle* f) {
+FileResult FaultyOpen(const std::string& p, FileHandle* f) {
   if (Fails(OP_OPEN)) return CurrentFault.cause;
-  FileError e = PlatformFileLayer.openTextOutput(p, f);
+  FileResult e = DRIVE_FOLDER_LAYER.openTextOutput(p, f);
   if (e == FE_OK) ++OpenFiles;
   return e;
 }
-FileError FaultyWrite(FileHandle f, const std::string& t) {
-  return Fails(OP_WRITE) ? CurrentFault.cause : PlatformFileLayer.writeLine(f, t);
+FileResult FaultyWrite(FileHandle f, const std::string& t) {
+  return Fails(OP_WRITE) ? CurrentFault.cause : DRIVE_FOLDER_LAYER.writeLine(f, t);
 }
-FileError FaultyClose(FileHandle f) {
+FileResult FaultyClose(FileHandle f) {
   --OpenFiles;
-  FileError e = PlatformFileLayer.closeFile(f);  // the handle is released either way
+  FileResult e = DRIVE_FOLDER_LAYER.closeFile(f);  // the handle is released either way
   return Fails(OP_CLOSE) ? CurrentFault.cause : e;
 }
-FileError FaultyDelete(const std::string& p) {
-  return Fails(OP_DELETE) ? CurrentFault.cause : PlatformFileLayer.deleteFile(p);
+FileResult FaultyDelete(const std::string& p) {
+  return Fails(OP_DELETE) ? CurrentFault.cause : DRIVE_FOLDER_LAYER.deleteFile(p);
 }
 const FileLayer FAULTY_LAYER = {FaultyMkdir,
                                FaultyOpen,
                                FaultyWrite,
                                FaultyClose,
                                FaultyDelete,
-                               PlatformFileLayer.removeDirectory,
-                               PlatformFileLayer.listDirectory,
-                               PlatformFileLayer.setAttributes,
-                               PlatformFileLayer.readFile};
+                               DRIVE_FOLDER_LAYER.removeDirectory,
+                               DRIVE_FOLDER_LAYER.listDirectory,
+                               DRIVE_FOLDER_LAYER.setAttributes,
+                               DRIVE_FOLDER_LAYER.readFile};
 
 // The page's first n lines, as the file keeps them after a failed write.
 std::string PagePrefix(int lines) {
@@ -210,7 +210,7 @@ TEST_F(HostDrive, EachFailingStepGivesOneLineAndKeepsEarlierWork) {
     EXPECT_EQ(Calls[OP_DELETE], 0);
     RemoveTree(root + "/Autorun.inf");
   }
-  UseFileLayer(nullptr);
+  UseFileLayer(&DRIVE_FOLDER_LAYER);
 }
 
 TEST_F(HostDrive, ForcedModeSwallowsDeleteFailure) {
@@ -221,7 +221,7 @@ TEST_F(HostDrive, ForcedModeSwallowsDeleteFailure) {
   EXPECT_EQ(ImmunizeDrive("m", true), "");
   EXPECT_EQ(Calls[OP_DELETE], 1);
   EXPECT_EQ(Calls[OP_MKDIR] + Calls[OP_OPEN], 0);
-  UseFileLayer(nullptr);
+  UseFileLayer(&DRIVE_FOLDER_LAYER);
   EXPECT_EQ(ReadFile(root + "/Autorun.inf"), BLOCKER_TEXT);
 }
 

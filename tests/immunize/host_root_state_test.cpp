@@ -11,7 +11,7 @@
 #include "immunity/root_state.h"
 #include "immunity/unimmunize.h"
 #include "fileio/file_layer.h"
-#include "fileio/posix_files.h"
+#include "tests/support/drive_folder_layer.h"
 #include "gtest/gtest.h"
 #include "tests/immunize/expected_bytes.h"
 #include "tests/immunize/host_tree.h"
@@ -165,17 +165,17 @@ INSTANTIATE_TEST_SUITE_P(DriveAndPath, Root, ::testing::Bool(),
 
 // The second step of the undo fails: the page stays removed, Con and
 // Autorun.inf stay, and the line is the failure's text.
-FileError RefuseRemoveDirectory(const std::string&) { return FE_WRITE_PROTECTED; }
+FileResult RefuseRemoveDirectory(const std::string&) { return FE_WRITE_PROTECTED; }
 
 TEST(UndoFault, FailingStepKeepsEarlierSteps) {
   std::string folder = MakeTempFolder();
   MapDriveToFolder(DRIVE, folder);
   ASSERT_EQ(WriteImmunity("m:"), FE_OK);
-  FileLayer faulty = PlatformFileLayer;
+  FileLayer faulty = DRIVE_FOLDER_LAYER;
   faulty.removeDirectory = RefuseRemoveDirectory;
   UseFileLayer(&faulty);
   RemoveOutcome outcome = RemoveImmunity("m:");
-  UseFileLayer(nullptr);
+  UseFileLayer(&DRIVE_FOLDER_LAYER);
   EXPECT_EQ(outcome.result, RR_FAILED);
   EXPECT_EQ(outcome.cause, FE_WRITE_PROTECTED);
   EXPECT_EQ(TreeOf(folder), (std::set<std::string>{"Autorun.inf/", "Autorun.inf/Con/"}));

@@ -101,9 +101,41 @@ bool WriteAll(const std::wstring& path, const std::string& bytes) {
 
 std::string Line(FileError cause) { return std::string(FileErrorText(cause)) + "\r\n"; }
 
+// The platform's layer, remembering the system code of its last failure,
+// so that a case can note it after the immunize command has worded it.
+unsigned long LastCode = 0;
+FileResult Recorded(FileResult result) {
+  if (result != FE_OK) LastCode = result.systemCode;
+  return result;
+}
+FileResult RecMkdir(const std::string& p) { return Recorded(PlatformFileLayer.makeDirectory(p)); }
+FileResult RecOpen(const std::string& p, FileHandle* f) {
+  return Recorded(PlatformFileLayer.openTextOutput(p, f));
+}
+FileResult RecWrite(FileHandle f, const std::string& t) {
+  return Recorded(PlatformFileLayer.writeLine(f, t));
+}
+FileResult RecClose(FileHandle f) { return Recorded(PlatformFileLayer.closeFile(f)); }
+FileResult RecDelete(const std::string& p) { return Recorded(PlatformFileLayer.deleteFile(p)); }
+FileResult RecRmdir(const std::string& p) { return Recorded(PlatformFileLayer.removeDirectory(p)); }
+FileResult RecList(const std::string& p, std::vector<DirEntry>* e) {
+  return Recorded(PlatformFileLayer.listDirectory(p, e));
+}
+FileResult RecAttributes(const std::string& p, std::uint32_t a) {
+  return Recorded(PlatformFileLayer.setAttributes(p, a));
+}
+FileResult RecRead(const std::string& p, std::size_t l, std::string* b) {
+  return Recorded(PlatformFileLayer.readFile(p, l, b));
+}
+const FileLayer RECORDING_LAYER = {RecMkdir,  RecOpen, RecWrite,      RecClose, RecDelete,
+                                   RecRmdir,  RecList, RecAttributes, RecRead};
+struct UseRecordingLayer {
+  UseRecordingLayer() { UseFileLayer(&RECORDING_LAYER); }
+} RecordingLayerInUse;
+
 // Wine's raw code for the case, for the record.
-void Note(const char* what) {
-  std::printf("[ note ] %s: system code %lu (code page %u)\n", what, LastSystemError(), GetACP());
+void Note(const char* what, unsigned long code = LastCode) {
+  std::printf("[ note ] %s: system code %lu (code page %u)\n", what, code, GetACP());
 }
 
 std::wstring Root(const std::string& letter) { return Wide(letter) + L":\\"; }
@@ -317,13 +349,13 @@ TEST(WinFileLayer, CausesOfFailedOperations) {
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   struct Case {
     const char* what;
-    FileError (*op)(const std::string&);
+    FileResult (*op)(const std::string&);
     std::string path;
     FileError cause;
   };
   auto open = [](const std::string& p) {
     FileHandle f;
-    FileError e = PlatformFileLayer.openTextOutput(p, &f);
+    FileResult e = PlatformFileLayer.openTextOutput(p, &f);
     if (e == FE_OK) PlatformFileLayer.closeFile(f);
     return e;
   };
@@ -338,8 +370,9 @@ TEST(WinFileLayer, CausesOfFailedOperations) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(c.op(c.path), c.cause);
-    Note(c.what);
+    FileResult result = c.op(c.path);
+    EXPECT_EQ(result, c.cause);
+    Note(c.what, result.systemCode);
   }
   CloseHandle(held);
   ClearTree(root);

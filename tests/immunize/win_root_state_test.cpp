@@ -11,8 +11,14 @@
 #include "immunity/unimmunize.h"
 #include "fileio/file_layer.h"
 #include "gtest/gtest.h"
+#include "repair/worm_repair.h"
+#include "tests/immunize/expected_bytes.h"
 
 namespace {
+
+size_t WideLength(const std::string& utf8) {
+  return (size_t)MultiByteToWideChar(CP_UTF8, 0, utf8.data(), (int)utf8.size(), nullptr, 0);
+}
 
 std::string EnvLetter(const char* name) {
   char buf[8];
@@ -107,6 +113,49 @@ TEST(WinRootMissing, DriveWithNothingBehindItIsUnreadable) {
     EXPECT_EQ(reading.cause, FE_NOT_READY) << name;
     EXPECT_EQ(RemoveImmunity(letter + ":").result, RR_FAILED) << name;
   }
+}
+
+// A root far past MAX_PATH (260 UTF-16 units): every operation of the layer
+// and every step of the core works there as on a drive's root.
+TEST(LongRoot, EveryOperationWorksPastMaxPath) {
+  std::string letter = EnvLetter("IMM_SCRATCH_DRIVE");
+  ASSERT_FALSE(letter.empty()) << "run through run_win_drives.sh";
+  const FileLayer& files = PlatformFileLayer;
+  std::vector<std::string> levels;
+  std::string root = letter + ":";
+  for (int i = 0; i < 6; ++i) {
+    root += "/长路径" + std::string(47, (char)('a' + i));
+    levels.push_back(root);
+    ASSERT_EQ(files.makeDirectory(root), FE_OK) << root.size();
+  }
+  ASSERT_GT(WideLength(root + "/Autorun.inf/Con/"), 300u);
+
+  ImmunizeOutcome made = ImmunizeRoot(root, ImmunizeOptions{true, false, false});
+  EXPECT_EQ(made.result, IR_IMMUNIZED) << FileErrorText(made.cause);
+  EXPECT_EQ(ReadRootState(root), RS_IMMUNIZED);
+  std::string page;
+  EXPECT_EQ(files.readFile(root + "/Autorun.inf/Con/磁盘免疫成功！.html", 4096, &page), FE_OK);
+  EXPECT_EQ(page, EXPECTED_PAGE);
+
+  FileHandle file;
+  ASSERT_EQ(files.openTextOutput(root + "/hidden.txt", &file), FE_OK);
+  EXPECT_EQ(files.writeLine(file, "x"), FE_OK);
+  EXPECT_EQ(files.closeFile(file), FE_OK);
+  EXPECT_EQ(files.setAttributes(root + "/hidden.txt", ATTRIBUTE_HIDDEN | ATTRIBUTE_SYSTEM), FE_OK);
+  EXPECT_EQ(RepairRoot(root, false).result, RP_REPAIRED);
+  std::vector<DirEntry> entries;
+  EXPECT_EQ(files.listDirectory(root, &entries), FE_OK);
+  for (const DirEntry& entry : entries) {
+    if (entry.name == "hidden.txt") {
+      EXPECT_EQ(entry.attributes & (ATTRIBUTE_HIDDEN | ATTRIBUTE_SYSTEM), 0u);
+    }
+  }
+  EXPECT_EQ(entries.size(), 2u);
+  EXPECT_EQ(files.deleteFile(root + "/hidden.txt"), FE_OK);
+
+  EXPECT_EQ(RemoveImmunity(root).result, RR_REMOVED);
+  for (auto level = levels.rbegin(); level != levels.rend(); ++level)
+    EXPECT_EQ(files.removeDirectory(*level), FE_OK);
 }
 
 }  // namespace

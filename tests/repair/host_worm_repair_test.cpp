@@ -8,7 +8,7 @@
 #include "repair/worm_findings.h"
 #include "repair/worm_repair.h"
 #include "gtest/gtest.h"
-#include "tests/repair/fake_stick_layer.h"
+#include "tests/support/fake_stick_layer.h"
 #include "tests/repair/link_builder.h"
 #include "tests/repair/worm_stick_layout.h"
 

@@ -47,18 +47,18 @@ inline std::map<std::string, FakeNode>::iterator FindNode(const std::string& pat
   return Stick().nodes.end();
 }
 
-inline FileError FakeRefused(const std::string& path) {
+inline FileResult FakeRefused(const std::string& path) {
   Stick().changes.push_back("unexpected call on " + path);
   return FE_ACCESS_DENIED;
 }
 
-inline FileError FakeMakeDirectory(const std::string& path) { return FakeRefused(path); }
-inline FileError FakeOpen(const std::string& path, FileHandle*) { return FakeRefused(path); }
-inline FileError FakeWriteLine(FileHandle, const std::string&) { return FakeRefused("a file"); }
-inline FileError FakeClose(FileHandle) { return FakeRefused("a file"); }
-inline FileError FakeRemoveDirectory(const std::string& path) { return FakeRefused(path); }
+inline FileResult FakeMakeDirectory(const std::string& path) { return FakeRefused(path); }
+inline FileResult FakeOpen(const std::string& path, FileHandle*) { return FakeRefused(path); }
+inline FileResult FakeWriteLine(FileHandle, const std::string&) { return FakeRefused("a file"); }
+inline FileResult FakeClose(FileHandle) { return FakeRefused("a file"); }
+inline FileResult FakeRemoveDirectory(const std::string& path) { return FakeRefused(path); }
 
-inline FileError FakeList(const std::string& path, std::vector<DirEntry>* entries) {
+inline FileResult FakeList(const std::string& path, std::vector<DirEntry>* entries) {
   entries->clear();
   std::string relative;
   if (!BelowRoot(path, &relative)) return FE_PATH_NOT_FOUND;
@@ -81,7 +81,7 @@ inline FileError FakeList(const std::string& path, std::vector<DirEntry>* entrie
   return FE_OK;
 }
 
-inline FileError FakeSetAttributes(const std::string& path, std::uint32_t attributes) {
+inline FileResult FakeSetAttributes(const std::string& path, std::uint32_t attributes) {
   auto node = FindNode(path);
   if (node == Stick().nodes.end()) return FE_NOT_FOUND;
   if (Stick().failingCall == "attributes " + node->first) return Stick().failingCause;
@@ -91,7 +91,7 @@ inline FileError FakeSetAttributes(const std::string& path, std::uint32_t attrib
   return FE_OK;
 }
 
-inline FileError FakeRead(const std::string& path, std::size_t limit, std::string* bytes) {
+inline FileResult FakeRead(const std::string& path, std::size_t limit, std::string* bytes) {
   bytes->clear();
   auto node = FindNode(path);
   if (node == Stick().nodes.end()) return FE_NOT_FOUND;
@@ -101,7 +101,7 @@ inline FileError FakeRead(const std::string& path, std::size_t limit, std::strin
   return FE_OK;
 }
 
-inline FileError FakeDelete(const std::string& path) {
+inline FileResult FakeDelete(const std::string& path) {
   auto node = FindNode(path);
   if (node == Stick().nodes.end()) return FE_NOT_FOUND;
   if (node->second.isDirectory) return FE_ACCESS_DENIED;
