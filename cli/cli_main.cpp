@@ -9,8 +9,6 @@ namespace {
 
 const char VERSION[] = "1.0";
 const char USAGE_PROGRAM[] = "quellibor ";
-const int EXIT_FAILED = 1;
-const int EXIT_USAGE = 2;
 
 std::string Usage(Language language) {
   std::string usage = Text(language, TX_USAGE);

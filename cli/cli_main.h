@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+// The exit status when a target failed, and for wrong arguments.
+const int EXIT_FAILED = 1;
+const int EXIT_USAGE = 2;
+
 // The program's name in its usage text.
 extern const char PROGRAM_NAME[];
 

@@ -12,7 +12,6 @@ namespace {
 const char REPAIR[] = "repair";
 // By RepairResult.
 const char* const RESULT_WORDS[] = {"repaired", "clean", "failed"};
-const int EXIT_FAILED = 1;
 
 // Paths as the user finds them: below the drive shown upper-case, or below
 // the directory typed.
