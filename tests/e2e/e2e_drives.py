@@ -18,7 +18,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_quellibor import (BUILD_WIN, E2E_OUT, LOG_START, PAGE_BYTES, PAGE_NAME, REFRESHED,  # noqa: E402
+from e2e_quellibor import (BUILD_WIN, E2E_OUT, EXPLORER, LOG_START, PAGE_BYTES, PAGE_NAME, REFRESHED,  # noqa: E402
                            QuelliborTest, run, save_screenshot, wait_for, xdotool)
 
 DRIVE_SLOTS = os.path.join(BUILD_WIN, "drives")
@@ -244,7 +244,7 @@ class MenuTests(DriveListTest):
         r = menu["rect"]
         self.app.click_at(((r[0] + r[2]) // 2, (r[1] + r[3]) // 2))  # the second of three items
         wait_for(lambda: self.app.explorer_calls(), timeout=5)
-        self.assertEqual(self.app.explorer_calls(), ["explorer.exe s:\\\tshow=1"])
+        self.assertEqual(self.app.explorer_calls(), [EXPLORER + " s:\\\tshow=1"])
         self.assertEqual(self.app.log_text(), LOG_START)
 
     def test_menu_key_and_escape(self):
@@ -258,7 +258,7 @@ class MenuTests(DriveListTest):
         self.open_menu_by_key("Menu")
         xdotool("key", "o")
         wait_for(lambda: self.app.explorer_calls(), timeout=5)
-        self.assertEqual(self.app.explorer_calls(), ["explorer.exe e:\\\tshow=1"])
+        self.assertEqual(self.app.explorer_calls(), [EXPLORER + " e:\\\tshow=1"])
         self.assertEqual(self.app.log_text(), LOG_START)
 
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """End-to-end tests of Quellibor.exe under Wine on the test display.
 
-Each test starts the real program from a folder of its own, beside a
-stand-in explorer.exe, with a fresh folder mapped to a drive letter as its
-current drive; it drives the program with real input (xdotool) and reads
-it from outside with the probe and with screenshots.
+Each test starts the real program from a folder of its own, with a fresh
+folder mapped to a drive letter as its current drive and a stand-in for
+the explorer.exe of the Windows folder, which records how it was started;
+it drives the program with real input (xdotool) and reads it from outside
+with the probe and with screenshots.
 
 Environment (set by CTest): BUILD_WIN, QUELLIBOR_EXE, PROBE_EXE,
 STANDIN_EXE, E2E_OUT (a folder of the build tree for runs and screenshots).
@@ -29,6 +30,9 @@ E2E_OUT = os.environ.get("E2E_OUT", "")
 DOSDEVICES = os.path.join(BUILD_WIN, "wineprefix", "dosdevices")
 
 URL = "http://xyr.test/"
+# How the program names Explorer: by its full path in the Windows folder.
+EXPLORER = '"C:\\windows\\explorer.exe"'
+EXPLORER_RECORD = "explorer-calls.txt"  # written by the stand-in beside itself
 CAPTION = "Vorlantix 2012【Xyr一键系列】"
 LOG_START = "磁盘已获取...\r\n"
 REFRESHED = "磁盘列表已刷新\r\n"
@@ -122,10 +126,46 @@ def unmap_drive(letter):
         os.remove(link)
 
 
-class Quellibor:
-    """One run of the program on its own mapped drive."""
+def windows_folder():
+    """The Windows folder of the prefix the harness runs in, on the Linux side."""
+    return os.path.join(os.path.dirname(DOSDEVICES), "drive_c", "windows")
 
-    def __init__(self, letter="s"):
+
+def put_explorer_standin():
+    """The stand-in becomes the Windows folder's explorer.exe, its record empty."""
+    folder = windows_folder()
+    shutil.copy(STANDIN_EXE, os.path.join(folder, "explorer.exe"))
+    record = os.path.join(folder, EXPLORER_RECORD)
+    if os.path.exists(record):
+        os.remove(record)
+
+
+def restore_explorer():
+    """Wine's own explorer.exe back in the Windows folder (the one in system32
+    is the same file), so that a run killed half-way leaves nothing behind
+    once the next run ends."""
+    folder = windows_folder()
+    shutil.copy(os.path.join(folder, "system32", "explorer.exe"), os.path.join(folder, "explorer.exe"))
+    record = os.path.join(folder, EXPLORER_RECORD)
+    if os.path.exists(record):
+        os.remove(record)
+
+
+def read_lines(path):
+    if not os.path.exists(path):
+        return []
+    with open(path, encoding="utf-8") as f:
+        return f.read().splitlines()
+
+
+class Quellibor:
+    """One run of the program on its own mapped drive. prepare(run), when
+    given, is called once the folders are made and before the program
+    starts: it may put files beside the program (run.appdir) or choose
+    another current folder (run.cwd); env replaces the environment, and
+    wine the runner of the program."""
+
+    def __init__(self, letter="s", prepare=None, env=None, wine=None):
         os.makedirs(E2E_OUT, exist_ok=True)
         self.letter = letter
         self.base = tempfile.mkdtemp(prefix="run-", dir=E2E_OUT)
@@ -135,14 +175,17 @@ class Quellibor:
         os.makedirs(self.appdir)
         os.makedirs(self.drive)
         shutil.copy(QUELLIBOR_EXE, os.path.join(self.appdir, "Quellibor.exe"))
-        shutil.copy(STANDIN_EXE, os.path.join(self.appdir, "explorer.exe"))
+        put_explorer_standin()
+        self.cwd = self.drive
         self.extra_letters = []
         self.last_probe = None
         map_drive(letter, self.drive)
+        if prepare:
+            prepare(self)
         self.log = open(os.path.join(self.base, "wine.log"), "w")
-        self.process = subprocess.Popen([WINE_RUN, os.path.join(self.appdir, "Quellibor.exe")], cwd=self.drive,
+        self.process = subprocess.Popen([wine or WINE_RUN, os.path.join(self.appdir, "Quellibor.exe")], cwd=self.cwd,
                                         stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log,
-                                        env=display_env())
+                                        env=env or display_env())
         if not wait_for(lambda: self.try_state() and self.state["form"]["visible"], timeout=30):
             self.log.flush()
             with open(self.log.name, errors="replace") as f:
@@ -231,11 +274,8 @@ class Quellibor:
         self.extra_letters.append(letter)
 
     def explorer_calls(self):
-        path = os.path.join(self.appdir, "explorer-calls.txt")
-        if not os.path.exists(path):
-            return []
-        with open(path, encoding="utf-8") as f:
-            return f.read().splitlines()
+        """Command line and show state of each start of the Windows folder's Explorer."""
+        return read_lines(os.path.join(windows_folder(), EXPLORER_RECORD))
 
     def close(self):
         if self.process.poll() is None:
@@ -248,6 +288,7 @@ class Quellibor:
         self.log.close()
         for letter in [self.letter] + self.extra_letters:
             unmap_drive(letter)
+        restore_explorer()
         shutil.rmtree(self.base, ignore_errors=True)
 
 
@@ -459,7 +500,7 @@ class LabelTests(QuelliborTest):
             self.app.click_at(self.app.label_point(name))
             count = ["Label1", "Label2", "Label3"].index(name) + 1
             wait_for(lambda: len(self.app.explorer_calls()) == count)
-        self.assertEqual(self.app.explorer_calls(), ["explorer.exe %s\tshow=1" % URL] * 3)
+        self.assertEqual(self.app.explorer_calls(), ["%s %s\tshow=1" % (EXPLORER, URL)] * 3)
         self.assertEqual(self.app.log_text(), LOG_START)
 
     def test_label1_shows_its_tooltip(self):

@@ -1,7 +1,8 @@
-// Stands in for explorer.exe beside Quellibor.exe in the tests: the
-// program's own directory comes first in the search for a command, so this
-// one starts instead of the browser. It appends the command line it was
-// given and its show state to explorer-calls.txt beside itself, then ends.
+// Stands in for explorer.exe in the tests: put in the Windows folder, it
+// shows how the program started Explorer; planted beside the program or in
+// its current folder, anything it records there is a fault. It appends the
+// command line it was given and its show state to explorer-calls.txt
+// beside itself, then ends.
 #include <windows.h>
 
 #include <string>
