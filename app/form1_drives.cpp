@@ -6,7 +6,7 @@
 #include "app/texts.h"
 #include "app/window_lines.h"
 #include "forms/controls.h"
-#include "forms/run_command.h"
+#include "forms/start_program.h"
 #include "immunity/root_state.h"
 #include "immunity/unimmunize.h"
 #include "repair/worm_repair.h"
@@ -66,7 +66,7 @@ void RemoveImmunity_Click()
 void OpenDrive_Click()
 {
     char letter = DriveList_CurrentLetter(Drive1);
-    if (letter) RunCommandLine(EXPLORER_COMMAND + RootOf(letter) + "\\", ShowNormal);
+    if (letter) StartProgram(WindowsFolderProgram(EXPLORER_PROGRAM), RootOf(letter) + "\\", ShowNormal);
 }
 
 void RepairHidden_Click()

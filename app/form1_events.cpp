@@ -8,7 +8,7 @@
 #include "text/win_text.h"
 #include "forms/controls.h"
 #include "forms/message_box.h"
-#include "forms/run_command.h"
+#include "forms/start_program.h"
 #include "skin/entry.h"
 
 const int CheckBoxChecked = 1;
@@ -52,7 +52,7 @@ void Command1_Click()
 
 void Com123()
 {
-    RunCommandLine(BROWSER_COMMAND, ShowNormal);
+    StartProgram(WindowsFolderProgram(EXPLORER_PROGRAM), DISTRIBUTOR_URL, ShowNormal);
 }
 
 void Label1_Click() { Com123(); }

@@ -2,8 +2,10 @@
 #include <windows.h>
 
 #include "app/form1.h"
+#include "system/system_library.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
+    RestrictLibrarySearch();
     return RunQuellibor(instance);
 }

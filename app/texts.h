@@ -17,10 +17,11 @@
 #define LABEL7_CAPTION       "刷新列表"
 #define UI_FONT_FACE         "宋体"
 
-#define LOG_LINE_END          "\r\n"
+#define LOG_LINE_END          "
+"
 #define DRIVES_REFRESHED_LINE "磁盘列表已刷新" LOG_LINE_END
-#define EXPLORER_COMMAND      "explorer.exe "
-#define BROWSER_COMMAND       EXPLORER_COMMAND DISTRIBUTOR_URL
+// Started from the Windows folder, with the page or a drive's root as its argument.
+#define EXPLORER_PROGRAM      "explorer.exe"
 
 // Drive1's context menu, and the lines for drives plugged in or pulled out
 // (each followed by the letter, a colon and CR LF).

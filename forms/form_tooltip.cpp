@@ -6,11 +6,28 @@
 #include "text/win_text.h"
 #include "forms/form_internal.h"
 #include "forms/form_state.h"
+#include "system/system_library.h"
+
+typedef BOOL(WINAPI* InitCommonControlsExCall)(const INITCOMMONCONTROLSEX*);
+
+// The tooltip class comes from comctl32, which is no KnownDLL: loaded from
+// the system folder on the first tooltip and kept for the process, which
+// its class needs.
+static void RegisterToolTipClass()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    HMODULE comctl32 = LoadSystemLibrary("comctl32.dll");
+    InitCommonControlsExCall init =
+        comctl32 ? (InitCommonControlsExCall)(void*)GetProcAddress(comctl32, "InitCommonControlsEx") : nullptr;
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
+    if (init) init(&controls);
+}
 
 static HWND CreateFormToolTip(HWND form)
 {
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
+    RegisterToolTipClass();
     // Owned by the form, so it goes when the form goes.
     return CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
                            WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,

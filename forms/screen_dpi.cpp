@@ -1,5 +1,7 @@
 #include "forms/screen_dpi.h"
 
+#include "system/system_library.h"
+
 static int ScreenCaps(int index)
 {
     HDC screen = GetDC(nullptr);
@@ -28,8 +30,9 @@ static GetDpiForMonitorCall ShcoreGetDpiForMonitor()
     static GetDpiForMonitorCall call = nullptr;
     if (!looked) {
         looked = true;
-        // shcore.dll is missing before Windows 8.1; it stays loaded for the process.
-        HMODULE shcore = LoadLibraryA("shcore.dll");
+        // shcore.dll is missing before Windows 8.1, where a search by name
+        // would go on beside the program; it stays loaded for the process.
+        HMODULE shcore = LoadSystemLibrary("shcore.dll");
         if (shcore) call = (GetDpiForMonitorCall)(void*)GetProcAddress(shcore, "GetDpiForMonitor");
     }
     return call;

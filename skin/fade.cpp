@@ -1,6 +1,6 @@
 // The fade timer, one fade step and mouse-leave tracking of a skinned button.
 #include "skin/fade.h"
-#include <commctrl.h>
+#include "system/system_library.h"
 #include "skin/bounds.h"
 #include "skin/props.h"
 #include "skin/state.h"
@@ -32,7 +32,8 @@ void FadeStep(HWND button)
 
     BLENDFUNCTION blend = { AC_SRC_OVER, 0, (BYTE)FadeAlpha(level), 0 };
     HDC dc = GetWindowDC(button);
-    AlphaBlend(dc, 0, 0, b.width, b.height, face, 0, 0, b.width, b.height, blend);
+    // gdi32's own entry of the blend: msimg32, which forwards to it, is no KnownDLL.
+    GdiAlphaBlend(dc, 0, 0, b.width, b.height, face, 0, 0, b.width, b.height, blend);
     ReleaseDC(button, dc);
 
     bool ends = false;
@@ -41,11 +42,23 @@ void FadeStep(HWND button)
     SetSkinProp(button, PROP_ALPHALEVEL, next);
 }
 
+static TrackMouseEventCall ComctlTracking()
+{
+    static bool looked = false;
+    if (!ComctlTrackMouseEvent && !looked) {
+        looked = true;
+        // Kept loaded for the process, as a static import would be.
+        HMODULE comctl32 = LoadSystemLibrary("comctl32.dll");
+        if (comctl32) ComctlTrackMouseEvent = (TrackMouseEventCall)(void*)GetProcAddress(comctl32, "_TrackMouseEvent");
+    }
+    return ComctlTrackMouseEvent;
+}
+
 void TrackMouseLeave(HWND button)
 {
     TRACKMOUSEEVENT tme = { sizeof(TRACKMOUSEEVENT), TME_LEAVE, button, 0 };
     if (UseUser32Tracking)
         TrackMouseEvent(&tme);
-    else
-        _TrackMouseEvent(&tme);
+    else if (TrackMouseEventCall track = ComctlTracking())
+        track(&tme);
 }

@@ -2,10 +2,13 @@
 // reader, the library probe and the release rule.
 #include "skin/state.h"
 
+#include "system/system_library.h"
+
 BOOL SkinInitialized = FALSE;
 HDC AtlasDC = NULL;
 HBITMAP AtlasBitmap = NULL;
 BOOL UseUser32Tracking = FALSE;
+TrackMouseEventCall ComctlTrackMouseEvent = NULL;
 LONG SkinnedButtonCount = 0;
 LONG HookedWindowCount = 0;
 
@@ -57,7 +60,7 @@ BOOL IsProcExported(const char* functionName, const char* libraryName)
     HMODULE module = GetModuleHandleA(libraryName);
     BOOL loadedHere = FALSE;
     if (!module) {
-        module = LoadLibraryA(libraryName);
+        module = LoadSystemLibrary(libraryName);
         if (!module) return FALSE;
         loadedHere = TRUE;
     }

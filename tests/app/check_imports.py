@@ -1,14 +1,24 @@
 #!/usr/bin/env python3
 """The executables that we ship run on Windows 7 without any DLL beside
-them: each import table names system DLLs only, no C or C++ run-time DLL of
+them: each import table names KnownDLLs only, no C or C++ run-time DLL of
 the compiler, and every function that it imports is one that Windows 7
 exports. Calls of later Windows (the per-monitor DPI ones) must be looked up
 at run time with GetProcAddress instead.
+
+A KnownDLL is always taken from the system folder. Any other DLL, system
+DLLs such as comctl32 or msimg32 too, is looked for in the program's own
+folder first, so that a file of that name planted beside the program would
+be loaded at its start: such a library is loaded at run time from the
+system folder instead.
 
     check_imports.py OBJDUMP EXE...
 """
 import subprocess
 import sys
+
+# The KnownDLLs of Windows 7, the smallest list of the Windows we run on.
+KNOWN_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll", "advapi32.dll", "shell32.dll",
+              "ole32.dll", "oleaut32.dll", "shlwapi.dll", "comdlg32.dll", "imm32.dll"}
 
 # What Windows 7 (SP1, 32-bit) exports, for the functions that our
 # executables call or that the compiler's start-up code imports. A new
@@ -24,7 +34,7 @@ WINDOWS7_EXPORTS = {
         GetCurrentDirectoryA GetCurrentDirectoryW GetCurrentProcess GetCurrentProcessId GetCurrentThread
         GetCurrentThreadId GetDiskFreeSpaceExA GetDiskFreeSpaceExW GetDriveTypeA GetDriveTypeW
         GetFileAttributesA GetFileAttributesW GetFileAttributesExW GetFullPathNameW GetHandleInformation
-        GetLastError GetLogicalDrives GetModuleFileNameA GetModuleFileNameW GetModuleHandleA GetModuleHandleW
+        GetLastError GetLogicalDrives GetSystemDirectoryW GetSystemWindowsDirectoryW LoadLibraryExW SetDllDirectoryW GetModuleFileNameA GetModuleFileNameW GetModuleHandleA GetModuleHandleW
         GetProcAddress GetProcessAffinityMask GetProcessHeap GetStartupInfoA GetStartupInfoW GetStdHandle
         GetSystemTimeAsFileTime GetThreadContext GetThreadPriority GetTickCount GetTickCount64
         GetVolumeInformationA GetVolumeInformationW HeapAlloc HeapFree InitializeCriticalSection
@@ -51,16 +61,13 @@ WINDOWS7_EXPORTS = {
         SetWindowTextA ShowWindow TrackMouseEvent TranslateMessage UpdateWindow
     """,
     "gdi32.dll": """
-        GetTextExtentPoint32W BitBlt CreateCompatibleBitmap CreateCompatibleDC CreateDCA CreateFontA CreateRoundRectRgn
+        GdiAlphaBlend GetTextExtentPoint32W BitBlt CreateCompatibleBitmap CreateCompatibleDC CreateDCA CreateFontA CreateRoundRectRgn
         CreateSolidBrush DeleteDC DeleteObject GetBkColor GetDeviceCaps GetObjectA SelectObject SetBkColor
         SetBkMode SetPixel SetTextColor StretchBlt
     """,
-    "comctl32.dll": "InitCommonControlsEx _TrackMouseEvent",
-    "msimg32.dll": "AlphaBlend",
     "shell32.dll": "CommandLineToArgvW ShellExecuteA ShellExecuteW",
     "advapi32.dll": "RegCloseKey RegOpenKeyExA RegQueryValueExA",
     "ole32.dll": "CoInitialize CoInitializeEx CoUninitialize",
-    "version.dll": "GetFileVersionInfoA GetFileVersionInfoSizeA VerQueryValueA VerQueryValueW",
     "msvcrt.dll": """
         __winitenv __getmainargs __initenv __lconv_init __mb_cur_max __p__acmdln __p__commode __p__environ __p__fmode
         __p__wcmdln __set_app_type __setusermatherr __wgetmainargs _amsg_exit _beginthreadex _cexit _close
@@ -103,11 +110,11 @@ def check(objdump, exe):
     print("%s imports: %s" % (exe, ", ".join("%s (%d)" % (dll, len(names)) for dll, names in table)))
     good = True
     for dll, names in table:
-        known = WINDOWS7_EXPORTS.get(dll.lower())
-        if known is None:
-            print("not a system DLL:", dll)
+        if dll.lower() not in KNOWN_DLLS:
+            print("not a KnownDLL:", dll)
             good = False
             continue
+        known = WINDOWS7_EXPORTS.get(dll.lower(), set())
         missing = [n for n in names if n not in known]
         if missing:
             print("not on Windows 7: %s %s" % (dll, " ".join(missing)))

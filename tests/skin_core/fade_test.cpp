@@ -2,8 +2,8 @@
 // button, read back from the button's window DC.
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <commctrl.h>
 #include <cmath>
+#include <string>
 #include "skin/bounds.h"
 #include "skin/fade.h"
 #include "skin/props.h"
@@ -216,23 +216,48 @@ TEST_F(Fade, TimerDrivenFadeWithATransitionInTheMiddle)
     StepOnTimer = false;
 }
 
-// Calls into the tracking functions, counted through this program's imports.
+// Calls into the tracking functions, counted through this program's import
+// of user32's and through the skin's pointer to comctl32's.
 int User32Calls = 0, Comctl32Calls = 0;
 BOOL(WINAPI* RealTrackMouseEvent)(LPTRACKMOUSEEVENT) = NULL;
-BOOL(WINAPI* RealComctlTrack)(LPTRACKMOUSEEVENT) = NULL;
+TrackMouseEventCall RealComctlTrack = NULL;
 TRACKMOUSEEVENT LastRecord;
 
 BOOL WINAPI CountUser32(LPTRACKMOUSEEVENT t) { User32Calls++; LastRecord = *t; return RealTrackMouseEvent(t); }
 BOOL WINAPI CountComctl32(LPTRACKMOUSEEVENT t) { Comctl32Calls++; LastRecord = *t; return RealComctlTrack(t); }
+
+std::wstring ModulePath(HMODULE module)
+{
+    wchar_t path[MAX_PATH] = L"";
+    GetModuleFileNameW(module, path, MAX_PATH);
+    return path;
+}
 
 class Tracking : public Fade {
 protected:
     static void SetUpTestSuite()
     {
         ASSERT_TRUE(PatchImport("user32.dll", "TrackMouseEvent", (void*)CountUser32, (void**)&RealTrackMouseEvent));
-        ASSERT_TRUE(PatchImport("comctl32.dll", "_TrackMouseEvent", (void*)CountComctl32, (void**)&RealComctlTrack));
     }
 };
+
+// Without user32's call, the first tracking loads comctl32, which this
+// program does not import, from the system folder.
+TEST_F(Tracking, Comctl32ComesFromTheSystemFolder)
+{
+    ASSERT_TRUE(GetModuleHandleW(L"comctl32.dll") == NULL);
+    UseUser32Tracking = FALSE;
+    TrackMouseLeave(button);
+    UseUser32Tracking = TRUE;
+    ASSERT_TRUE(ComctlTrackMouseEvent != NULL);
+    HMODULE owner = NULL;
+    ASSERT_TRUE(GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                   (LPCWSTR)(void*)ComctlTrackMouseEvent, &owner));
+    wchar_t system[MAX_PATH] = L"";
+    GetSystemDirectoryW(system, MAX_PATH);
+    EXPECT_EQ(_wcsicmp(ModulePath(owner).c_str(), (std::wstring(system) + L"\\comctl32.dll").c_str()), 0);
+    EXPECT_EQ(User32Calls, 0);
+}
 
 TEST_F(Tracking, LeaveArrivesInBothModes)
 {
@@ -240,6 +265,12 @@ TEST_F(Tracking, LeaveArrivesInBothModes)
     for (BOOL useUser32 : modes) {
         SCOPED_TRACE(useUser32 ? "user32" : "comctl32");
         UseUser32Tracking = useUser32;
+        if (!useUser32 && ComctlTrackMouseEvent != CountComctl32) {
+            TrackMouseLeave(button);  // looks comctl32's up
+            ASSERT_TRUE(ComctlTrackMouseEvent != NULL);
+            RealComctlTrack = ComctlTrackMouseEvent;
+            ComctlTrackMouseEvent = CountComctl32;
+        }
         User32Calls = Comctl32Calls = 0;
         SetCursorPos(HostX + ButtonX + 30, HostY + ButtonY + 20);
         PumpMessages(100);
