@@ -34,7 +34,8 @@ WINDOWS7_EXPORTS = {
         GetCurrentDirectoryA GetCurrentDirectoryW GetCurrentProcess GetCurrentProcessId GetCurrentThread
         GetCurrentThreadId GetDiskFreeSpaceExA GetDiskFreeSpaceExW GetDriveTypeA GetDriveTypeW
         GetFileAttributesA GetFileAttributesW GetFileAttributesExW GetFullPathNameW GetHandleInformation
-        GetLastError GetLogicalDrives GetSystemDirectoryW GetSystemWindowsDirectoryW LoadLibraryExW SetDllDirectoryW GetModuleFileNameA GetModuleFileNameW GetModuleHandleA GetModuleHandleW
+        GetSystemDirectoryW GetSystemWindowsDirectoryW LoadLibraryExW SetDllDirectoryW
+        GetLastError GetLogicalDrives GetModuleFileNameA GetModuleFileNameW GetModuleHandleA GetModuleHandleW
         GetProcAddress GetProcessAffinityMask GetProcessHeap GetStartupInfoA GetStartupInfoW GetStdHandle
         GetSystemTimeAsFileTime GetThreadContext GetThreadPriority GetTickCount GetTickCount64
         GetVolumeInformationA GetVolumeInformationW HeapAlloc HeapFree InitializeCriticalSection

@@ -251,8 +251,8 @@ TEST_F(Tracking, Comctl32ComesFromTheSystemFolder)
     UseUser32Tracking = TRUE;
     ASSERT_TRUE(ComctlTrackMouseEvent != NULL);
     HMODULE owner = NULL;
-    ASSERT_TRUE(GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                                   (LPCWSTR)(void*)ComctlTrackMouseEvent, &owner));
+    const DWORD byAddress = GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
+    ASSERT_TRUE(GetModuleHandleExW(byAddress, (LPCWSTR)(void*)ComctlTrackMouseEvent, &owner));
     wchar_t system[MAX_PATH] = L"";
     GetSystemDirectoryW(system, MAX_PATH);
     EXPECT_EQ(_wcsicmp(ModulePath(owner).c_str(), (std::wstring(system) + L"\\comctl32.dll").c_str()), 0);
