@@ -17,8 +17,7 @@
 #define LABEL7_CAPTION       "刷新列表"
 #define UI_FONT_FACE         "宋体"
 
-#define LOG_LINE_END          "
-"
+#define LOG_LINE_END          "\r\n"
 #define DRIVES_REFRESHED_LINE "磁盘列表已刷新" LOG_LINE_END
 // Started from the Windows folder, with the page or a drive's root as its argument.
 #define EXPLORER_PROGRAM      "explorer.exe"
