@@ -1,6 +1,7 @@
 #include "app/window_lines.h"
 
 #include "app/texts.h"
+#include "text/blank_names.h"
 
 namespace {
 
@@ -47,6 +48,9 @@ std::string RepairLines(const std::string& driveLetter, const RepairOutcome& out
                           REPAIRED_TAIL + LOG_LINE_END;
       for (const RootItem& payload : outcome.findings.payloads)
         lines += PAYLOAD_TEXT + DisplayPath(driveLetter + ":", payload.path) + LOG_LINE_END;
+      for (const std::string& name : outcome.blankNamed)
+        lines += BLANK_NAME_TEXT + DisplayPath(driveLetter + ":", name) + " (" + CodePointsOf(name) + ")" +
+                 LOG_LINE_END;
       return lines;
     }
     case RP_FAILED:

@@ -28,6 +28,7 @@ enum CliText {
   TX_WOULD_REPAIR,        // the same, for a dry run
   TX_NO_HIDDEN_ENTRIES,
   TX_PAYLOADS,
+  TX_BLANK_NAMES,         // entries shown again whose names show nothing
   TX_USAGE_ERROR,
   TX_USAGE,
   TX_COUNT

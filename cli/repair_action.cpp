@@ -1,9 +1,11 @@
 // repair over the inspection and repair of the immunize core. The JSON
-// line also lists what was shown again, what was deleted and the payloads.
+// line also lists what was shown again, what was deleted, the payloads and
+// the blank names shown again.
 #include "cli/repair_action.h"
 
 
 #include "repair/worm_repair.h"
+#include "text/blank_names.h"
 #include "cli/cli_main.h"
 #include "cli/output.h"
 
@@ -34,6 +36,15 @@ std::string Listed(const std::vector<std::string>& paths) {
   return listed;
 }
 
+// Each path followed by the code points of its name in brackets, as the window writes them.
+std::string WithCodePoints(const std::vector<std::string>& paths,
+                           const std::vector<std::string>& names) {
+  std::string listed;
+  for (std::size_t i = 0; i < paths.size(); ++i)
+    listed += (i ? ", " : "") + paths[i] + " (" + CodePointsOf(names[i]) + ")";
+  return listed;
+}
+
 // The text with its two "%u" replaced by the counts, in order.
 std::string Counted(Language language, CliText text, std::size_t shown, std::size_t deleted) {
   std::string line = Text(language, text);
@@ -47,9 +58,10 @@ std::string Counted(Language language, CliText text, std::size_t shown, std::siz
 }  // namespace
 
 Outcome RepairTarget(const Target& target, bool dryRun, Language language) {
-  RepairOutcome repair{RP_FAILED, FE_OK, std::string(), WormFindings{FE_OK, {}, {}, {}}, {}, {}};
+  RepairOutcome repair{RP_FAILED, FE_OK, std::string(), WormFindings{FE_OK, {}, {}, {}}, {}, {}, {}};
   if (target.problem == TX_COUNT) repair = RepairRoot(target.root, dryRun);
   std::vector<std::string> payloads = UserPaths(target, PathsOf(repair.findings.payloads));
+  std::vector<std::string> blank = UserPaths(target, repair.blankNamed);
   std::string message;
   switch (repair.result) {
     case RP_REPAIRED:
@@ -57,6 +69,9 @@ Outcome RepairTarget(const Target& target, bool dryRun, Language language) {
                         repair.deleted.size());
       if (!payloads.empty())
         message = Joined(language, Also(language, message, TX_PAYLOADS), Listed(payloads));
+      if (!blank.empty())
+        message = Joined(language, Also(language, message, TX_BLANK_NAMES),
+                         WithCodePoints(blank, repair.blankNamed));
       break;
     case RP_CLEAN:
       message = Text(language, TX_NO_HIDDEN_ENTRIES);
@@ -75,7 +90,8 @@ Outcome RepairTarget(const Target& target, bool dryRun, Language language) {
   // What was done (in a dry run: what would be), also when a step failed.
   outcome.lists = {{"shown", UserPaths(target, repair.shownAgain)},
                    {"deleted", UserPaths(target, repair.deleted)},
-                   {"payloads", payloads}};
+                   {"payloads", payloads},
+                   {"blank", blank}};
   return outcome;
 }
 

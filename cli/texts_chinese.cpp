@@ -29,6 +29,7 @@ const LanguageTexts CHINESE_TEXTS = {
         /* TX_WOULD_REPAIR        */ "试运行，未做更改：将恢复 %u 个隐藏项，删除 %u 个快捷方式",
         /* TX_NO_HIDDEN_ENTRIES   */ "未发现隐藏项",
         /* TX_PAYLOADS            */ "可疑文件",
+        /* TX_BLANK_NAMES         */ "名称空白的文件夹",
         /* TX_USAGE_ERROR         */ "用法错误",
         /* TX_USAGE               */
         "用法：\n"

@@ -31,6 +31,7 @@ const LanguageTexts ENGLISH_TEXTS = {
         "dry run, nothing changed: would show %u hidden entries again and delete %u shortcuts",
         /* TX_NO_HIDDEN_ENTRIES   */ "no hidden entries found",
         /* TX_PAYLOADS            */ "suspicious files",
+        /* TX_BLANK_NAMES         */ "folders with blank names",
         /* TX_USAGE_ERROR         */ "usage error",
         /* TX_USAGE               */
         "usage:\n"

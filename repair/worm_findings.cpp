@@ -1,5 +1,5 @@
-// One listing of the root, one read of each shortcut named like a hidden
-// entry, and a listing of each folder that a decoy's file names lie in.
+// One listing of the root, one read of each shortcut in it, and a listing
+// of each folder that a decoy's file names lie in.
 #include "repair/worm_findings.h"
 
 #include <algorithm>
@@ -10,8 +10,10 @@
 
 namespace {
 
-// The system's own hidden folders, hidden and system by design.
-const char* const SYSTEM_OWN_NAMES[] = {"System Volume Information", "$RECYCLE.BIN", "RECYCLER"};
+// The system's own hidden folders and files, hidden and system by design:
+// Explorer's folder settings and thumbnail cache are no work of the worm.
+const char* const SYSTEM_OWN_NAMES[] = {"System Volume Information", "$RECYCLE.BIN", "RECYCLER",
+                                        "desktop.ini", "Thumbs.db"};
 
 const char* const INTERPRETER_NAMES[] = {"cmd.exe",        "wscript.exe", "cscript.exe",
                                          "powershell.exe", "mshta.exe",   "rundll32.exe"};
@@ -113,6 +115,7 @@ bool FindHiddenFile(FolderCache* cache, const std::string& relative, RootItem* f
   std::string folder = slash == std::string::npos ? std::string() : relative.substr(0, slash);
   std::string name = slash == std::string::npos ? relative : relative.substr(slash + 1);
   for (const DirEntry& entry : Listing(cache, folder)) {
+    if (folder.empty() && IsSystemOwn(entry)) continue;
     if (!entry.isDirectory && (entry.attributes & ATTRIBUTE_HIDDEN) &&
         SameFileName(entry.name, name)) {
       *found = RootItem{(folder.empty() ? "" : folder + "/") + entry.name, entry.attributes};
@@ -140,21 +143,29 @@ std::vector<std::string> TargetForms(const ShellLink& link) {
   return forms;
 }
 
-// Hidden files that one word names, from the root or the working folder.
-bool FindHiddenFileNamed(FolderCache* cache, const std::string& word,
-                         const std::vector<std::string>& baseDirs, RootItem* found) {
+// What one word names, from the root or the working folder: a hidden file,
+// added to started, or a hidden entry of the root. True for either.
+bool NamesHidden(FolderCache* cache, const std::string& word, const std::vector<std::string>& baseDirs,
+                 const std::vector<RootItem>& hidden, std::vector<RootItem>* started) {
   for (const std::string& base : baseDirs) {
     std::string relative;
-    if (PathBelowRoot(cache->root, word, base, &relative) && FindHiddenFile(cache, relative, found))
+    RootItem file;
+    if (!PathBelowRoot(cache->root, word, base, &relative)) continue;
+    if (FindHiddenFile(cache, relative, &file)) {
+      AddOnce(started, file);
       return true;
+    }
+    if (HasPath(hidden, relative)) return true;
   }
   return false;
 }
 
-// Judges one shortcut named like the hidden entry it stands in for; adds it
-// and what it starts. The entry itself is no payload: decoys open it too, to
-// look like what they replace.
-void JudgeShortcut(FolderCache* cache, const DirEntry& entry, const RootItem& standsFor,
+// Judges one shortcut of the root; adds it, when it is a decoy, and what it
+// starts. A decoy either stands in for the hidden entry it is named like
+// (standsFor), starting an interpreter or a hidden file; or, whatever its
+// name, starts an interpreter on something hidden. The entry a decoy stands
+// in for is no payload: decoys open it too, to look like what they replace.
+void JudgeShortcut(FolderCache* cache, const DirEntry& entry, const RootItem* standsFor,
                    WormFindings* findings) {
   std::string bytes;
   ShellLink link;
@@ -162,26 +173,25 @@ void JudgeShortcut(FolderCache* cache, const DirEntry& entry, const RootItem& st
           FE_OK ||
       !ParseShellLink(bytes, &link))
     return;
-  bool interpreter = false;
+  const std::vector<std::string> fromRoot{std::string()};
+  bool interpreter = false, namesHidden = false;
   std::vector<RootItem> started;
   for (const std::string& target : TargetForms(link)) {
-    RootItem file;
     if (IsInterpreterTarget(target)) interpreter = true;
-    else if (FindHiddenFileNamed(cache, target, {std::string()}, &file))
-      AddOnce(&started, file);
+    if (NamesHidden(cache, target, fromRoot, findings->hidden, &started)) namesHidden = true;
   }
-  if (!interpreter && started.empty()) return;
-  std::vector<std::string> baseDirs{std::string()};
+  if (!interpreter && (!standsFor || started.empty())) return;
+  std::vector<std::string> baseDirs = fromRoot;
   std::string workingDir;
   if (!link.workingDir.empty() && PathBelowRoot(cache->root, link.workingDir, "", &workingDir))
     baseDirs.push_back(workingDir);
   for (const std::string& word : ArgumentWords(link.arguments)) {
-    RootItem file;
-    if (FindHiddenFileNamed(cache, word, baseDirs, &file)) AddOnce(&started, file);
+    if (NamesHidden(cache, word, baseDirs, findings->hidden, &started)) namesHidden = true;
   }
+  if (!standsFor && !namesHidden) return;
   findings->decoys.push_back(RootItem{entry.name, entry.attributes});
   for (const RootItem& file : started) {
-    if (!SameFileName(file.path, standsFor.path)) AddOnce(&findings->payloads, file);
+    if (!standsFor || !SameFileName(file.path, standsFor->path)) AddOnce(&findings->payloads, file);
   }
 }
 
@@ -269,12 +279,11 @@ WormFindings InspectRoot(const std::string& root) {
   for (const DirEntry& entry : entries) {
     std::string stem = ShortcutStem(entry);
     if (stem.empty()) continue;
+    const RootItem* standsFor = nullptr;
     for (const RootItem& hidden : findings.hidden) {
-      if (SameFileName(stem, hidden.path)) {
-        JudgeShortcut(&cache, entry, hidden, &findings);
-        break;
-      }
+      if (SameFileName(stem, hidden.path)) standsFor = &hidden;
     }
+    JudgeShortcut(&cache, entry, standsFor, &findings);
   }
   // In name order, whatever order the file system lists them in.
   for (std::vector<RootItem>* items : {&findings.hidden, &findings.decoys, &findings.payloads})

@@ -18,7 +18,8 @@ struct RootItem {
 struct WormFindings {
   FileResult cause;                // why the root could not be read; FE_OK otherwise
   std::vector<RootItem> hidden;   // root entries that are hidden and system, not the system's own
-  std::vector<RootItem> decoys;   // shortcuts in the root that stand in for a hidden entry
+  std::vector<RootItem> decoys;   // shortcuts in the root that stand in for a hidden entry, or
+                                  // start an interpreter on one or on a hidden file
   std::vector<RootItem> payloads; // hidden files on the drive that the decoys start
 };
 

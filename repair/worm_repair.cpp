@@ -5,6 +5,7 @@
 // decoy as one.)
 #include "repair/worm_repair.h"
 
+#include "text/blank_names.h"
 
 namespace {
 
@@ -27,7 +28,16 @@ std::vector<RootItem> ItemsToShow(const WormFindings& findings) {
   return items;
 }
 
+// The entries of the root shown again that look nameless.
+void ListBlankNamed(RepairOutcome* outcome) {
+  for (const std::string& path : outcome->shownAgain) {
+    if (path.find('/') == std::string::npos && HasNoVisibleCharacter(path))
+      outcome->blankNamed.push_back(path);
+  }
+}
+
 void Fail(RepairOutcome* outcome, FileResult cause, const std::string& path) {
+  ListBlankNamed(outcome);
   outcome->result = RP_FAILED;
   outcome->cause = cause;
   outcome->failedPath = path;
@@ -37,12 +47,12 @@ void Fail(RepairOutcome* outcome, FileResult cause, const std::string& path) {
 
 RepairOutcome RepairRoot(const std::string& root, bool dryRun) {
   const FileLayer& files = ActiveFileLayer();
-  RepairOutcome outcome{RP_CLEAN, FE_OK, std::string(), InspectRoot(root), {}, {}};
+  RepairOutcome outcome{RP_CLEAN, FE_OK, std::string(), InspectRoot(root), {}, {}, {}};
   if (outcome.findings.cause != FE_OK) {
     Fail(&outcome, outcome.findings.cause, "");
     return outcome;
   }
-  if (outcome.findings.hidden.empty()) return outcome;
+  if (outcome.findings.hidden.empty() && outcome.findings.decoys.empty()) return outcome;
 
   for (const RootItem& decoy : outcome.findings.decoys) {
     FileResult cause = dryRun ? FileResult() : files.deleteFile(root + "/" + decoy.path);
@@ -61,6 +71,7 @@ RepairOutcome RepairRoot(const std::string& root, bool dryRun) {
     }
     outcome.shownAgain.push_back(item.path);
   }
+  ListBlankNamed(&outcome);
   outcome.result = RP_REPAIRED;
   return outcome;
 }

@@ -10,7 +10,7 @@
 
 enum RepairResult {
   RP_REPAIRED,  // something was shown again or deleted (or would be, in a dry run)
-  RP_CLEAN,     // nothing hidden was found: nothing changed
+  RP_CLEAN,     // no hidden entry and no decoy was found: nothing changed
   RP_FAILED     // the root could not be read, or a step failed; what went before it stays done
 };
 
@@ -21,11 +21,13 @@ struct RepairOutcome {
   WormFindings findings;               // what the inspection found
   std::vector<std::string> shownAgain; // paths below the root whose hidden and system marks went
   std::vector<std::string> deleted;    // decoys deleted
+  std::vector<std::string> blankNamed; // entries of the root shown again whose names show nothing
 };
 
 // root: "L:" for a drive, or a directory path without a closing slash.
 // Deletes every decoy, then clears hidden and system (other attributes stay)
-// of every hidden entry and payload; stops at the first failing step. A dry
+// of every hidden entry and payload; stops at the first failing step. Names
+// are kept, blank ones too: the outcome lists those for the owner. A dry
 // run changes nothing and fills the outcome with what would be done.
 RepairOutcome RepairRoot(const std::string& root, bool dryRun);
 

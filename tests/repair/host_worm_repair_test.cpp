@@ -1,12 +1,13 @@
 // The inspection and the repair natively, on sticks in memory that keep
-// attributes: the fixture stick that the Windows tests make with the shell,
-// small sticks for each rule, and failing steps.
+// attributes: the fixture sticks that the Windows tests make with the shell,
+// small sticks for each rule, failing steps, and the names that show nothing.
 #include <string>
 #include <vector>
 
 #include "app/window_lines.h"
 #include "repair/worm_findings.h"
 #include "repair/worm_repair.h"
+#include "text/blank_names.h"
 #include "gtest/gtest.h"
 #include "tests/support/fake_stick_layer.h"
 #include "tests/repair/link_builder.h"
@@ -49,17 +50,18 @@ void AddShortcut(const std::string& name, const std::string& target, const std::
   AddFile(name, ARCHIVE, ShortcutBytes(target, arguments, workingDir));
 }
 
-// The stick of worm_stick_layout.h, as worm_stick.exe makes it on k:.
-void AddLayoutStick() {
-  for (const StickEntry& entry : STICK_ENTRIES) {
+// A stick of worm_stick_layout.h, as worm_stick.exe makes it on k:.
+void AddLayoutStick(const StickLayout& layout = WORM_STICK) {
+  for (const StickEntry& entry : layout.entries) {
     if (entry.isDirectory)
       AddDirectory(Slashed(entry.path), entry.attributes);
     else
       AddFile(Slashed(entry.path), entry.attributes, entry.contents);
   }
-  for (const StickShortcut& shortcut : STICK_SHORTCUTS) {
+  for (const StickShortcut& shortcut : layout.shortcuts) {
     std::string target = shortcut.target;
-    if (target[1] != ':') target = "k:\\" + target;
+    if (target == ".") target = "k:\\";
+    else if (target[1] != ':') target = "k:\\" + target;
     std::string workingDir = std::string(shortcut.workingDir) == "." ? "k:\\" : shortcut.workingDir;
     AddShortcut(shortcut.file, target, shortcut.arguments, workingDir);
   }
@@ -140,6 +142,44 @@ TEST_F(OnFakeStick, DryRunReportsTheRepairAndChangesNothing) {
   EXPECT_EQ(RepairLines("k", dry), RepairLines("k", real));
 }
 
+// The one-folder variant: the decoys named after the drive go, whatever
+// their names; the folder is shown again under its own name, and said; what
+// is inside it and the system's own desktop.ini keep their bytes and marks.
+TEST_F(OnFakeStick, RepairOfTheOneFolderStick) {
+  AddLayoutStick(FOLDER_STICK);
+  const auto before = Stick().nodes;
+  RepairOutcome outcome = RepairRoot("k:", false);
+  ASSERT_EQ(outcome.result, RP_REPAIRED);
+  EXPECT_EQ(Paths(outcome.findings.hidden), FOLDER_STICK_HIDDEN);
+  EXPECT_EQ(Paths(outcome.findings.decoys), FOLDER_STICK_DECOYS);
+  EXPECT_EQ(Paths(outcome.findings.payloads), FOLDER_STICK_PAYLOADS);
+  EXPECT_EQ(outcome.blankNamed, std::vector<std::string>{STICK_NBSP});
+  EXPECT_EQ(RepairLines("k", outcome), FolderStickRepairLines("k"));
+  EXPECT_EQ(Stick().changes,
+            (std::vector<std::string>{"delete KINGSTON.lnk", "delete " STICK_REMOVABLE_DISK ".lnk",
+                                      "attributes wsvc.dll 0", "attributes " STICK_NBSP " 0",
+                                      "attributes run.vbs 0"}));
+  for (const auto& node : before) {
+    if (node.first.compare(0, 3, STICK_NBSP "/") != 0 && node.first != "desktop.ini") continue;
+    EXPECT_EQ(Stick().nodes[node.first].attributes, node.second.attributes) << node.first;
+    EXPECT_EQ(Stick().nodes[node.first].bytes, node.second.bytes) << node.first;
+  }
+
+  RepairOutcome dry = RepairRoot("k:", true);
+  EXPECT_EQ(dry.result, RP_CLEAN);
+  EXPECT_TRUE(dry.blankNamed.empty());
+}
+
+// A decoy whose payload is only hidden, with nothing hidden and system
+// beside it, is still repaired.
+TEST_F(OnFakeStick, DecoyWithoutHiddenEntriesIsRepaired) {
+  AddFile("go.vbs", 0x2);
+  AddShortcut("USB.lnk", "C:\\Windows\\System32\\wscript.exe", "go.vbs", "k:\\");
+  RepairOutcome outcome = RepairRoot("k:", false);
+  EXPECT_EQ(outcome.result, RP_REPAIRED);
+  EXPECT_EQ(Stick().changes, (std::vector<std::string>{"delete USB.lnk", "attributes go.vbs 0"}));
+}
+
 // One rule at a time: what each small stick holds, and which of its
 // shortcuts is a decoy and which files are payloads.
 struct RuleCase {
@@ -179,13 +219,44 @@ const RuleCase RULE_CASES[] = {
        AddFile("x.bat", HS);
      },
      {"Photos", "x.bat"}, {"Photos.lnk"}, {"x.bat"}},
-    {"a cmd.exe shortcut without a hidden entry of its name",
+    {"any name: an interpreter on a hidden entry of the root, its case aside",
      [] {
        AddDirectory("Photos");
-       AddShortcut("Photos.lnk", "C:\\Windows\\System32\\cmd.exe", "/c start x.vbs");
+       AddShortcut("Photos.lnk", "C:\\Windows\\System32\\cmd.exe", "/c start X.VBS");
        AddFile("x.vbs", HS);
      },
-     {"x.vbs"}, {}, {}},
+     {"x.vbs"}, {"Photos.lnk"}, {"x.vbs"}},
+    {"any name: rundll32 on a hidden file, then explorer on the blank folder",
+     [] {
+       AddDirectory(STICK_NBSP, HS);
+       AddFile("wsvc.dll", 0x2);
+       AddShortcut("KINGSTON.lnk", "C:\\Windows\\System32\\rundll32.exe",
+                   "wsvc.dll,Run explorer \"" STICK_NBSP "\"", "k:\\");
+     },
+     {STICK_NBSP}, {"KINGSTON.lnk"}, {"wsvc.dll"}},
+    {"any name: an interpreter that only opens a hidden folder",
+     [] {
+       AddDirectory("\xE3\x80\x80", HS);  // U+3000
+       AddShortcut("USB (8GB).lnk", "C:\\Windows\\System32\\cmd.exe", "/c explorer \"k:\\\xE3\x80\x80\"");
+     },
+     {"\xE3\x80\x80"}, {"USB (8GB).lnk"}, {}},
+    {"any name: cmd.exe naming only visible files, an ordinary shortcut to the hidden folder",
+     [] {
+       AddDirectory(STICK_NBSP, HS);
+       AddFile("make.bat");
+       AddShortcut("build.lnk", "C:\\Windows\\System32\\cmd.exe", "/c make.bat & explorer k:\\", "k:\\");
+       AddShortcut("Files.lnk", "k:\\" STICK_NBSP);
+       AddShortcut("Stick.lnk", "k:\\");
+     },
+     {STICK_NBSP}, {}, {}},
+    {"the root's desktop.ini and Thumbs.db, in any case, are the system's",
+     [] {
+       AddFile("Desktop.ini", HS);
+       AddFile("THUMBS.DB", HS);
+       AddShortcut("KINGSTON.lnk", "C:\\Windows\\System32\\rundll32.exe", "desktop.ini,Run thumbs.db",
+                   "k:\\");
+     },
+     {}, {}, {}},
     {"an entry hidden but not system is no hidden entry",
      [] {
        AddDirectory("Photos", 0x2);
@@ -400,3 +471,28 @@ TEST(WormPaths, ArgumentWords) {
 }
 
 }  // namespace
+
+TEST(BlankNames, NoVisibleCharacterAndTheCodePoints) {
+  struct {
+    const char* name;
+    bool blank;
+    const char* codePoints;
+  } cases[] = {
+      {"\xC2\xA0", true, "U+00A0"},                // no-break space
+      {"\xE3\x80\x80", true, "U+3000"},            // ideographic space
+      {"\xE2\x80\x8B", true, "U+200B"},            // zero-width space
+      {"  ", true, "U+0020 U+0020"},
+      {"\xE3\x85\xA4\xE2\xA0\x80", true, "U+3164 U+2800"},  // Hangul filler, braille blank
+      {"\xF3\xA0\x80\xA0", true, "U+E0020"},       // tag space
+      {"a", false, "U+0061"},
+      {"\xE6\x96\x87\xE6\xA1\xA3", false, "U+6587 U+6863"},  // 文档
+      {" \xC2\xA0" "a ", false, "U+0020 U+00A0 U+0061 U+0020"},
+      {"\xD8\x80", false, "U+0600"},                // a format character drawn as a sign
+      {"\xC2", false, "U+FFFD"},                     // cut short
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.codePoints);
+    EXPECT_EQ(HasNoVisibleCharacter(c.name), c.blank);
+    EXPECT_EQ(CodePointsOf(c.name), c.codePoints);
+  }
+}

@@ -1,7 +1,8 @@
 // Makes shortcuts and whole fixture sticks the way the shortcut worm makes
 // them, for tests and for making fixtures by hand:
 //   worm_stick link FILE.lnk TARGET [ARGUMENTS [WORKING_DIR]]
-//   worm_stick make ROOT        (ROOT such as k:)
+//   worm_stick make ROOT        (ROOT such as k:; a decoy beside each hidden entry)
+//   worm_stick make-folder ROOT (everything in one folder of a blank name)
 // Prints one line per failed step and exits 1 when any failed.
 #include <windows.h>
 #include <objbase.h>
@@ -16,10 +17,10 @@ int wmain(int argc, wchar_t** argv) {
   bool ok;
   if (command == L"link" && argc >= 4) {
     ok = WriteShortcut(argv[2], argv[3], argc > 4 ? argv[4] : L"", argc > 5 ? argv[5] : L"");
-  } else if (command == L"make" && argc == 3) {
-    ok = MakeStick(argv[2]) == 0;
+  } else if ((command == L"make" || command == L"make-folder") && argc == 3) {
+    ok = MakeStick(argv[2], command == L"make" ? WORM_STICK : FOLDER_STICK) == 0;
   } else {
-    std::printf("usage: worm_stick link FILE.lnk TARGET [ARGUMENTS [WORKING_DIR]] | make ROOT\n");
+    std::printf("usage: worm_stick link FILE.lnk TARGET [ARGUMENTS [WORKING_DIR]] | make ROOT | make-folder ROOT\n");
     return 2;
   }
   CoUninitialize();

@@ -1,6 +1,7 @@
-// The fixture stick of the repair tests, as the shortcut worm leaves it:
-// what is on it, how it is marked and which shortcuts sit beside it. The
-// stick maker writes it and the tests check the repair against it.
+// The fixture sticks of the repair tests, as the two variants of the
+// shortcut worm leave them: what is on each, how it is marked and which
+// shortcuts sit beside it. The stick maker writes them and the tests check
+// the repair against them.
 #pragma once
 #include <string>
 #include <vector>
@@ -18,12 +19,18 @@ struct StickEntry {
 
 struct StickShortcut {
   const char* file;       // the .lnk below the root
-  const char* target;     // absolute, or below the root
+  const char* target;     // absolute, or below the root ("." for the root itself)
   const char* arguments;
   const char* workingDir; // "." for the root, "" for none
 };
 
-const StickEntry STICK_ENTRIES[] = {
+struct StickLayout {
+  std::vector<StickEntry> entries;        // in the order they are made
+  std::vector<StickShortcut> shortcuts;
+};
+
+// The variant that puts a decoy named like each entry beside it.
+const StickLayout WORM_STICK = {{
     // The worm's work: the owner's files hidden, its script beside them.
     {"Photos", true, nullptr, HIDDEN_SYSTEM},
     {"Photos\\beach.jpg", false, "JPEG stand-in\r\n", 0},
@@ -37,9 +44,7 @@ const StickEntry STICK_ENTRIES[] = {
     {"readme.txt", false, "an ordinary document\r\n", 0},
     {"secret.txt", false, "hidden by its owner\r\n", 0x2},
     {"System Volume Information", true, nullptr, HIDDEN_SYSTEM},
-};
-
-const StickShortcut STICK_SHORTCUTS[] = {
+}, {
     {"Photos.lnk", "C:\\windows\\system32\\cmd.exe", "/c start x.vbs & explorer \"Photos\"", "."},
     {"\xE5\xB7\xA5\xE4\xBD\x9C\xE6\x96\x87\xE6\xA1\xA3.lnk", "C:\\windows\\system32\\wscript.exe",
      "//B \"x.vbs\" \"\xE5\xB7\xA5\xE4\xBD\x9C\xE6\x96\x87\xE6\xA1\xA3\"", "."},
@@ -48,7 +53,7 @@ const StickShortcut STICK_SHORTCUTS[] = {
     // entry that opens an ordinary document.
     {"Music.lnk", "Music", "", ""},
     {"Notes.lnk", "readme.txt", "", ""},
-};
+}};
 
 // What the inspection finds on it, in name order, and the window's lines
 // for its repair on drive letter.
@@ -75,4 +80,51 @@ inline std::vector<std::string> Paths(const std::vector<RootItem>& items) {
   std::vector<std::string> paths;
   for (const RootItem& item : items) paths.push_back(item.path);
   return paths;
+}
+
+// The variant that moves everything into one hidden folder whose name
+// looks blank (a no-break space) and leaves shortcuts named after the drive
+// that start its files and then open the folder.
+#define STICK_NBSP "\xC2\xA0"
+#define STICK_REMOVABLE_DISK "\xE5\x8F\xAF\xE7\xA7\xBB\xE5\x8A\xA8\xE7\xA3\x81\xE7\x9B\x98 (8GB)"  // 可移动磁盘 (8GB)
+const StickLayout FOLDER_STICK = {{
+    // The owner's files, moved into the folder.
+    {STICK_NBSP, true, nullptr, HIDDEN_SYSTEM},
+    {STICK_NBSP "\\Photos", true, nullptr, 0},
+    {STICK_NBSP "\\Photos\\beach.jpg", false, "JPEG stand-in\r\n", 0},
+    {STICK_NBSP "\\report.docx", false, "the owner's report\r\n", 0x1 | 0x20},
+    {STICK_NBSP "\\" STICK_WORK_DOCS, true, nullptr, 0},
+    {STICK_NBSP "\\" STICK_WORK_DOCS "\\\xE8\xAE\xA1\xE5\x88\x92.txt", false,  // 计划.txt
+     "\xE7\xAC\xAC\xE4\xB8\x80\xE5\xAD\xA3\xE5\xBA\xA6\r\n", 0},          // 第一季度
+    // Its payloads, and the system's own file that it marks like them.
+    {"wsvc.dll", false, "MZ stand-in\r\n", HIDDEN_SYSTEM},
+    {"run.vbs", false, "WScript.Echo \"payload stand-in\"\r\n", 0x2},
+    {"desktop.ini", false, "[.ShellClassInfo]\r\nIconResource=%SystemRoot%\\system32\\shell32.dll,7\r\n",
+     HIDDEN_SYSTEM},
+    // What must stay as it is.
+    {"make.bat", false, "@echo building\r\n", 0},
+    {"System Volume Information", true, nullptr, HIDDEN_SYSTEM},
+}, {
+    {"KINGSTON.lnk", "C:\\windows\\system32\\rundll32.exe",
+     "wsvc.dll,Run desktop.ini explorer \"" STICK_NBSP "\"", "."},
+    {STICK_REMOVABLE_DISK ".lnk", "C:\\windows\\system32\\cmd.exe",
+     "/c start run.vbs & explorer \"" STICK_NBSP "\"", "."},
+    // A shortcut to cmd.exe that names only visible files, and one to the
+    // drive's own folder.
+    {"build.lnk", "C:\\windows\\system32\\cmd.exe", "/c make.bat", "."},
+    {"Stick.lnk", ".", "", ""},
+}};
+
+const std::vector<std::string> FOLDER_STICK_HIDDEN = {"wsvc.dll", STICK_NBSP};
+const std::vector<std::string> FOLDER_STICK_DECOYS = {"KINGSTON.lnk", STICK_REMOVABLE_DISK ".lnk"};
+const std::vector<std::string> FOLDER_STICK_PAYLOADS = {"run.vbs", "wsvc.dll"};
+
+inline std::string FolderStickRepairLines(const std::string& letter) {
+  return letter + "\xE7\x9B\x98\xE5\xB7\xB2\xE4\xBF\xAE\xE5\xA4\x8D\xEF\xBC\x9A\xE6\x81\xA2\xE5\xA4\x8D 3 "
+                  "\xE4\xB8\xAA\xE9\x9A\x90\xE8\x97\x8F\xE9\xA1\xB9\xEF\xBC\x8C\xE5\x88\xA0\xE9\x99\xA4 2 "
+                  "\xE4\xB8\xAA\xE5\xBF\xAB\xE6\x8D\xB7\xE6\x96\xB9\xE5\xBC\x8F\r\n"  // 盘已修复：恢复 3 个隐藏项，删除 2 个快捷方式
+                  "\xE5\x8F\xAF\xE7\x96\x91\xE6\x96\x87\xE4\xBB\xB6\xEF\xBC\x9A" + letter + ":\\run.vbs\r\n"
+                  "\xE5\x8F\xAF\xE7\x96\x91\xE6\x96\x87\xE4\xBB\xB6\xEF\xBC\x9A" + letter + ":\\wsvc.dll\r\n"
+                  "\xE5\x90\x8D\xE7\xA7\xB0\xE7\xA9\xBA\xE7\x99\xBD\xE7\x9A\x84\xE6\x96\x87\xE4\xBB\xB6\xE5\xA4\xB9\xEF\xBC\x9A" +
+         letter + ":\\" STICK_NBSP " (U+00A0)\r\n";  // 名称空白的文件夹：
 }

@@ -66,23 +66,24 @@ void WriteBytes(const std::wstring& path, const char* bytes) {
 
 // Entries first (a shortcut's target must exist when the link object
 // resolves it), then the shortcuts, then the attributes.
-int MakeStick(const std::wstring& root) {
+int MakeStick(const std::wstring& root, const StickLayout& layout) {
   Failures = 0;
-  for (const StickEntry& entry : STICK_ENTRIES) {
+  for (const StickEntry& entry : layout.entries) {
     std::wstring path = root + L"\\" + Wide(entry.path);
     if (entry.isDirectory)
       Check(CreateDirectoryW(path.c_str(), nullptr), "CreateDirectoryW", path);
     else
       WriteBytes(path, entry.contents);
   }
-  for (const StickShortcut& shortcut : STICK_SHORTCUTS) {
+  for (const StickShortcut& shortcut : layout.shortcuts) {
     std::wstring target = Wide(shortcut.target);
-    if (target.size() > 1 && target[1] != L':') target = root + L"\\" + target;
+    if (target == L".") target = root + L"\\";
+    else if (target.size() > 1 && target[1] != L':') target = root + L"\\" + target;
     std::wstring workingDir = Wide(shortcut.workingDir);
     if (workingDir == L".") workingDir = root + L"\\";
     WriteShortcut(root + L"\\" + Wide(shortcut.file), target, Wide(shortcut.arguments), workingDir);
   }
-  for (const StickEntry& entry : STICK_ENTRIES) {
+  for (const StickEntry& entry : layout.entries) {
     if (entry.attributes == 0) continue;
     std::wstring path = root + L"\\" + Wide(entry.path);
     Check(SetFileAttributesW(path.c_str(), entry.attributes), "SetFileAttributesW", path);
