@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""End-to-end repair of a stick that the shortcut worm went through.
+"""End-to-end repair of sticks that the shortcut worm went through.
 
-A fixture stick is made on drive k: (the removable slot of these tests) the worm's way (worm_stick.exe: the
-shell's own link object for the decoys, SetFileAttributesW for hiding), then
-repaired with real input through the drive list's context menu of
-Quellibor.exe, and through quellibor-cli.exe. What is left is read from the
+A fixture stick of either variant is made on drive k: (the removable slot of
+these tests) the worm's way (worm_stick.exe: the shell's own link object for
+the decoys, SetFileAttributesW for hiding), then repaired with real input
+through the drive list's context menu of Quellibor.exe, and through
+quellibor-cli.exe. What is left is read from the
 Linux side: names, bytes, and the hidden and system marks that Wine keeps in
 the extended attribute user.DOSATTRIB.
 
@@ -42,6 +43,17 @@ KEPT_MARKS = {"secret.txt": HIDDEN, "System Volume Information": HIDDEN | SYSTEM
               os.path.join("Photos", "beach.jpg"): 0}
 PAYLOAD_BYTES = {"x.vbs": b'WScript.Echo "payload stand-in"\r\n', "helper.exe": b"MZ stand-in\r\n"}
 
+# The one-folder variant: everything in a hidden folder named U+00A0.
+NBSP = "\u00a0"
+FOLDER_REPAIRED = ("k盘已修复：恢复 3 个隐藏项，删除 2 个快捷方式\r\n"
+                   "可疑文件：k:\\run.vbs\r\n"
+                   "可疑文件：k:\\wsvc.dll\r\n"
+                   "名称空白的文件夹：k:\\" + NBSP + " (U+00A0)\r\n")
+FOLDER_DECOYS = ["KINGSTON.lnk", "可移动磁盘 (8GB).lnk"]
+FOLDER_SHOWN = ["wsvc.dll", NBSP, "run.vbs"]
+FOLDER_KEPT_MARKS = {"desktop.ini": HIDDEN | SYSTEM, "System Volume Information": HIDDEN | SYSTEM,
+                     "build.lnk": 0, "Stick.lnk": 0, "make.bat": 0}
+
 
 def on_k(names):
     return ["K:\\" + name for name in names]
@@ -75,8 +87,9 @@ def snapshot(folder):
     return found
 
 
-def make_stick(letter):
-    result = e2e.run([e2e.WINE_RUN, WORM_STICK_EXE, "make", letter + ":"], capture_output=True)
+def make_stick(letter, variant="make"):
+    """variant: make (a decoy beside each entry) or make-folder (one blank folder)."""
+    result = e2e.run([e2e.WINE_RUN, WORM_STICK_EXE, variant, letter + ":"], capture_output=True)
     if result.returncode != 0:
         raise AssertionError("making the fixture stick failed: %r" % result.stdout)
 
@@ -99,6 +112,16 @@ class RepairChecks:
         # Other attributes stay: report.docx is still read-only.
         self.assertTrue(read_only(os.path.join(folder, "report.docx")))
 
+    def assert_folder_stick_repaired(self, folder, inside):
+        """inside: the snapshot of the blank folder before the repair."""
+        self.assertEqual(sorted(os.listdir(folder)),
+                         sorted(FOLDER_SHOWN + list(FOLDER_KEPT_MARKS)))  # decoys gone, no name changed
+        for name in FOLDER_SHOWN:
+            self.assertEqual(dos_marks(os.path.join(folder, name)), 0, name)
+        for name, marks in FOLDER_KEPT_MARKS.items():
+            self.assertEqual(dos_marks(os.path.join(folder, name)), marks, name)
+        self.assertEqual(snapshot(os.path.join(folder, NBSP)), inside)
+
 
 class RepairMenuTests(e2e.QuelliborTest, RepairChecks):
     letter = LETTER
@@ -107,9 +130,10 @@ class RepairMenuTests(e2e.QuelliborTest, RepairChecks):
         # The run maps k: to a folder of its own; the slot's link comes back after it.
         self.addCleanup(e2e.map_drive, LETTER, SLOT)
         super().setUp()
-        make_stick(LETTER)
-        self.before = snapshot(self.app.drive)
-        self.assertEqual(dos_marks(self.drive_path("Photos")), HIDDEN | SYSTEM)
+
+    def plug_stick(self, variant, hidden):
+        make_stick(LETTER, variant)
+        self.assertEqual(dos_marks(self.drive_path(hidden)), HIDDEN | SYSTEM)
 
     def choose_repair(self, open_menu, screenshot=None):
         open_menu()
@@ -138,6 +162,7 @@ class RepairMenuTests(e2e.QuelliborTest, RepairChecks):
         e2e.xdotool("key", "shift+F10")
 
     def test_context_menu_repairs_and_a_second_repair_finds_nothing(self):
+        self.plug_stick("make", "Photos")
         self.choose_repair(self.right_click_drive_list, "repair-menu-open.png")
         self.wait_log(e2e.LOG_START + REPAIRED)
         self.assert_repaired(self.app.drive)
@@ -147,6 +172,15 @@ class RepairMenuTests(e2e.QuelliborTest, RepairChecks):
         self.choose_repair(self.menu_key_on_drive_list)
         self.wait_log(e2e.LOG_START + REPAIRED + CLEAN)
         self.assertEqual(snapshot(self.app.drive), after)
+
+    def test_context_menu_repairs_the_one_folder_stick_and_names_its_folder(self):
+        self.plug_stick("make-folder", NBSP)
+        inside = snapshot(self.drive_path(NBSP))
+        self.assertTrue(inside)
+        self.choose_repair(self.right_click_drive_list)
+        self.wait_log(e2e.LOG_START + FOLDER_REPAIRED)
+        e2e.save_screenshot(self.app.read()["form"]["client"], "repair-folder-log.png")
+        self.assert_folder_stick_repaired(self.app.drive, inside)
 
 
 class RepairCliTests(unittest.TestCase, RepairChecks):
@@ -158,7 +192,7 @@ class RepairCliTests(unittest.TestCase, RepairChecks):
         self.addCleanup(shutil.rmtree, self.folder, True)
         make_stick(LETTER)
 
-    def remake_stick(self):
+    def remake_stick(self, variant="make"):
         for name in os.listdir(self.folder):
             path = os.path.join(self.folder, name)
             if os.path.isdir(path):
@@ -166,7 +200,7 @@ class RepairCliTests(unittest.TestCase, RepairChecks):
             else:
                 os.chmod(path, 0o644)
                 os.remove(path)
-        make_stick(LETTER)
+        make_stick(LETTER, variant)
 
     def cli(self, *args):
         result = e2e.run([e2e.WINE_RUN, CLI_EXE] + list(args), capture_output=True)
@@ -219,6 +253,35 @@ class RepairCliTests(unittest.TestCase, RepairChecks):
         self.assertEqual(lines[0]["result"], "clean")
         self.assertEqual((lines[0]["deleted"], lines[0]["shown"], lines[0]["payloads"]), ([], [], []))
         self.assertEqual(snapshot(self.folder), after)
+
+
+    def test_one_folder_stick_dry_run_then_repair_with_json(self):
+        self.remake_stick("make-folder")
+        inside = snapshot(os.path.join(self.folder, NBSP))
+        before = snapshot(self.folder)
+        blank = "K:\\" + NBSP + " (U+00A0)"
+        code, text, err = self.cli("repair", "--dry-run", LETTER)
+        self.assertEqual((code, text.splitlines()),
+                         (0, ["K: 试运行，未做更改：将恢复 3 个隐藏项，删除 2 个快捷方式；"
+                              "可疑文件：K:\\run.vbs, K:\\wsvc.dll；名称空白的文件夹：" + blank]), err)
+        code, text, err = self.cli("repair", "--dry-run", "--lang", "en", LETTER)
+        self.assertEqual((code, text.splitlines()),
+                         (0, ["K: dry run, nothing changed: would show 3 hidden entries again and delete "
+                              "2 shortcuts; suspicious files: K:\\run.vbs, K:\\wsvc.dll; "
+                              "folders with blank names: " + blank]), err)
+        self.assertEqual(snapshot(self.folder), before)
+
+        code, lines, err = self.json_lines("repair", "--json", LETTER)
+        self.assertEqual((code, len(lines)), (0, 1), err)
+        line = lines[0]
+        self.assertEqual(line["result"], "repaired")
+        self.assertEqual(line["message"], "已修复：恢复 3 个隐藏项，删除 2 个快捷方式；"
+                                          "可疑文件：K:\\run.vbs, K:\\wsvc.dll；名称空白的文件夹：" + blank)
+        self.assertEqual(line["deleted"], on_k(FOLDER_DECOYS))
+        self.assertEqual(line["shown"], on_k(FOLDER_SHOWN))
+        self.assertEqual(line["payloads"], on_k(["run.vbs", "wsvc.dll"]))
+        self.assertEqual(line["blank"], on_k([NBSP]))
+        self.assert_folder_stick_repaired(self.folder, inside)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,5 @@
-// The inspection and the repair under Wine, over the Win32 file layer, on a
-// fixture stick made the worm's way in the removable slot the runner
+// The inspection and the repair under Wine, over the Win32 file layer, on
+// fixture sticks made the worm's way in the removable slot the runner
 // plugged (REPAIR_DRIVE): SetFileAttributesW for hiding, IShellLinkW and
 // IPersistFile for the decoys.
 #include <windows.h>
@@ -76,10 +76,10 @@ class WormStick : public ::testing::Test {
   }
   void TearDown() override { CoUninitialize(); }
   // A stick made fresh in a folder of the plugged drive.
-  std::string MakeFresh(const std::string& folder) {
+  std::string MakeFresh(const std::string& folder, const StickLayout& layout = WORM_STICK) {
     std::string root = Drive() + ":\\" + folder;
     CreateDirectoryW(Wide(root).c_str(), nullptr);
-    EXPECT_EQ(MakeStick(Wide(root)), 0);
+    EXPECT_EQ(MakeStick(Wide(root), layout), 0);
     return root;
   }
 };
@@ -154,6 +154,37 @@ TEST_F(WormStick, DryRunChangesNothingAndForetellsTheRepair) {
   EXPECT_EQ(dry.deleted, real.deleted);
   EXPECT_EQ(Paths(dry.findings.payloads), Paths(real.findings.payloads));
   EXPECT_NE(Snapshot(root), before);
+}
+
+// The one-folder variant: both shortcuts named after the drive go, the
+// folder of the blank name is shown again under that name and listed, and
+// what it holds and the system's own desktop.ini keep every byte and mark.
+TEST_F(WormStick, OneFolderStickRepairedWithItsFolderNamedAsItWas) {
+  const std::string root = MakeFresh("folder", FOLDER_STICK);
+  const std::string folder = root + "\\" STICK_NBSP;
+  ASSERT_EQ(AttributesOf(folder) & HIDDEN_SYSTEM, (DWORD)HIDDEN_SYSTEM) << "not hidden";
+  const DWORD desktopIni = AttributesOf(root + "\\desktop.ini");
+  ASSERT_EQ(desktopIni & HIDDEN_SYSTEM, (DWORD)HIDDEN_SYSTEM);
+  std::map<std::string, std::string> inside = Snapshot(folder);
+  ASSERT_EQ(inside.size(), 5u);
+
+  RepairOutcome outcome = RepairRoot(root, false);
+  ASSERT_EQ(outcome.result, RP_REPAIRED) << FileErrorText(outcome.cause) << " at " << outcome.failedPath;
+  EXPECT_EQ(Paths(outcome.findings.hidden), FOLDER_STICK_HIDDEN);
+  EXPECT_EQ(Paths(outcome.findings.decoys), FOLDER_STICK_DECOYS);
+  EXPECT_EQ(Paths(outcome.findings.payloads), FOLDER_STICK_PAYLOADS);
+  EXPECT_EQ(outcome.deleted, FOLDER_STICK_DECOYS);
+  EXPECT_EQ(outcome.blankNamed, std::vector<std::string>{STICK_NBSP});
+
+  for (const std::string& decoy : FOLDER_STICK_DECOYS)
+    EXPECT_EQ(AttributesOf(root + "\\" + decoy), INVALID_FILE_ATTRIBUTES) << decoy << " still there";
+  for (const char* shown : {STICK_NBSP, "wsvc.dll", "run.vbs"})
+    EXPECT_EQ(AttributesOf(root + "\\" + shown) & HIDDEN_SYSTEM, 0u) << shown;
+  for (const char* kept : {"build.lnk", "Stick.lnk", "make.bat"})
+    EXPECT_NE(AttributesOf(root + "\\" + kept), INVALID_FILE_ATTRIBUTES) << kept;
+  EXPECT_EQ(AttributesOf(root + "\\desktop.ini"), desktopIni);
+  EXPECT_EQ(Snapshot(folder), inside);
+  EXPECT_EQ(BytesOf(root + "\\wsvc.dll"), "MZ stand-in\r\n");
 }
 
 // A decoy held open without delete sharing: the repair stops at it with
