@@ -281,7 +281,10 @@ WormFindings InspectRoot(const std::string& root) {
     if (stem.empty()) continue;
     const RootItem* standsFor = nullptr;
     for (const RootItem& hidden : findings.hidden) {
-      if (SameFileName(stem, hidden.path)) standsFor = &hidden;
+      if (SameFileName(stem, hidden.path)) {
+        standsFor = &hidden;
+        break;
+      }
     }
     JudgeShortcut(&cache, entry, standsFor, &findings);
   }
