@@ -44,8 +44,8 @@ FileResult MakeTree(const std::string& root, const std::string& autorunName, boo
 }
 
 ImmunizeOutcome Outcome(ImmunizeResult result) {
-  return ImmunizeOutcome{result, RootReading{RS_NOT_IMMUNIZED, FE_OK, {}, {}, {}}, false, false,
-                         FE_OK, IS_READING_ROOT};
+  return ImmunizeOutcome{result, RootReading{RS_NOT_IMMUNIZED, FE_OK, {}, {}, {}, PS_NOT_READ, {}},
+                         false, false, FE_OK, IS_READING_ROOT};
 }
 
 ImmunizeOutcome Failed(ImmunizeOutcome outcome, FileResult cause, ImmunizeStep step) {
@@ -63,14 +63,25 @@ ImmunizeOutcome Made(ImmunizeOutcome outcome, const std::string& root,
   return cause == FE_OK ? outcome : Failed(outcome, cause, step);
 }
 
+// The page alone, whole, into the Con found and under the name found for it.
+ImmunizeOutcome PageWritten(ImmunizeOutcome outcome, const std::string& root,
+                            const RootReading& reading) {
+  std::string page = root + "/" + reading.autorunName + "/" + reading.innerName + "/" +
+                     (reading.pageName.empty() ? IMMUNE_PAGE_NAME : reading.pageName);
+  ImmunizeStep step;
+  FileError cause = WritePage(ActiveFileLayer(), page, &step);
+  outcome.completed = true;
+  return cause == FE_OK ? outcome : Failed(outcome, cause, step);
+}
+
 // The command line's rules: what is there decides what is done.
 ImmunizeOutcome ImmunizeByState(const std::string& root, bool deleteAutorunFiles) {
   ImmunizeOutcome outcome = Outcome(IR_IMMUNIZED);
-  outcome.found = ReadRoot(root);
+  outcome.found = ReadRootWithPage(root);
   RootReading reading = outcome.found;
   if (reading.state == RS_UNREADABLE) return Failed(outcome, reading.cause, IS_READING_ROOT);
 
-  if (!reading.autorunFiles.empty()) {
+  if (AutorunFileInTheWay(reading)) {
     if (!deleteAutorunFiles) {
       outcome.result = IR_AUTORUN_FILE;
       return outcome;
@@ -80,12 +91,14 @@ ImmunizeOutcome ImmunizeByState(const std::string& root, bool deleteAutorunFiles
       if (cause != FE_OK) return Failed(outcome, cause, IS_DELETING_AUTORUN_FILE);
     }
     outcome.deletedAutorunFiles = true;
-    reading = ReadRoot(root);
+    reading = ReadRootWithPage(root);
     if (reading.state == RS_UNREADABLE) return Failed(outcome, reading.cause, IS_READING_ROOT);
   }
 
   switch (reading.state) {
     case RS_IMMUNIZED:
+      if (reading.page == PS_MISSING || reading.page == PS_CUT_SHORT)
+        return PageWritten(outcome, root, reading);
       // With a file beside it deleted, the run did protect the root.
       if (!outcome.deletedAutorunFiles) outcome.result = IR_ALREADY_IMMUNIZED;
       return outcome;

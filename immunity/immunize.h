@@ -9,10 +9,11 @@
 #include "immunity/root_state.h"
 
 struct ImmunizeOptions {
-  // Read the root first: an immunized root stays as it is, a half-made tree
-  // (Autorun.inf without Con) is completed, an Autorun.inf file refuses the
-  // run unless deleteAutorunFiles. Without it the tree is made outright and
-  // the run fails where the name Autorun.inf is taken.
+  // Read the root first: an immunized root stays as it is unless its page
+  // is missing or cut short (then the page is written whole), a half-made
+  // tree (Autorun.inf without Con) is completed, an Autorun.inf file refuses
+  // the run unless deleteAutorunFiles. Without it the tree is made outright
+  // and the run fails where the name Autorun.inf is taken.
   bool readFirst;
   // With readFirst: delete every file that Windows reads as Autorun.inf
   // (every case variant on a case-sensitive file system) and immunize.
@@ -23,7 +24,7 @@ struct ImmunizeOptions {
 };
 
 enum ImmunizeResult {
-  IR_IMMUNIZED,          // the tree was made, or completed, whole
+  IR_IMMUNIZED,          // the tree was made, or completed (also just its page), whole
   IR_ALREADY_IMMUNIZED,  // read first and found immunized: nothing changed
   IR_AUTORUN_FILE,       // read first and refused: an Autorun.inf file is in the way
   IR_FILE_DELETED,       // deleteOnly: the file Autorun.inf is gone
@@ -42,12 +43,16 @@ enum ImmunizeStep {
 
 struct ImmunizeOutcome {
   ImmunizeResult result;
-  RootReading found;          // the root as read first (readFirst only)
-  bool completed;             // a half-made tree was completed
+  RootReading found;          // the root as read first, page included (readFirst only)
+  bool completed;             // a half-made tree, or its page, was completed
   bool deletedAutorunFiles;   // files named Autorun.inf were deleted first
   FileResult cause;            // for IR_FAILED
   ImmunizeStep failedStep;    // for IR_FAILED
 };
+
+// What a run that reads first refuses unless deleteAutorunFiles: any file
+// that Windows reads as Autorun.inf, also one beside an Autorun.inf directory.
+inline bool AutorunFileInTheWay(const RootReading& reading) { return !reading.autorunFiles.empty(); }
 
 // root: "L:" for a drive, or a directory path without a closing slash.
 ImmunizeOutcome ImmunizeRoot(const std::string& root, const ImmunizeOptions& options);

@@ -24,7 +24,8 @@ RootReading ReadRoot(const std::string& root, std::vector<DirEntry>* autorunEntr
   std::vector<DirEntry> ownListing;
   std::vector<DirEntry>& inside = autorunEntries ? *autorunEntries : ownListing;
   inside.clear();
-  RootReading reading{RS_NOT_IMMUNIZED, FE_OK, std::string(), std::string(), {}};
+  RootReading reading{RS_NOT_IMMUNIZED, FE_OK, std::string(), std::string(), {}, PS_NOT_READ,
+                      std::string()};
   std::vector<DirEntry> entries;
   FileResult cause = files.listDirectory(root + "/", &entries);
   if (cause != FE_OK) {
@@ -54,5 +55,22 @@ RootReading ReadRoot(const std::string& root, std::vector<DirEntry>* autorunEntr
   const DirEntry* inner = FindEntry(inside, IMMUNE_INNER_NAME, true);
   reading.state = inner ? RS_IMMUNIZED : RS_PARTIAL;
   if (inner) reading.innerName = inner->name;
+  return reading;
+}
+
+RootReading ReadRootWithPage(const std::string& root) {
+  RootReading reading = ReadRoot(root);
+  if (reading.state != RS_IMMUNIZED) return reading;
+  const FileLayer& files = ActiveFileLayer();
+  std::string inner = root + "/" + reading.autorunName + "/" + reading.innerName + "/";
+  std::vector<DirEntry> entries;
+  if (files.listDirectory(inner, &entries) != FE_OK) return reading;
+  reading.page = PS_MISSING;
+  for (const DirEntry& entry : entries) {
+    if (!SameFileName(entry.name, IMMUNE_PAGE_NAME)) continue;
+    reading.pageName = entry.name;
+    reading.page = entry.isDirectory ? PS_OTHER : ComparePage(files, inner + entry.name);
+    break;
+  }
   return reading;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fileio/file_layer.h"
+#include "immunity/immunity_page.h"
 
 enum RootState {
   RS_IMMUNIZED,      // Autorun.inf is a directory holding the directory Con
@@ -23,6 +24,8 @@ struct RootReading {
   // Every file that Windows reads as Autorun.inf: a case-sensitive file
   // system may hold several, and an Autorun.inf directory beside them.
   std::vector<std::string> autorunFiles;
+  PageState page;           // the page in Con, read by ReadRootWithPage only
+  std::string pageName;     // the name found for the page, in its own case
 };
 
 // root: "L:" for a drive, or a directory path without a closing slash.
@@ -30,3 +33,7 @@ struct RootReading {
 // directory that the reading made (none when there is no such directory).
 RootReading ReadRoot(const std::string& root, std::vector<DirEntry>* autorunEntries = nullptr);
 inline RootState ReadRootState(const std::string& root) { return ReadRoot(root).state; }
+// The reading, and for an immunized root also the page: one more listing
+// (of Con) and a read of the page. The state stays immunized whatever the
+// page is: the directories are what protects.
+RootReading ReadRootWithPage(const std::string& root);

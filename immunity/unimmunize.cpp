@@ -4,27 +4,18 @@
 
 #include <vector>
 
-#include "immunity/immunity_names.h"
 #include "fileio/file_names.h"
+#include "immunity/immunity_names.h"
+#include "immunity/immunity_page.h"
 #include "immunity/root_state.h"
 
 namespace {
 
-// A page longer than ours is not ours; this bounds what is read.
-const std::size_t PAGE_READ_LIMIT = 4096;
-
-std::string PageBytes() {
-  std::string bytes;
-  for (const char* line : PAGE_LINES) bytes += std::string(line) + "\r\n";
-  return bytes;
-}
-
 // Ours is the page as immunizing writes it, or the start of it, as a run
 // that was cut off leaves it.
 bool IsOurPage(const FileLayer& files, const std::string& path) {
-  std::string bytes;
-  if (files.readFile(path, PAGE_READ_LIMIT, &bytes) != FE_OK) return false;
-  return PageBytes().compare(0, bytes.size(), bytes) == 0;
+  PageState page = ComparePage(files, path);
+  return page == PS_WHOLE || page == PS_CUT_SHORT;
 }
 
 RemoveOutcome Outcome(RemoveResult result, FileResult cause = FE_OK,

@@ -109,6 +109,64 @@ TEST_P(Root, CompletingGoesIntoTheDirectoryAsNamed) {
   EXPECT_EQ(CompleteImmunity(root, "AUTORUN.INF"), FE_EXISTS);
 }
 
+// The page of an immunized root, read when asked: the directories protect
+// whatever it holds. The command line's immunize writes a page that is
+// missing or cut short whole; the window's button makes the tree outright
+// and fails on every one of them, changing nothing.
+struct PageCase {
+  const char* name;
+  std::vector<std::string> entries;
+  std::string pageBytes;
+  PageState page;
+  bool written;  // by a run that reads first
+};
+
+const std::string WHOLE_PAGE = EXPECTED_PAGE;
+const PageCase PAGE_CASES[] = {
+    {"whole page", {"Autorun.inf/", "Autorun.inf/Con/", PAGE}, WHOLE_PAGE, PS_WHOLE, false},
+    {"no page", {"Autorun.inf/", "Autorun.inf/Con/"}, "", PS_MISSING, true},
+    {"page cut short", {"Autorun.inf/", "Autorun.inf/Con/", PAGE}, WHOLE_PAGE.substr(0, 20), PS_CUT_SHORT,
+     true},
+    {"empty page", {"Autorun.inf/", "Autorun.inf/Con/", PAGE}, "", PS_CUT_SHORT, true},
+    {"page of other content", {"Autorun.inf/", "Autorun.inf/Con/", PAGE}, "<html>mine", PS_OTHER, false},
+    {"page longer than ours", {"Autorun.inf/", "Autorun.inf/Con/", PAGE}, WHOLE_PAGE + "<!-- -->",
+     PS_OTHER, false},
+    {"page is a directory", {"Autorun.inf/", "Autorun.inf/Con/", std::string(PAGE) + "/"}, "", PS_OTHER,
+     false},
+};
+
+TEST_P(Root, PageOfAnImmunizedRootIsToldAndCompleted) {
+  for (const PageCase& c : PAGE_CASES) {
+    SCOPED_TRACE(c.name);
+    MakeFixture(folder, c.entries, c.pageBytes);
+    std::set<std::string> before = TreeOf(folder);
+    RootReading reading = ReadRootWithPage(root);
+    EXPECT_EQ(reading.state, RS_IMMUNIZED);
+    EXPECT_EQ(reading.page, c.page);
+    EXPECT_EQ(ReadRoot(root).page, PS_NOT_READ);
+
+    ImmunizeOutcome button = ImmunizeRoot(root, ImmunizeOptions{false, false, false});
+    EXPECT_EQ(button.result, IR_FAILED);
+    EXPECT_EQ(button.cause, FE_EXISTS);
+    EXPECT_EQ(TreeOf(folder), before);
+
+    ImmunizeOutcome run = ImmunizeRoot(root, ImmunizeOptions{true, false, false});
+    EXPECT_EQ(run.result, c.written ? IR_IMMUNIZED : IR_ALREADY_IMMUNIZED);
+    EXPECT_EQ(run.completed, c.written);
+    if (c.written) {
+      EXPECT_EQ(TreeOf(folder), (std::set<std::string>{"Autorun.inf/", "Autorun.inf/Con/", PAGE}));
+      EXPECT_EQ(ReadFile(folder + "/" + PAGE), WHOLE_PAGE);
+      EXPECT_EQ(ReadRootWithPage(root).page, PS_WHOLE);
+    } else {
+      EXPECT_EQ(TreeOf(folder), before);
+      if (c.entries.back() == PAGE) {
+        EXPECT_EQ(ReadFile(folder + "/" + PAGE), c.pageBytes);
+      }
+    }
+    EmptyFolder(folder);
+  }
+}
+
 struct UndoCase {
   const char* name;
   std::vector<std::string> entries;

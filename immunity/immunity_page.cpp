@@ -1,0 +1,25 @@
+#include "immunity/immunity_page.h"
+
+#include "immunity/immunity_names.h"
+
+namespace {
+
+// A page longer than ours is not ours; this bounds what is read.
+const std::size_t PAGE_READ_LIMIT = 4096;
+
+// The page's lines, each with CR LF after it, as immunizing writes them.
+std::string PageBytes() {
+  std::string bytes;
+  for (const char* line : PAGE_LINES) bytes += std::string(line) + "\r\n";
+  return bytes;
+}
+
+}  // namespace
+
+PageState ComparePage(const FileLayer& files, const std::string& path) {
+  std::string bytes;
+  if (files.readFile(path, PAGE_READ_LIMIT, &bytes) != FE_OK) return PS_OTHER;
+  std::string page = PageBytes();
+  if (bytes == page) return PS_WHOLE;
+  return page.compare(0, bytes.size(), bytes) == 0 ? PS_CUT_SHORT : PS_OTHER;
+}
