@@ -1,10 +1,11 @@
 // status, immunize and remove of one target over the immunize core.
 #include "cli/actions.h"
 
+#include "cli/user_path.h"
+#include "fileio/file_layer.h"
 #include "immunity/immunize.h"
 #include "immunity/root_state.h"
 #include "immunity/unimmunize.h"
-#include "fileio/file_layer.h"
 
 namespace {
 
@@ -12,19 +13,6 @@ const char STATUS[] = "status";
 const char IMMUNIZE[] = "immunize";
 const char REMOVE[] = "remove";
 const char FAILED[] = "failed";
-
-std::string FailureWords(Language language, FileResult cause) {
-  if (cause == FE_INVALID_NAME && IsPathTooLong(cause))
-    return Text(language, TX_PATH_TOO_LONG);
-  return CauseWords(language, cause);
-}
-
-// Why a target could not be read: it is no directory, or the core's cause.
-std::string UnreadableWords(const Target& target, Language language, FileResult cause) {
-  if (cause == FE_NOT_READY) return FailureWords(language, cause);  // a drive without medium
-  CliText problem = DiagnoseTarget(target);
-  return problem != TX_COUNT ? Text(language, problem) : FailureWords(language, cause);
-}
 
 Outcome Failure(const Target& target, const char* action, const std::string& message) {
   return MakeOutcome(target, action, FAILED, message, true);
@@ -34,29 +22,67 @@ Outcome Immunized(const Target& target, Language language) {
   return MakeOutcome(target, IMMUNIZE, "immunized", Text(language, TX_IMMUNIZED), false);
 }
 
-// What a failed run left behind, read back from the medium and told after
-// its cause: a stick pulled mid-run has left nothing to tell of.
+// What is on the medium after a failed run, as read back from it; TX_COUNT
+// when nothing can be told (a stick pulled mid-run leaves no root to read).
+CliText WhatWasLeft(const RootReading& after, bool deletedAutorunFiles) {
+  switch (after.state) {
+    case RS_NOT_IMMUNIZED:
+      return deletedAutorunFiles ? TX_LEFT_FILE_DELETED : TX_LEFT_NOTHING;
+    case RS_PARTIAL:
+      return TX_LEFT_PARTIAL;
+    case RS_IMMUNIZED:
+      if (after.page == PS_MISSING) return TX_LEFT_NO_PAGE;
+      if (after.page == PS_CUT_SHORT) return TX_LEFT_CUT_PAGE;
+      return TX_COUNT;
+    default:
+      return TX_COUNT;
+  }
+}
+
+// The failure's cause, then what the run left.
 std::string FailureMessage(const Target& target, const ImmunizeOutcome& outcome,
                            Language language) {
   std::string message = FailureWords(language, outcome.cause);
-  RootState after = ReadRootState(target.root);
-  if (after == outcome.found.state) return message;
-  if (after == RS_PARTIAL) return Also(language, message, TX_LEFT_PARTIAL);
-  if (after == RS_IMMUNIZED) return Also(language, message, TX_LEFT_PAGE);
-  return message;
+  CliText left = WhatWasLeft(ReadRootWithPage(target.root), outcome.deletedAutorunFiles);
+  return left == TX_COUNT ? message : Also(language, message, left);
+}
+
+// A readable root's words: an Autorun.inf file in the way whatever else is
+// there, named when a directory of that name stands beside it (a listing
+// would show both); an immunized root's page when it is missing or cut short.
+Outcome ReadableStatus(const Target& target, const RootReading& reading, Language language) {
+  RootState state = AutorunFileInTheWay(reading) ? RS_AUTORUN_FILE : reading.state;
+  std::string words = StateWords(language, state);
+  if (state == RS_AUTORUN_FILE && reading.state != RS_AUTORUN_FILE)
+    words = Joined(language, words, Listed(reading.autorunFiles));
+  if (state == RS_IMMUNIZED && reading.page == PS_MISSING)
+    words = Also(language, words, TX_PAGE_MISSING);
+  if (state == RS_IMMUNIZED && reading.page == PS_CUT_SHORT)
+    words = Also(language, words, TX_PAGE_CUT_SHORT);
+  return MakeOutcome(target, STATUS, StateKey(state), words, false);
 }
 
 }  // namespace
+
+std::string FailureWords(Language language, FileResult cause) {
+  if (cause == FE_INVALID_NAME && IsPathTooLong(cause))
+    return Text(language, TX_PATH_TOO_LONG);
+  return CauseWords(language, cause);
+}
+
+std::string UnreadableWords(const Target& target, Language language, FileResult cause) {
+  if (cause == FE_NOT_READY) return FailureWords(language, cause);  // a drive without medium
+  CliText problem = DiagnoseTarget(target);
+  return problem != TX_COUNT ? Text(language, problem) : FailureWords(language, cause);
+}
 
 Outcome TargetStatus(const Target& target, Language language, bool listing) {
   std::string unreadable = StateWords(language, RS_UNREADABLE);
   if (target.problem != TX_COUNT)
     return MakeOutcome(target, STATUS, StateKey(RS_UNREADABLE),
                        Joined(language, unreadable, Text(language, target.problem)), true);
-  RootReading reading = ReadRoot(target.root);
-  if (reading.state != RS_UNREADABLE)
-    return MakeOutcome(target, STATUS, StateKey(reading.state),
-                       StateWords(language, reading.state), false);
+  RootReading reading = ReadRootWithPage(target.root);
+  if (reading.state != RS_UNREADABLE) return ReadableStatus(target, reading, language);
   bool emptySlot = listing && reading.cause == FE_NOT_READY;
   return MakeOutcome(target, STATUS, StateKey(RS_UNREADABLE),
                      Joined(language, unreadable, UnreadableWords(target, language, reading.cause)),
@@ -101,7 +127,7 @@ Outcome RemoveTargetImmunity(const Target& target, Language language) {
                          false);
     case RR_FOREIGN: {
       // Told below the target, as the user would look for it.
-      std::string found = outcome.foreignPath.substr(target.root.size() + 1);
+      std::string found = UserPath(outcome.foreignPath.substr(target.root.size() + 1));
       return Failure(target, REMOVE, Joined(language, Text(language, TX_FOREIGN_CONTENT), found));
     }
     case RR_FAILED:

@@ -10,3 +10,9 @@ Outcome TargetStatus(const Target& target, Language language, bool listing);
 // deleted first.
 Outcome ImmunizeTarget(const Target& target, bool force, Language language);
 Outcome RemoveTargetImmunity(const Target& target, Language language);
+
+// The words of every command for a failure: why a target's root could not be
+// read (no such directory, not a directory, or the file layer's cause), and
+// the cause of a failed step.
+std::string UnreadableWords(const Target& target, Language language, FileResult cause);
+std::string FailureWords(Language language, FileResult cause);

@@ -10,8 +10,9 @@ namespace {
 const char VERSION[] = "1.0";
 const char USAGE_PROGRAM[] = "quellibor ";
 
-std::string Usage(Language language) {
-  std::string usage = Text(language, TX_USAGE);
+// text: the whole usage or a command's, with the program's own name.
+std::string Usage(Language language, CliText text = TX_USAGE) {
+  std::string usage = Text(language, text);
   std::string name = std::string(PROGRAM_NAME) + " ";
   for (size_t at = usage.find(USAGE_PROGRAM); at != std::string::npos;
        at = usage.find(USAGE_PROGRAM, at + name.size()))
@@ -29,7 +30,8 @@ int RunCommandLine(const std::vector<std::string>& args) {
     return EXIT_USAGE;
   }
   if (invocation.help) {
-    PrintText(Usage(invocation.language), false);
+    CliText usage = invocation.command ? invocation.command->usage : TX_USAGE;
+    PrintText(Usage(invocation.language, usage), false);
     return 0;
   }
   if (invocation.version) {
@@ -44,6 +46,11 @@ int RunCommandLine(const std::vector<std::string>& args) {
   if (listing) {
     targets = DiscoverDrives((invocation.options & OPT_ALL_REMOVABLE) ? REMOVABLE_DRIVES
                                                                         : EVERY_DRIVE);
+    // Said on standard error, so that standard output holds only targets' lines.
+    if (targets.empty())
+      PrintText(std::string(PROGRAM_NAME) + ": " + Text(invocation.language, TX_NO_REMOVABLE_DRIVES) +
+                    "\n",
+                true);
   } else {
     for (const std::string& typed : invocation.targets) targets.push_back(ResolveTarget(typed));
   }

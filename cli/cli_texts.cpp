@@ -39,3 +39,29 @@ std::string Joined(Language language, const std::string& head, const std::string
 std::string Also(Language language, const std::string& first, CliText second) {
   return first + Table(language).semicolon + Text(language, second);
 }
+
+std::string CountedText(Language language, CliText text, std::initializer_list<std::size_t> counts) {
+  std::string line = Text(language, text);
+  std::size_t from = 0;
+  for (std::size_t count : counts) {
+    std::size_t at = line.find("%u", from);
+    if (at == std::string::npos) break;
+    std::string number = std::to_string(count);
+    line.replace(at, 2, number);
+    from = at + number.size();
+    std::size_t open = line.find('{', from), next = line.find("%u", from);
+    if (open == std::string::npos || open > next) continue;
+    std::size_t bar = line.find('|', open), close = line.find('}', open);
+    if (bar == std::string::npos || close == std::string::npos || bar > close) continue;
+    std::string word = count == 1 ? line.substr(open + 1, bar - open - 1)
+                                  : line.substr(bar + 1, close - bar - 1);
+    line.replace(open, close - open + 1, word);
+  }
+  return line;
+}
+
+std::string Listed(const std::vector<std::string>& names) {
+  std::string listed;
+  for (const std::string& name : names) listed += (listed.empty() ? "" : ", ") + name;
+  return listed;
+}

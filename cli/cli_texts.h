@@ -1,7 +1,10 @@
 // The command line's own words: one table per language, each outcome worded
 // once in each.
 #pragma once
+#include <cstddef>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "fileio/file_layer.h"
 #include "immunity/root_state.h"
@@ -12,8 +15,15 @@ enum CliText {
   TX_IMMUNIZED,
   TX_ALREADY_IMMUNIZED,
   TX_AUTORUN_FILE_IN_WAY,
-  TX_LEFT_PARTIAL,      // after a failure: Autorun.inf made, Con not
-  TX_LEFT_PAGE,         // after a failure: Con made, the page not whole
+  // After a failure, what is on the medium:
+  TX_LEFT_NOTHING,       // nothing of the tree
+  TX_LEFT_FILE_DELETED,  // nothing of the tree, the Autorun.inf file in the way deleted
+  TX_LEFT_PARTIAL,       // Autorun.inf without Con
+  TX_LEFT_NO_PAGE,       // Con without the page
+  TX_LEFT_CUT_PAGE,      // the page cut short
+  // What status adds to an immunized root's words:
+  TX_PAGE_MISSING,
+  TX_PAGE_CUT_SHORT,
   TX_FORCE_DELETE_FAILED,
   TX_REMOVED,
   TX_NOT_IMMUNIZED,
@@ -24,13 +34,20 @@ enum CliText {
   TX_NOT_SUPPORTED,
   TX_WATCHING,
   TX_WATCH_FAILED,
-  TX_REPAIRED,            // printf format: entries shown again, shortcuts deleted
+  TX_NO_REMOVABLE_DRIVES,
+  TX_REPAIRED,            // counts (see CountedText): entries shown again, shortcuts deleted
   TX_WOULD_REPAIR,        // the same, for a dry run
   TX_NO_HIDDEN_ENTRIES,
   TX_PAYLOADS,
   TX_BLANK_NAMES,         // entries shown again whose names show nothing
   TX_USAGE_ERROR,
   TX_USAGE,
+  // Each command's own usage, for COMMAND --help.
+  TX_USAGE_STATUS,
+  TX_USAGE_IMMUNIZE,
+  TX_USAGE_REMOVE,
+  TX_USAGE_WATCH,
+  TX_USAGE_REPAIR,
   TX_COUNT
 };
 
@@ -55,3 +72,8 @@ const char* CauseWords(Language language, FileError cause);
 std::string Joined(Language language, const std::string& head, const std::string& tail);
 // "A; B", B a text of the table, in Chinese punctuation or English.
 std::string Also(Language language, const std::string& first, CliText second);
+// The text with each "%u" replaced by its count, in order; a "{one|other}"
+// after a count becomes the word for 1, or the word for any other number.
+std::string CountedText(Language language, CliText text, std::initializer_list<std::size_t> counts);
+// Names one after another: "a, b".
+std::string Listed(const std::vector<std::string>& names);

@@ -3,6 +3,7 @@
 #include "cli/actions.h"
 #include "cli/repair_action.h"
 #include "cli/watch.h"
+#include "text/ascii.h"
 
 namespace {
 
@@ -31,12 +32,20 @@ int (*const REPAIR_ALONE)(const Invocation&) = RepairNotSupported;
 #endif
 
 const Command COMMANDS[] = {
-    {"status", 0, TARGETS_OPTIONAL, Status, nullptr},
-    {"immunize", OPT_FORCE | OPT_ALL_REMOVABLE, TARGETS_REQUIRED, Immunize, nullptr},
-    {"remove", 0, TARGETS_REQUIRED, Remove, nullptr},
-    {"watch", OPT_FORCE, TARGETS_NONE, nullptr, RunWatch},
-    {"repair", OPT_DRY_RUN, TARGETS_REQUIRED, Repair, REPAIR_ALONE},
+    {"status", 0, TARGETS_OPTIONAL, Status, nullptr, TX_USAGE_STATUS},
+    {"immunize", OPT_FORCE | OPT_ALL_REMOVABLE, TARGETS_REQUIRED, Immunize, nullptr, TX_USAGE_IMMUNIZE},
+    {"remove", 0, TARGETS_REQUIRED, Remove, nullptr, TX_USAGE_REMOVE},
+    {"watch", OPT_FORCE, TARGETS_NONE, nullptr, RunWatch, TX_USAGE_WATCH},
+    {"repair", OPT_DRY_RUN, TARGETS_REQUIRED, Repair, REPAIR_ALONE, TX_USAGE_REPAIR},
 };
+
+bool IsCommandName(const std::string& typed, const char* name) {
+#ifdef _WIN32
+  return SameIgnoringAsciiCase(typed, name);
+#else
+  return typed == name;
+#endif
+}
 
 const OptionName OPTIONS[] = {
     {"--force", OPT_FORCE},
@@ -48,7 +57,7 @@ const OptionName OPTIONS[] = {
 
 const Command* FindCommand(const std::string& name) {
   for (const Command& command : COMMANDS) {
-    if (name == command.name) return &command;
+    if (IsCommandName(name, command.name)) return &command;
   }
   return nullptr;
 }

@@ -17,8 +17,10 @@ struct Command {
   TargetRule targets;
   Outcome (*runOnTarget)(const Target& target, const Invocation& invocation, bool listing);
   int (*runAlone)(const Invocation& invocation);  // instead of one line per target
+  CliText usage;  // its own usage, for COMMAND --help
 };
 
+// On Windows without regard to case, as its commands are matched.
 const Command* FindCommand(const std::string& name);
 
 struct OptionName {

@@ -15,6 +15,16 @@ bool IsLangWithValue(const std::string& arg) {
   return arg.compare(0, LANG_VALUE_AT, LANG_OPTION_WITH_VALUE) == 0;
 }
 
+// "/?" asks for help as Windows programs are asked; elsewhere it is a path.
+bool IsWindowsHelp(const std::string& arg) {
+#ifdef _WIN32
+  return arg == "/?";
+#else
+  (void)arg;
+  return false;
+#endif
+}
+
 enum UsageProblem {
   UP_UNKNOWN_OPTION,
   UP_UNKNOWN_COMMAND,
@@ -95,7 +105,9 @@ bool ParseInvocation(const std::vector<std::string>& args, Invocation* invocatio
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     bool isOption = !optionsEnded && arg.size() > 1 && arg[0] == '-';
-    if (isOption) {
+    if (!optionsEnded && IsWindowsHelp(arg)) {
+      invocation->help = true;
+    } else if (isOption) {
       const OptionName* option = FindOption(arg);
       if (arg == "--") optionsEnded = true;
       else if (arg == "--json") invocation->json = true;

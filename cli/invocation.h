@@ -18,7 +18,7 @@ struct Invocation {
   const Command* command;  // null with --help or --version alone
   unsigned options;        // CommandOption bits
   bool json;
-  bool help;
+  bool help;               // --help, -h (Windows also /?): the command's usage, or the whole
   bool version;
   Language language;
   std::vector<std::string> targets;  // UTF-8, in argument order

@@ -46,6 +46,12 @@ JsonLine& JsonLine::Field(const std::string& key, const std::string& value) {
   return *this;
 }
 
+JsonLine& JsonLine::Flag(const std::string& key, bool value) {
+  Key(key);
+  body_ += value ? "true" : "false";
+  return *this;
+}
+
 JsonLine& JsonLine::Field(const std::string& key, const std::vector<std::string>& values) {
   Key(key);
   body_ += "[";

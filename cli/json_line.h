@@ -9,6 +9,8 @@ class JsonLine {
  public:
   JsonLine& Field(const std::string& key, const std::string& value);
   JsonLine& Field(const std::string& key, const std::vector<std::string>& values);
+  // true or false; named apart, so that a string literal never reads as a bool.
+  JsonLine& Flag(const std::string& key, bool value);
   // The object, without a line end.
   std::string Text() const { return "{" + body_ + "}"; }
 

@@ -14,6 +14,7 @@ struct Outcome {
   std::string result;   // the JSON word: "immunized", "failed", ...
   std::string message;  // the outcome in words, in the chosen language
   bool failed;          // counts toward exit status 1
+  bool dryRun;          // a dry run's: its JSON object says "dryRun": true
   // Extra JSON fields of a command, each a list of strings.
   std::vector<std::pair<std::string, std::vector<std::string>>> lists;
 };
@@ -21,5 +22,6 @@ struct Outcome {
 Outcome MakeOutcome(const Target& target, const std::string& action,
                     const std::string& result, const std::string& message, bool failed);
 
-// "target: message", or the JSON object; without a line end.
+// "target: message", control characters shown escaped (\n, \t, \x01) so
+// that it stays one line; or the JSON object. Without a line end.
 std::string OutcomeLine(const Outcome& outcome, bool json);

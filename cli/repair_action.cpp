@@ -3,11 +3,12 @@
 // the blank names shown again.
 #include "cli/repair_action.h"
 
-
-#include "repair/worm_repair.h"
-#include "text/blank_names.h"
+#include "cli/actions.h"
 #include "cli/cli_main.h"
 #include "cli/output.h"
+#include "cli/user_path.h"
+#include "repair/worm_repair.h"
+#include "text/blank_names.h"
 
 namespace {
 
@@ -30,12 +31,6 @@ std::vector<std::string> PathsOf(const std::vector<RootItem>& items) {
   return paths;
 }
 
-std::string Listed(const std::vector<std::string>& paths) {
-  std::string listed;
-  for (const std::string& path : paths) listed += (listed.empty() ? "" : ", ") + path;
-  return listed;
-}
-
 // Each path followed by the code points of its name in brackets, as the window writes them.
 std::string WithCodePoints(const std::vector<std::string>& paths,
                            const std::vector<std::string>& names) {
@@ -45,14 +40,13 @@ std::string WithCodePoints(const std::vector<std::string>& paths,
   return listed;
 }
 
-// The text with its two "%u" replaced by the counts, in order.
-std::string Counted(Language language, CliText text, std::size_t shown, std::size_t deleted) {
-  std::string line = Text(language, text);
-  for (std::size_t count : {shown, deleted}) {
-    std::size_t at = line.find("%u");
-    if (at != std::string::npos) line.replace(at, 2, std::to_string(count));
-  }
-  return line;
+// An object with the repair's lists, as every repair object has them.
+Outcome RepairObject(const Target& target, bool dryRun, const std::string& result,
+                     const std::string& message) {
+  Outcome outcome = MakeOutcome(target, REPAIR, result, message, result == RESULT_WORDS[RP_FAILED]);
+  outcome.dryRun = dryRun;
+  outcome.lists = {{"shown", {}}, {"deleted", {}}, {"payloads", {}}, {"blank", {}}};
+  return outcome;
 }
 
 }  // namespace
@@ -65,8 +59,8 @@ Outcome RepairTarget(const Target& target, bool dryRun, Language language) {
   std::string message;
   switch (repair.result) {
     case RP_REPAIRED:
-      message = Counted(language, dryRun ? TX_WOULD_REPAIR : TX_REPAIRED, repair.shownAgain.size(),
-                        repair.deleted.size());
+      message = CountedText(language, dryRun ? TX_WOULD_REPAIR : TX_REPAIRED,
+                            {repair.shownAgain.size(), repair.deleted.size()});
       if (!payloads.empty())
         message = Joined(language, Also(language, message, TX_PAYLOADS), Listed(payloads));
       if (!blank.empty())
@@ -77,16 +71,16 @@ Outcome RepairTarget(const Target& target, bool dryRun, Language language) {
       message = Text(language, TX_NO_HIDDEN_ENTRIES);
       break;
     case RP_FAILED:
-      if (target.problem != TX_COUNT) {
+      // The root unreadable: in the words of every command; a failed step: its cause and path.
+      if (target.problem != TX_COUNT)
         message = Text(language, target.problem);
-      } else {
-        message = CauseWords(language, repair.cause);
-        if (!repair.failedPath.empty()) message = Joined(language, message, repair.failedPath);
-      }
+      else if (repair.failedPath.empty())
+        message = UnreadableWords(target, language, repair.cause);
+      else
+        message = Joined(language, FailureWords(language, repair.cause), UserPath(repair.failedPath));
       break;
   }
-  Outcome outcome = MakeOutcome(target, REPAIR, RESULT_WORDS[repair.result], message,
-                                repair.result == RP_FAILED);
+  Outcome outcome = RepairObject(target, dryRun, RESULT_WORDS[repair.result], message);
   // What was done (in a dry run: what would be), also when a step failed.
   outcome.lists = {{"shown", UserPaths(target, repair.shownAgain)},
                    {"deleted", UserPaths(target, repair.deleted)},
@@ -96,7 +90,14 @@ Outcome RepairTarget(const Target& target, bool dryRun, Language language) {
 }
 
 int RepairNotSupported(const Invocation& invocation) {
-  PrintText(std::string(PROGRAM_NAME) + " repair: " + Text(invocation.language, TX_NOT_SUPPORTED) + "\n",
-            true);
+  const char* words = Text(invocation.language, TX_NOT_SUPPORTED);
+  if (!invocation.json) {
+    PrintText(std::string(PROGRAM_NAME) + " repair: " + words + "\n", true);
+    return EXIT_FAILED;
+  }
+  // A script gets its object per target, as from every command.
+  bool dryRun = (invocation.options & OPT_DRY_RUN) != 0;
+  for (const std::string& typed : invocation.targets)
+    PrintLine(OutcomeLine(RepairObject(ResolveTarget(typed), dryRun, RESULT_WORDS[RP_FAILED], words), true));
   return EXIT_FAILED;
 }

@@ -4,17 +4,29 @@
 
 #ifdef _WIN32
 #define TARGET_HELP "目标：盘符（e、e:、E:\\、E:/）或目录路径\n"
+#define LISTED_DRIVES "所有磁盘"
+#define REMOVABLE_DRIVES "所有插有介质的可移动磁盘"
+#define REPAIR_WHERE ""
 #else
 #define TARGET_HELP "目标：目录路径，通常是挂载点\n"
+#define LISTED_DRIVES "所有从可移动或 USB 设备挂载的文件系统"
+#define REMOVABLE_DRIVES LISTED_DRIVES
+#define REPAIR_WHERE "仅限 Windows。"
 #endif
+#define OPTIONS "选项：--json  --lang zh|en  --help\n"
 
 const LanguageTexts CHINESE_TEXTS = {
     {
         /* TX_IMMUNIZED           */ "已免疫",
         /* TX_ALREADY_IMMUNIZED   */ "已免疫，未做更改",
         /* TX_AUTORUN_FILE_IN_WAY */ "有Autorun.inf文件，未免疫（--force 删除它并免疫）",
+        /* TX_LEFT_NOTHING        */ "未创建任何内容",
+        /* TX_LEFT_FILE_DELETED   */ "已删除Autorun.inf文件，未创建任何内容",
         /* TX_LEFT_PARTIAL        */ "已留下空的Autorun.inf目录（部分免疫）",
-        /* TX_LEFT_PAGE           */ "页面未写完，已留在磁盘上",
+        /* TX_LEFT_NO_PAGE        */ "已留下没有页面的Con目录",
+        /* TX_LEFT_CUT_PAGE       */ "页面未写完，已留在磁盘上",
+        /* TX_PAGE_MISSING        */ "缺少页面（immunize 会写入）",
+        /* TX_PAGE_CUT_SHORT      */ "页面不完整（immunize 会重写）",
         /* TX_FORCE_DELETE_FAILED */ "无法删除Autorun.inf文件",
         /* TX_REMOVED             */ "已解除免疫",
         /* TX_NOT_IMMUNIZED       */ "未免疫，未做更改",
@@ -25,6 +37,7 @@ const LanguageTexts CHINESE_TEXTS = {
         /* TX_NOT_SUPPORTED       */ "本系统不支持此命令",
         /* TX_WATCHING            */ "正在等待插入的磁盘，按 Ctrl+C 结束",
         /* TX_WATCH_FAILED        */ "无法监视磁盘的插入",
+        /* TX_NO_REMOVABLE_DRIVES */ "未找到可移动磁盘",
         /* TX_REPAIRED            */ "已修复：恢复 %u 个隐藏项，删除 %u 个快捷方式",
         /* TX_WOULD_REPAIR        */ "试运行，未做更改：将恢复 %u 个隐藏项，删除 %u 个快捷方式",
         /* TX_NO_HIDDEN_ENTRIES   */ "未发现隐藏项",
@@ -38,7 +51,38 @@ const LanguageTexts CHINESE_TEXTS = {
         "  quellibor remove   目标...\n"
         "  quellibor watch    [--force]\n"
         "  quellibor repair   [--dry-run] 目标...\n"
-        "选项：--json  --lang zh|en  --help  --version\n" TARGET_HELP,
+        "选项：--json  --lang zh|en  --help  --version\n" TARGET_HELP
+        "quellibor 命令 --help 显示该命令的用法和选项。\n",
+        /* TX_USAGE_STATUS        */
+        "用法：quellibor status [目标...]\n"
+        "显示每个目标的状态：已免疫、部分免疫、有Autorun.inf文件、未免疫或无法读取。\n"
+        "不给目标时：" LISTED_DRIVES "。\n"
+        OPTIONS TARGET_HELP,
+        /* TX_USAGE_IMMUNIZE      */
+        "用法：quellibor immunize [--force] 目标... | --all-removable\n"
+        "用Autorun.inf目录占住这个名称，其中有Con目录和一个页面；补全做了一半的免疫，\n"
+        "已免疫的保持不变。\n"
+        "  --force          删除挡路的Autorun.inf文件（包括隐藏、系统、只读的，名称不论大小写）\n"
+        "                   并免疫\n"
+        "  --all-removable  " REMOVABLE_DRIVES "\n"
+        OPTIONS TARGET_HELP,
+        /* TX_USAGE_REMOVE        */
+        "用法：quellibor remove 目标...\n"
+        "删除免疫时创建的内容：页面、Con，然后是Autorun.inf；Autorun.inf中有其他内容时\n"
+        "不删除任何文件。\n"
+        OPTIONS TARGET_HELP,
+        /* TX_USAGE_WATCH         */
+        "用法：quellibor watch [--force]\n"
+        "免疫已插入的可移动磁盘，之后每插入一个就免疫一个，每个磁盘一行，直到按 Ctrl+C\n"
+        "或收到终止信号。\n"
+        "  --force  删除挡路的Autorun.inf文件，与免疫时相同\n"
+        OPTIONS,
+        /* TX_USAGE_REPAIR        */
+        "用法：quellibor repair [--dry-run] 目标...\n"
+        "恢复快捷方式病毒隐藏的项目并删除它的快捷方式；它们启动的文件只报告，不改动。"
+        REPAIR_WHERE "\n"
+        "  --dry-run  不做更改，只显示修复将做什么\n"
+        OPTIONS TARGET_HELP,
     },
     {"已免疫", "部分免疫", "有Autorun.inf文件", "未免疫", "无法读取"},
     {},  // the file layer's texts

@@ -3,9 +3,16 @@
 
 #ifdef _WIN32
 #define TARGET_HELP "TARGET: a drive letter (e, e:, E:\\, E:/) or a directory path\n"
+#define LISTED_DRIVES "every drive"
+#define REMOVABLE_DRIVES "every removable drive with a medium"
+#define REPAIR_WHERE ""
 #else
 #define TARGET_HELP "TARGET: a directory path, usually a mount point\n"
+#define LISTED_DRIVES "every file system mounted from a removable or USB device"
+#define REMOVABLE_DRIVES LISTED_DRIVES
+#define REPAIR_WHERE " Windows only."
 #endif
+#define OPTIONS "options: --json  --lang zh|en  --help\n"
 
 const LanguageTexts ENGLISH_TEXTS = {
     {
@@ -13,8 +20,13 @@ const LanguageTexts ENGLISH_TEXTS = {
         /* TX_ALREADY_IMMUNIZED   */ "already immunized, nothing changed",
         /* TX_AUTORUN_FILE_IN_WAY */
         "an Autorun.inf file is in the way, not immunized (--force deletes it and immunizes)",
+        /* TX_LEFT_NOTHING        */ "nothing was made",
+        /* TX_LEFT_FILE_DELETED   */ "the Autorun.inf file was deleted, nothing was made",
         /* TX_LEFT_PARTIAL        */ "an empty Autorun.inf directory was left (partly immunized)",
-        /* TX_LEFT_PAGE           */ "the page was left half-written",
+        /* TX_LEFT_NO_PAGE        */ "Con was left without its page",
+        /* TX_LEFT_CUT_PAGE       */ "the page was left cut short",
+        /* TX_PAGE_MISSING        */ "the page is missing (immunize writes it)",
+        /* TX_PAGE_CUT_SHORT      */ "the page is cut short (immunize writes it whole)",
         /* TX_FORCE_DELETE_FAILED */ "cannot delete the Autorun.inf file",
         /* TX_REMOVED             */ "immunity removed",
         /* TX_NOT_IMMUNIZED       */ "not immunized, nothing changed",
@@ -26,9 +38,11 @@ const LanguageTexts ENGLISH_TEXTS = {
         /* TX_NOT_SUPPORTED       */ "not supported on this system",
         /* TX_WATCHING            */ "waiting for drives to be plugged in; Ctrl+C ends",
         /* TX_WATCH_FAILED        */ "cannot watch for plugged drives",
-        /* TX_REPAIRED            */ "repaired: %u hidden entries shown again, %u shortcuts deleted",
+        /* TX_NO_REMOVABLE_DRIVES */ "no removable drives found",
+        /* TX_REPAIRED            */
+        "repaired: %u hidden entr{y|ies} shown again, %u shortcut{|s} deleted",
         /* TX_WOULD_REPAIR        */
-        "dry run, nothing changed: would show %u hidden entries again and delete %u shortcuts",
+        "dry run, nothing changed: would show %u hidden entr{y|ies} again and delete %u shortcut{|s}",
         /* TX_NO_HIDDEN_ENTRIES   */ "no hidden entries found",
         /* TX_PAYLOADS            */ "suspicious files",
         /* TX_BLANK_NAMES         */ "folders with blank names",
@@ -40,7 +54,38 @@ const LanguageTexts ENGLISH_TEXTS = {
         "  quellibor remove   TARGET...\n"
         "  quellibor watch    [--force]\n"
         "  quellibor repair   [--dry-run] TARGET...\n"
-        "options: --json  --lang zh|en  --help  --version\n" TARGET_HELP,
+        "options: --json  --lang zh|en  --help  --version\n" TARGET_HELP
+        "quellibor COMMAND --help tells that command's usage and options.\n",
+        /* TX_USAGE_STATUS        */
+        "usage: quellibor status [TARGET...]\n"
+        "Tells how each target stands: immunized, partly immunized, has an\n"
+        "Autorun.inf file, not immunized or unreadable. Without targets: " LISTED_DRIVES ".\n"
+        OPTIONS TARGET_HELP,
+        /* TX_USAGE_IMMUNIZE      */
+        "usage: quellibor immunize [--force] TARGET... | --all-removable\n"
+        "Occupies the name Autorun.inf with a directory, with Con and a page inside it;\n"
+        "completes a tree left half-made and leaves an immunized one as it is.\n"
+        "  --force          deletes an Autorun.inf file in the way (also a hidden, system\n"
+        "                   or read-only one, in any case of its name) and immunizes\n"
+        "  --all-removable  " REMOVABLE_DRIVES "\n"
+        OPTIONS TARGET_HELP,
+        /* TX_USAGE_REMOVE        */
+        "usage: quellibor remove TARGET...\n"
+        "Removes what immunizing made: the page, Con, then Autorun.inf; nothing at all\n"
+        "when Autorun.inf holds anything else.\n"
+        OPTIONS TARGET_HELP,
+        /* TX_USAGE_WATCH         */
+        "usage: quellibor watch [--force]\n"
+        "Immunizes the removable drives present, then each one plugged in, a line per\n"
+        "drive, until Ctrl+C or a termination signal.\n"
+        "  --force  deletes an Autorun.inf file in the way, as for immunizing\n"
+        OPTIONS,
+        /* TX_USAGE_REPAIR        */
+        "usage: quellibor repair [--dry-run] TARGET...\n"
+        "Shows again the entries that the shortcut worm hid and deletes its shortcuts;\n"
+        "the files they start are told, never touched." REPAIR_WHERE "\n"
+        "  --dry-run  changes nothing and tells what the repair would do\n"
+        OPTIONS TARGET_HELP,
     },
     {"immunized", "partly immunized", "has an Autorun.inf file", "not immunized", "unreadable"},
     {

@@ -1,6 +1,7 @@
 // watch: immunizes the removable drives present at start, then each one
 // that arrives, one line per drive, until Ctrl+C or a termination request
-// ends it with status 0. A drive being immunized is always finished first.
+// (Linux: SIGINT, SIGTERM, SIGHUP) ends it with status 0. A drive being
+// immunized is always finished first.
 #pragma once
 #include "cli/invocation.h"
 #include "cli/target.h"

@@ -38,7 +38,11 @@ bool CatchStopSignals() {
   action.sa_handler = AskStop;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  return sigaction(SIGINT, &action, nullptr) == 0 && sigaction(SIGTERM, &action, nullptr) == 0;
+  // Ctrl+C, a termination request, and the terminal going away.
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    if (sigaction(signal, &action, nullptr) != 0) return false;
+  }
+  return true;
 }
 
 // A copy of the mount table cannot signal a change: tests that give one

@@ -56,6 +56,9 @@ class Status(Folder):
         (["Autorun.inf/"], "partial", "部分免疫"),
         (["AUTORUN.INF"], "autorun-file", "有Autorun.inf文件"),
         (["notes.txt", "Autorun.inf.bak"], "not-immunized", "未免疫"),
+        # Case-sensitive file systems: a file beside the directory is what immunize refuses.
+        (sorted(IMMUNE_TREE) + ["autorun.inf"], "autorun-file", "有Autorun.inf文件：autorun.inf"),
+        (["AUTORUN.INF/", "Autorun.inf", "autorun.INF"], "autorun-file", "有Autorun.inf文件：Autorun.inf, autorun.INF"),
     ]
 
     def test_each_state_in_argument_order(self):
@@ -69,12 +72,55 @@ class Status(Folder):
         chinese = quellibor("status", *paths, env=CHINESE)
         self.assertEqual(chinese.lines, ["%s: %s" % (p, words) for p, (_, _, words) in zip(paths, self.CASES)])
 
+    # Whatever immunize refuses without --force, status calls autorun-file.
+    AGREEMENT = [
+        ["Autorun.inf"],
+        ["Autorun.inf/", "AUTORUN.INF"],
+        ["Autorun.inf/", "Autorun.inf/Con/", "autorun.inf"],
+        sorted(IMMUNE_TREE) + ["AUTORUN.INF"],
+        sorted(IMMUNE_TREE),
+        ["Autorun.inf/"],
+        ["Autorun.inf/", "Autorun.inf/Con/"],
+        [],
+    ]
+
+    def test_status_calls_autorun_file_whatever_immunize_refuses(self):
+        for i, entries in enumerate(self.AGREEMENT):
+            with self.subTest(entries=entries):
+                path = self.dir("a%d" % i, entries)
+                status = quellibor("status", "--json", path).json[0]["result"]
+                refused = quellibor("immunize", "--json", path).json[0]["message"].startswith(
+                    "an Autorun.inf file is in the way")
+                in_the_way = any("/" not in e for e in entries)
+                self.assertEqual((status == "autorun-file", refused), (in_the_way, in_the_way))
+
     def test_a_missing_target_is_unreadable_and_fails(self):
         good = self.dir("good")
         run = quellibor("status", os.path.join(self.top, "gone"), good)
         self.assertEqual(run.status, 1, run)
         self.assertEqual(run.lines, [os.path.join(self.top, "gone") + ": unreadable: no such directory",
                                      good + ": not immunized"])
+
+
+class SameWords(Folder):
+    # One failure, one wording, whichever command meets it.
+    WORDS = [
+        # command, on a file, on a missing directory
+        ("status", "unreadable: not a directory", "unreadable: no such directory"),
+        ("immunize", "not a directory", "no such directory"),
+        ("remove", "not a directory", "no such directory"),
+    ]
+
+    def test_a_file_and_a_missing_directory_in_the_same_words(self):
+        a_file, missing = os.path.join(self.top, "plain.txt"), os.path.join(self.top, "missing")
+        open(a_file, "w").close()
+        for command, on_file, on_missing in self.WORDS:
+            with self.subTest(command=command):
+                run = quellibor(command, "--json", a_file, missing)
+                self.assertEqual(run.status, 1, run)
+                result = "unreadable" if command == "status" else "failed"
+                self.assertEqual([(j["result"], j["message"]) for j in run.json],
+                                 [(result, on_file), (result, on_missing)])
 
 
 class Immunize(Folder):
@@ -123,6 +169,42 @@ class Immunize(Folder):
         self.assertEqual((run.status, run.lines), (0, [path + ": immunized"]))
         self.assertEqual(tree(path), {"AUTORUN.INF/", "AUTORUN.INF/Con/", "AUTORUN.INF/Con/" + PAGE_NAME})
 
+    # The directories protect; a page missing or cut short is told by
+    # status and written whole by immunize, in the case it was found in.
+    UPPER = ["AUTORUN.INF/", "AUTORUN.INF/CON/", "AUTORUN.INF/CON/" + PAGE_NAME.upper()]
+    PAGES = [
+        # entries, page bytes (None: none), status message, immunize message, tree after
+        (["Autorun.inf/", "Autorun.inf/Con/"], None, "immunized; the page is missing (immunize writes it)",
+         "immunized", IMMUNE_TREE),
+        (sorted(IMMUNE_TREE), PAGE_BYTES[:30], "immunized; the page is cut short (immunize writes it whole)",
+         "immunized", IMMUNE_TREE),
+        (sorted(IMMUNE_TREE), b"", "immunized; the page is cut short (immunize writes it whole)",
+         "immunized", IMMUNE_TREE),
+        (UPPER, PAGE_BYTES[:-1], "immunized; the page is cut short (immunize writes it whole)",
+         "immunized", set(UPPER)),
+        (sorted(IMMUNE_TREE), PAGE_BYTES, "immunized", "already immunized, nothing changed", IMMUNE_TREE),
+        (sorted(IMMUNE_TREE), b"<html>mine</html>", "immunized", "already immunized, nothing changed",
+         IMMUNE_TREE),
+    ]
+
+    def test_a_missing_or_cut_short_page_is_told_and_written_whole(self):
+        for i, (entries, page, told, done, after) in enumerate(self.PAGES):
+            with self.subTest(entries=entries, page=page):
+                path = self.dir("p%d" % i, [e for e in entries if e.endswith("/")])
+                page_path = os.path.join(path, next((e for e in entries if not e.endswith("/")),
+                                                    "Autorun.inf/Con/" + PAGE_NAME))
+                if page is not None:
+                    with open(page_path, "wb") as f:
+                        f.write(page)
+                status = quellibor("status", "--json", path)
+                self.assertEqual((status.status, status.json[0]["result"], status.json[0]["message"]),
+                                 (0, "immunized", told))
+                run = quellibor("immunize", path)
+                self.assertEqual((run.status, run.lines), (0, [path + ": " + done]))
+                self.assertEqual(tree(path), after)
+                with open(page_path, "rb") as f:
+                    self.assertEqual(f.read(), PAGE_BYTES if done == "immunized" else page)
+
     def test_bad_targets_each_get_their_line_and_the_rest_is_done(self):
         first, last = self.dir("first"), self.dir("last")
         a_file = os.path.join(self.top, "plain.txt")
@@ -164,25 +246,38 @@ class Remove(Folder):
 
 
 class Repair(Folder):
+    # Hidden and system attributes are Windows's own: here the command says
+    # so, on standard error, or under --json in an object per target.
+    NOT_SUPPORTED = [
+        # arguments after the command, language, objects (target index, dry run), standard error
+        ([0], ENGLISH, [], "quellibor repair: not supported on this system\n"),
+        (["--dry-run", 0], CHINESE, [], "quellibor repair: 本系统不支持此命令\n"),
+        (["--json", 0, 1], ENGLISH, [(0, False, "not supported on this system"),
+                                     (1, False, "not supported on this system")], ""),
+        (["--dry-run", "--json", 0], CHINESE, [(0, True, "本系统不支持此命令")], ""),
+    ]
+
     def test_repair_is_not_supported_here_and_changes_nothing(self):
-        # Hidden and system attributes are Windows's own: here the command says so.
-        path = self.dir("stick", ["Photos/", "Photos.lnk"])
-        before = tree(path)
-        for args, env, line in [(["repair", path], ENGLISH, "quellibor repair: not supported on this system"),
-                                (["repair", "--dry-run", "--json", path, path], CHINESE,
-                                 "quellibor repair: 本系统不支持此命令")]:
-            with self.subTest(args=args):
-                run = quellibor(*args, env=env)
-                self.assertEqual(run.status, 1, run)
-                self.assertEqual((run.out, run.err), ("", line + "\n"))
-        self.assertEqual(tree(path), before)
+        paths = [self.dir("stick", ["Photos/", "Photos.lnk"]), os.path.join(self.top, "missing")]
+        before = tree(paths[0])
+        for args, env, objects, said in self.NOT_SUPPORTED:
+            with self.subTest(args=args, env=env):
+                run = quellibor("repair", *[paths[a] if isinstance(a, int) else a for a in args], env=env)
+                self.assertEqual((run.status, run.err), (1, said), run)
+                got = [(j["target"], j["action"], j["result"], j.get("dryRun"), j["message"]) for j in run.json]
+                self.assertEqual(got, [(paths[i], "repair", "failed", True if dry else None, words)
+                                       for i, dry, words in objects])
+                if not objects:
+                    self.assertEqual(run.out, "")
+        self.assertEqual(tree(paths[0]), before)
         self.assertEqual(quellibor("repair").status, 2)
 
 
 class Output(Folder):
     def test_json_stays_valid_for_any_name(self):
-        names = [b'quote"', b"back\\slash", b"new\nline", b"tab\tbell\x07", b"latin1-\xe9", b"cut-\xe7\x9b",
-                 b"surrogate-\xed\xa0\x80", "盘符".encode()]
+        names = [b'quote"', b"back\\slash", b"latin1-\xe9", b"cut-\xe7\x9b", b"surrogate-\xed\xa0\x80",
+                 "盘符".encode()]
+        names += [b"control-%02x-" % c + bytes([c]) for c in list(range(1, 0x20)) + [0x7F]]
         top = os.fsencode(self.top)
         paths = []
         for name in names:
@@ -194,6 +289,28 @@ class Output(Folder):
         for path, line in zip(paths, run.json):
             self.assertEqual(line["target"], path.decode("utf-8", "replace"))
             self.assertEqual(line["result"], "not-immunized")
+        self.assertEqual([b for b in run.raw if (b < 0x20 and b != 0x0A) or b == 0x7F], [])
+
+    # Each target keeps one line in plain output too.
+    CONTROL_NAMES = [
+        (b"new\nline", "new\\nline"), (b"tab\tx", "tab\\tx"), (b"cr\rx", "cr\\rx"), (b"one\x01", "one\\x01"),
+        (b"esc\x1b[31m", "esc\\x1b[31m"), (b"del\x7f", "del\\x7f"), (b"back\\slash", "back\\slash"),
+    ]
+
+    def test_plain_lines_show_control_characters_escaped(self):
+        top = os.fsencode(self.top)
+        paths = [os.path.join(top, name) for name, _ in self.CONTROL_NAMES]
+        for path in paths:
+            os.mkdir(path)
+        run = Run([os.fsencode(QUELLIBOR), b"status"] + paths, env=env_with(**ENGLISH))
+        self.assertEqual(run.lines, [self.top + "/" + shown + ": not immunized" for _, shown in self.CONTROL_NAMES])
+        # Also inside a message: the entry that remove refuses to touch.
+        foreign = os.path.join(paths[0], b"Autorun.inf")
+        os.makedirs(os.path.join(foreign, b"Con"))
+        open(os.path.join(foreign, b"x\ty"), "w").close()
+        run = Run([os.fsencode(QUELLIBOR), b"remove", paths[0]], env=env_with(**ENGLISH))
+        self.assertEqual(run.lines, [self.top + "/new\\nline: Autorun.inf holds something that immunizing "
+                                     "did not make, nothing removed: Autorun.inf/x\\ty"])
 
     USAGE_ERRORS = [
         [], ["bogus"], ["status", "--bogus"], ["immunize"], ["remove"], ["immunize", ""],
@@ -202,7 +319,7 @@ class Output(Folder):
     ]
 
     def test_usage_errors_exit_2_with_the_usage(self):
-        for args in self.USAGE_ERRORS:
+        for args in self.USAGE_ERRORS + [["--json"] + args for args in self.USAGE_ERRORS]:
             with self.subTest(args=args):
                 run = quellibor(*args)
                 self.assertEqual(run.status, 2, run)
@@ -225,17 +342,42 @@ class Output(Folder):
                 self.assertEqual(run.lines, [path + ": " + words], run)
 
     def test_help_and_version(self):
-        for args in (["--help"], ["status", "-h"]):
+        for args in (["--help"], ["-h"]):
             run = quellibor(*args)
             self.assertEqual(run.status, 0)
             self.assertIn("quellibor immunize [--force] TARGET... | --all-removable", run.out)
         run = quellibor("--version")
         self.assertEqual((run.status, run.lines), (0, ["quellibor 1.0"]))
 
+    COMMAND_HELP = [
+        # command, first line in English and in Chinese, its own options
+        ("status", "usage: quellibor status [TARGET...]", "用法：quellibor status [目标...]", []),
+        ("immunize", "usage: quellibor immunize [--force] TARGET... | --all-removable",
+         "用法：quellibor immunize [--force] 目标... | --all-removable", ["--force", "--all-removable"]),
+        ("remove", "usage: quellibor remove TARGET...", "用法：quellibor remove 目标...", []),
+        ("watch", "usage: quellibor watch [--force]", "用法：quellibor watch [--force]", ["--force"]),
+        ("repair", "usage: quellibor repair [--dry-run] TARGET...", "用法：quellibor repair [--dry-run] 目标...",
+         ["--dry-run"]),
+    ]
 
-def mount_tmpfs(test, path, size="64k"):
+    def test_each_command_has_its_own_help(self):
+        commands = [c for c, _, _, _ in self.COMMAND_HELP]
+        for command, english, chinese, options in self.COMMAND_HELP:
+            for args, env, first in (([command, "--help"], ENGLISH, english), (["-h", command], CHINESE, chinese)):
+                with self.subTest(args=args):
+                    run = quellibor(*args, env=env)
+                    self.assertEqual((run.status, run.lines[:1]), (0, [first]), run)
+                    for option in options:
+                        self.assertTrue(any(line.startswith("  " + option + " ") for line in run.lines), run)
+                    for other in commands:
+                        if other != command:
+                            self.assertNotIn("quellibor " + other, run.out)
+
+
+def mount_tmpfs(test, path, size="64k", inodes=None):
     os.makedirs(path, exist_ok=True)
-    if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%s,mode=0777" % size, "cli-test", path]).returncode:
+    options = "size=%s,mode=0777" % size + (",nr_inodes=%d" % inodes if inodes else "")
+    if subprocess.run(["mount", "-t", "tmpfs", "-o", options, "cli-test", path]).returncode:
         test.skipTest("mounting a tmpfs failed")
     test.addCleanup(lambda: subprocess.run(["umount", "-l", path]))
 
@@ -249,21 +391,41 @@ class Media(Folder):
         run = quellibor("immunize", "--json", ro, ok)
         self.assertEqual(run.status, 1, run)
         self.assertEqual(run.results(), [(ro, "failed"), (ok, "immunized")])
-        self.assertEqual(run.json[0]["message"], "disk write-protected")
+        self.assertEqual(run.json[0]["message"], "disk write-protected; nothing was made")
         self.assertEqual(tree(ro), set())
 
-    def test_full_medium_tells_what_it_left(self):
-        full = os.path.join(self.top, "full")
-        mount_tmpfs(self, full)
-        # Every block taken: directories still fit, the page's bytes do not.
-        subprocess.run("cat /dev/zero > '%s/filler'" % full, shell=True, stderr=subprocess.DEVNULL)
-        run = quellibor("immunize", full, env=CHINESE)
-        self.assertEqual(run.status, 1, run)
-        self.assertEqual(run.lines, [full + ": 磁盘已满；页面未写完，已留在磁盘上"])
-        self.assertEqual(quellibor("status", "--json", full).results(), [(full, "immunized")])
-        # What was left is ours: remove takes it away again.
-        self.assertEqual(quellibor("remove", "--json", full).results(), [(full, "removed")])
-        self.assertEqual(tree(full), {"filler"})
+    # A medium with room for some of the tree: each run's message says what
+    # it left, status tells the same, and with room made immunize finishes.
+    LEFT = [
+        # inodes, the root's own among them (None: every block taken), language, message, status after
+        (1, ENGLISH, "disk full; nothing was made", "not immunized"),
+        (2, ENGLISH, "disk full; an empty Autorun.inf directory was left (partly immunized)", "partly immunized"),
+        (3, ENGLISH, "disk full; Con was left without its page",
+         "immunized; the page is missing (immunize writes it)"),
+        (None, ENGLISH, "disk full; the page was left cut short",
+         "immunized; the page is cut short (immunize writes it whole)"),
+        (None, CHINESE, "磁盘已满；页面未写完，已留在磁盘上", "已免疫；页面不完整（immunize 会重写）"),
+    ]
+
+    def test_a_full_medium_tells_what_it_left_and_is_finished_later(self):
+        for i, (inodes, language, told, state) in enumerate(self.LEFT):
+            with self.subTest(inodes=inodes, told=told):
+                point = os.path.join(self.top, "m%d" % i)
+                mount_tmpfs(self, point, inodes=inodes)
+                filler = os.path.join(point, "filler")
+                if inodes is None:
+                    subprocess.run("cat /dev/zero > '%s'" % filler, shell=True, stderr=subprocess.DEVNULL)
+                run = quellibor("immunize", point, env=language)
+                self.assertEqual((run.status, run.lines), (1, [point + ": " + told]))
+                self.assertEqual(quellibor("status", point, env=language).lines, [point + ": " + state])
+                if inodes is None:
+                    os.unlink(filler)
+                else:
+                    subprocess.run(["mount", "-o", "remount,nr_inodes=64", point], check=True)
+                again = quellibor("immunize", point)
+                self.assertEqual((again.status, again.lines), (0, [point + ": immunized"]))
+                self.assertEqual(tree(point), IMMUNE_TREE)
+                check_immunized(self, point)
 
 
 # A copy of /sys/block as a machine with a SATA disk, a USB stick seen as
@@ -319,6 +481,23 @@ class Discovery(MountTableCopy):
         self.assertEqual([j["target"] for j in run.json],
                          [self.points["usb stick"], self.points["usb disk"], self.points["sd"]])
 
+    NOTHING_FOUND = [
+        (["status"], ENGLISH, "quellibor: no removable drives found\n"),
+        (["--json", "status"], ENGLISH, "quellibor: no removable drives found\n"),
+        (["immunize", "--all-removable"], CHINESE, "quellibor: 未找到可移动磁盘\n"),
+        (["immunize", "--all-removable", "--json"], ENGLISH, "quellibor: no removable drives found\n"),
+    ]
+
+    def test_no_removable_drive_is_said_on_standard_error(self):
+        with open(self.mounts, "w") as f:
+            f.write("/dev/sda2 %s ext4 rw,relatime 0 0\n/dev/loop0 %s squashfs ro 0 0\n"
+                    % (self.points["system"], self.points["snap"]))
+        for args, language, said in self.NOTHING_FOUND:
+            with self.subTest(args=args):
+                run = quellibor(*args, env=dict(self.env, **language))
+                self.assertEqual((run.status, run.out, run.err), (0, "", said))
+        self.assertEqual([tree(p) for p in self.points.values()], [set()] * len(self.points))
+
     def test_all_removable_immunizes_only_those(self):
         run = quellibor("immunize", "--all-removable", env=self.env)
         self.assertEqual(run.status, 0, run)
@@ -347,7 +526,7 @@ class Watch(MountTableCopy):
     def test_drives_at_start_then_arrivals_until_a_signal(self):
         make_tree(self.points["sd"], sorted(IMMUNE_TREE))
         env = dict(self.env, QUELLIBOR_RESCAN_MS="50")
-        for sig in (signal.SIGINT, signal.SIGTERM):
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
             with self.subTest(signal=sig):
                 for name in ("usb stick", "usb disk"):
                     shutil.rmtree(self.points[name])
@@ -370,21 +549,23 @@ class Watch(MountTableCopy):
                 self.assertEqual(watch.wait(10), 0)
 
     def test_a_signal_never_cuts_a_page_short(self):
-        # Enough sticks that the signal comes while they are being done.
-        sticks = [self.dir("many/%04d" % i) for i in range(3000)]
-        with open(self.mounts, "w") as f:
-            f.writelines("/dev/sdb1 %s vfat rw 0 0\n" % s for s in sticks)
-        watch = start_watch(self, self.env)
-        self.read_line(watch)
-        watch.send_signal(signal.SIGTERM)
-        # Read on: a full pipe holds the program at its next line, never in a page.
-        watch.communicate(timeout=30)
-        self.assertEqual(watch.returncode, 0)
-        done = [s for s in sticks if tree(s)]
-        self.assertLess(len(done), len(sticks), "every stick was done before the signal")
-        for stick in done:
-            check_immunized(self, stick)
-            self.assertEqual(tree(stick), IMMUNE_TREE)
+        for sig in (signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(signal=sig):
+                # Enough sticks that the signal comes while they are being done.
+                sticks = [self.dir("many-%d/%04d" % (sig, i)) for i in range(3000)]
+                with open(self.mounts, "w") as f:
+                    f.writelines("/dev/sdb1 %s vfat rw 0 0\n" % s for s in sticks)
+                watch = start_watch(self, self.env)
+                self.read_line(watch)
+                watch.send_signal(sig)
+                # Read on: a full pipe holds the program at its next line, never in a page.
+                watch.communicate(timeout=30)
+                self.assertEqual(watch.returncode, 0)
+                done = [s for s in sticks if tree(s)]
+                self.assertLess(len(done), len(sticks), "every stick was done before the signal")
+                for stick in done:
+                    check_immunized(self, stick)
+                    self.assertEqual(tree(stick), IMMUNE_TREE)
 
 
 @unittest.skipUnless(os.geteuid() == 0 and os.path.exists("/dev/fuse") and shutil.which("mount.exfat-fuse"),

@@ -151,12 +151,81 @@ class Commands(Drives):
         self.assertIn("quellibor-cli immunize", usage.err)
 
 
-def plug_mount(test, letter, read_only=False, full=False):
-    """A stick that is a small tmpfs: read-only, or with every block taken."""
+class Conventions(Drives):
+    def test_help_as_windows_asks_for_it_and_command_names_in_any_case(self):
+        for args in (["/?"], ["-h"], ["--help"]):
+            with self.subTest(args=args):
+                run = cli(*args)
+                self.assertEqual(run.status, 0, run)
+                self.assertIn("quellibor-cli immunize [--force] 目标... | --all-removable", run.out)
+        for args, first in ((["status", "/?"], "用法：quellibor-cli status [目标...]"),
+                            (["REPAIR", "--help"], "用法：quellibor-cli repair [--dry-run] 目标...")):
+            with self.subTest(args=args):
+                run = cli(*args)
+                self.assertEqual((run.status, run.lines[:1]), (0, [first]), run)
+        plug("g")
+        for name in ("STATUS", "Status", "status"):
+            with self.subTest(name=name):
+                run = cli(name, "--json", "g")
+                self.assertEqual((run.status, run.results()), (0, [("G:", "not-immunized")]), run)
+
+    def test_paths_in_messages_have_backslashes(self):
+        plug("g", sorted(IMMUNE_TREE) + ["Autorun.inf/Con/x.txt"])
+        run = cli("remove", "g", locale="C.UTF-8")
+        self.assertEqual((run.status, run.lines), (1, ["G: Autorun.inf holds something that immunizing did not "
+                                                       "make, nothing removed: Autorun.inf\\Con\\x.txt"]))
+
+    def test_repair_counts_agree_and_a_dry_run_says_so(self):
+        plug("g", ["Photos/"])
+        for flag in ("+h", "+s"):  # one at a time: Wine's attrib takes one
+            subprocess.run(["wine", "cmd", "/c", "attrib", flag, "g:\\Photos"], env=wine_env(),
+                           capture_output=True, timeout=60)
+        dry = cli("repair", "--dry-run", "g", locale="C.UTF-8")
+        self.assertEqual((dry.status, dry.lines),
+                         (0, ["G: dry run, nothing changed: would show 1 hidden entry again and delete 0 shortcuts"]))
+        dry = cli("repair", "--dry-run", "--json", "g")
+        self.assertEqual((dry.json[0]["result"], dry.json[0].get("dryRun")), ("repaired", True), dry)
+        done = cli("repair", "--json", "g", locale="C.UTF-8")
+        self.assertEqual((done.status, done.json[0]["message"]), (0, "repaired: 1 hidden entry shown again, "
+                                                                  "0 shortcuts deleted"), done)
+        self.assertNotIn("dryRun", done.json[0])
+
+    def test_no_removable_drive_is_said_on_standard_error(self):
+        others = [l for l in "efk" if os.path.exists(slot(l))]
+        if others:
+            self.skipTest("a stick is in " + ", ".join(others))
+        for args, locale, said in ((["immunize", "--all-removable"], "zh_CN.UTF-8", "quellibor-cli: 未找到可移动磁盘"),
+                                   (["--json", "immunize", "--all-removable"], "C.UTF-8",
+                                    "quellibor-cli: no removable drives found")):
+            with self.subTest(args=args):
+                run = cli(*args, locale=locale)
+                self.assertEqual((run.status, run.out, run.err.splitlines()), (0, "", [said]))
+
+    # One failure, one wording, whichever command meets it.
+    WORDS = [
+        ("status", "unreadable: not a directory", "unreadable: no such directory"),
+        ("immunize", "not a directory", "no such directory"),
+        ("remove", "not a directory", "no such directory"),
+        ("repair", "not a directory", "no such directory"),
+    ]
+
+    def test_a_file_and_a_missing_directory_in_the_same_words(self):
+        make_tree(self.fixed, ["plain.txt"])
+        for command, on_file, on_missing in self.WORDS:
+            with self.subTest(command=command):
+                run = cli(command, "--json", "w:\\plain.txt", "w:\\missing", locale="C.UTF-8")
+                self.assertEqual(run.status, 1, run)
+                self.assertEqual([j["message"] for j in run.json], [on_file, on_missing])
+
+
+def plug_mount(test, letter, read_only=False, full=False, inodes=None):
+    """A stick that is a small tmpfs: read-only, with every block taken, or
+    with so many inodes (its root's own among them)."""
     pull(letter)
     point = tempfile.mkdtemp(prefix="cli-media.", dir=BUILD_WIN)
     test.addCleanup(shutil.rmtree, point, True)
-    if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k,mode=0777", "cli-media", point]).returncode:
+    options = "size=64k,mode=0777" + (",nr_inodes=%d" % inodes if inodes else "")
+    if subprocess.run(["mount", "-t", "tmpfs", "-o", options, "cli-media", point]).returncode:
         test.skipTest("mounting a tmpfs failed")
     test.addCleanup(subprocess.run, ["umount", "-l", point])
     if full:
@@ -178,11 +247,22 @@ class Media(Drives):
         self.assertEqual(run.results(), [("H:", "failed"), ("I:", "failed"), ("G:", "immunized")])
         # Wine words a read-only mount as access denied; Windows itself says
         # write-protected (ERROR_WRITE_PROTECT), which maps to 磁盘被写保护.
-        self.assertEqual(run.json[0]["message"], "权限被拒绝")
+        self.assertEqual(run.json[0]["message"], "权限被拒绝；未创建任何内容")
         self.assertEqual(run.json[1]["message"], "磁盘已满；页面未写完，已留在磁盘上")
         self.assertEqual(tree(read_only), set())
         self.assertEqual(cli("remove", "--json", "i").results(), [("I:", "removed")])
         self.assertEqual(tree(full), {"filler"})
+
+    def test_a_stick_without_room_for_the_page_is_finished_later(self):
+        point = plug_mount(self, "h", inodes=3)
+        run = cli("immunize", "h")
+        self.assertEqual((run.status, run.lines), (1, ["H: 磁盘已满；已留下没有页面的Con目录"]))
+        self.assertEqual(cli("status", "h").lines, ["H: 已免疫；缺少页面（immunize 会写入）"])
+        subprocess.run(["mount", "-o", "remount,nr_inodes=64", point], check=True)
+        again = cli("immunize", "h")
+        self.assertEqual((again.status, again.lines), (0, ["H: 已免疫"]))
+        self.assertEqual(tree(point), IMMUNE_TREE)
+        check_immunized(self, point)
 
 
 @unittest.skipUnless(shutil.which("tmux"), "tmux is needed to give the program a console")

@@ -1,0 +1,162 @@
+// The command line's words natively: what a failed run says it left, at
+// each step a file layer in front of the platform's makes fail; the repair's
+// counts in both languages on a stick in memory; JSON strings for every
+// control byte.
+#include <stdio.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/actions.h"
+#include "cli/cli_main.h"
+#include "cli/cli_texts.h"
+#include "cli/json_line.h"
+#include "cli/outcome.h"
+#include "cli/repair_action.h"
+#include "cli/target.h"
+#include "fileio/file_layer.h"
+#include "gtest/gtest.h"
+#include "tests/immunize/host_tree.h"
+#include "tests/repair/fake_stick_layer.h"
+#include "tests/repair/link_builder.h"
+
+// The program's name, which main gives the command line.
+const char PROGRAM_NAME[] = "quellibor";
+
+namespace {
+
+// The call that fails: the nth (from 0) of its kind, with a full disk.
+enum FailingCall { MAKE_DIRECTORY, OPEN_PAGE, WRITE_LINE };
+FailingCall Failing;
+int CallsBeforeFailure;
+
+FileError Counted(FailingCall call) {
+  return call == Failing && CallsBeforeFailure-- == 0 ? FE_DISK_FULL : FE_OK;
+}
+FileError FailingMakeDirectory(const std::string& path) {
+  FileError cause = Counted(MAKE_DIRECTORY);
+  return cause != FE_OK ? cause : PlatformFileLayer.makeDirectory(path);
+}
+FileError FailingOpen(const std::string& path, FileHandle* file) {
+  FileError cause = Counted(OPEN_PAGE);
+  return cause != FE_OK ? cause : PlatformFileLayer.openTextOutput(path, file);
+}
+FileError FailingWriteLine(FileHandle file, const std::string& text) {
+  FileError cause = Counted(WRITE_LINE);
+  return cause != FE_OK ? cause : PlatformFileLayer.writeLine(file, text);
+}
+
+struct LeftCase {
+  const char* name;
+  std::vector<std::string> entries;  // a closing '/' makes a directory
+  FailingCall failing;
+  int callsBefore;
+  bool force;
+  const char* message;
+};
+
+const LeftCase LEFT_CASES[] = {
+    {"nothing made", {}, MAKE_DIRECTORY, 0, false, "disk full; nothing was made"},
+    {"Autorun.inf made", {}, MAKE_DIRECTORY, 1, false,
+     "disk full; an empty Autorun.inf directory was left (partly immunized)"},
+    {"page not opened", {}, OPEN_PAGE, 0, false, "disk full; Con was left without its page"},
+    {"no line written", {}, WRITE_LINE, 0, false, "disk full; the page was left cut short"},
+    {"two lines written", {}, WRITE_LINE, 2, false, "disk full; the page was left cut short"},
+    {"completing, Con not made", {"Autorun.inf/"}, MAKE_DIRECTORY, 0, false,
+     "disk full; an empty Autorun.inf directory was left (partly immunized)"},
+    {"completing, page not opened", {"Autorun.inf/", "Autorun.inf/Con/"}, OPEN_PAGE, 0, false,
+     "disk full; Con was left without its page"},
+    {"file deleted, nothing made", {"AUTORUN.INF"}, MAKE_DIRECTORY, 0, true,
+     "disk full; the Autorun.inf file was deleted, nothing was made"},
+};
+
+TEST(FailedRun, SaysWhatItLeftOnTheMedium) {
+  FileLayer layer = PlatformFileLayer;
+  layer.makeDirectory = FailingMakeDirectory;
+  layer.openTextOutput = FailingOpen;
+  layer.writeLine = FailingWriteLine;
+  for (const LeftCase& c : LEFT_CASES) {
+    SCOPED_TRACE(c.name);
+    std::string folder = MakeTempFolder();
+    for (const std::string& entry : c.entries) {
+      if (entry.back() == '/')
+        mkdir((folder + "/" + entry).c_str(), 0777);
+      else
+        WriteFile(folder + "/" + entry, "[autorun]\r\n");
+    }
+    Failing = c.failing;
+    CallsBeforeFailure = c.callsBefore;
+    UseFileLayer(&layer);
+    Outcome outcome = ImmunizeTarget(ResolveTarget(folder), c.force, IN_ENGLISH);
+    UseFileLayer(nullptr);
+    EXPECT_EQ(outcome.result, "failed");
+    EXPECT_EQ(outcome.message, c.message);
+    RemoveTree(folder);
+  }
+}
+
+std::string DecoyBytes(const char* name) {
+  LinkRecipe recipe = DecoyRecipe(true);
+  recipe.strings[LS_NAME] = name;
+  return BuildLink(recipe);
+}
+
+struct CountCase {
+  std::vector<const char*> hidden;  // folders hidden and system, each with a decoy when decoyed
+  std::size_t decoyed;              // how many of them, from the first
+  bool dryRun;
+  Language language;
+  const char* message;
+};
+
+const CountCase COUNT_CASES[] = {
+    {{"Photos"}, 0, true, IN_ENGLISH,
+     "dry run, nothing changed: would show 1 hidden entry again and delete 0 shortcuts"},
+    {{"Photos"}, 1, true, IN_ENGLISH,
+     "dry run, nothing changed: would show 1 hidden entry again and delete 1 shortcut"},
+    {{"Photos"}, 1, false, IN_ENGLISH, "repaired: 1 hidden entry shown again, 1 shortcut deleted"},
+    {{"Photos", "Notes"}, 0, false, IN_ENGLISH, "repaired: 2 hidden entries shown again, 0 shortcuts deleted"},
+    {{"Photos", "Notes"}, 2, false, IN_ENGLISH, "repaired: 2 hidden entries shown again, 2 shortcuts deleted"},
+    {{"Photos"}, 1, false, IN_CHINESE, "已修复：恢复 1 个隐藏项，删除 1 个快捷方式"},
+    {{"Photos", "Notes"}, 0, true, IN_CHINESE, "试运行，未做更改：将恢复 2 个隐藏项，删除 0 个快捷方式"},
+};
+
+// English counts agree with their numbers; a dry run's object says it is one.
+TEST(RepairWords, CountsAgreeWithTheirNumbers) {
+  const Target drive{"K:", "K", "k:", TX_COUNT};
+  for (const CountCase& c : COUNT_CASES) {
+    SCOPED_TRACE(c.message);
+    Stick() = FakeStick();
+    for (std::size_t i = 0; i < c.hidden.size(); ++i) {
+      Stick().nodes[c.hidden[i]] = FakeNode{true, 0x10 | ATTRIBUTE_HIDDEN | ATTRIBUTE_SYSTEM, ""};
+      if (i < c.decoyed)
+        Stick().nodes[std::string(c.hidden[i]) + ".lnk"] = FakeNode{false, 0x20, DecoyBytes(c.hidden[i])};
+    }
+    UseFileLayer(&FAKE_STICK_LAYER);
+    Outcome outcome = RepairTarget(drive, c.dryRun, c.language);
+    UseFileLayer(nullptr);
+    EXPECT_EQ(outcome.result, "repaired");
+    EXPECT_EQ(outcome.message, c.message);
+    std::string line = OutcomeLine(outcome, true);
+    EXPECT_EQ(line.find("\"action\": \"repair\", \"dryRun\": true, ") != std::string::npos, c.dryRun)
+        << line;
+    EXPECT_EQ(line.find("dryRun") != std::string::npos, c.dryRun) << line;
+  }
+}
+
+// Every byte that JSON forbids raw in a string, and DEL, as \u00XX.
+TEST(JsonStrings, EveryControlByteIsEscaped) {
+  std::vector<int> bytes;
+  for (int c = 0; c < 0x20; ++c) bytes.push_back(c);
+  bytes.push_back(0x7F);
+  for (int c : bytes) {
+    char escaped[8];
+    snprintf(escaped, sizeof escaped, "\\u%04x", c);
+    SCOPED_TRACE(escaped);
+    EXPECT_EQ(JsonString(std::string("a") + (char)c + "b"), std::string("\"a") + escaped + "b\"");
+  }
+  EXPECT_EQ(JsonString(" ~\"\\"), "\" ~\\\"\\\\\"");
+}
+
+}  // namespace
