@@ -7,13 +7,15 @@
 #define LISTED_DRIVES "所有磁盘"
 #define REMOVABLE_DRIVES "所有插有介质的可移动磁盘"
 #define REPAIR_WHERE ""
+#define HELP_OPTION "--help (/?)"
 #else
 #define TARGET_HELP "目标：目录路径，通常是挂载点\n"
 #define LISTED_DRIVES "所有从可移动或 USB 设备挂载的文件系统"
 #define REMOVABLE_DRIVES LISTED_DRIVES
 #define REPAIR_WHERE "仅限 Windows。"
+#define HELP_OPTION "--help"
 #endif
-#define OPTIONS "选项：--json  --lang zh|en  --help\n"
+#define OPTIONS "选项：--json  --lang zh|en  " HELP_OPTION "\n"
 
 const LanguageTexts CHINESE_TEXTS = {
     {
@@ -51,7 +53,7 @@ const LanguageTexts CHINESE_TEXTS = {
         "  quellibor remove   目标...\n"
         "  quellibor watch    [--force]\n"
         "  quellibor repair   [--dry-run] 目标...\n"
-        "选项：--json  --lang zh|en  --help  --version\n" TARGET_HELP
+        "选项：--json  --lang zh|en  " HELP_OPTION "  --version\n" TARGET_HELP
         "quellibor 命令 --help 显示该命令的用法和选项。\n",
         /* TX_USAGE_STATUS        */
         "用法：quellibor status [目标...]\n"

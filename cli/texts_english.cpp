@@ -6,13 +6,15 @@
 #define LISTED_DRIVES "every drive"
 #define REMOVABLE_DRIVES "every removable drive with a medium"
 #define REPAIR_WHERE ""
+#define HELP_OPTION "--help (/?)"
 #else
 #define TARGET_HELP "TARGET: a directory path, usually a mount point\n"
 #define LISTED_DRIVES "every file system mounted from a removable or USB device"
 #define REMOVABLE_DRIVES LISTED_DRIVES
 #define REPAIR_WHERE " Windows only."
+#define HELP_OPTION "--help"
 #endif
-#define OPTIONS "options: --json  --lang zh|en  --help\n"
+#define OPTIONS "options: --json  --lang zh|en  " HELP_OPTION "\n"
 
 const LanguageTexts ENGLISH_TEXTS = {
     {
@@ -54,7 +56,7 @@ const LanguageTexts ENGLISH_TEXTS = {
         "  quellibor remove   TARGET...\n"
         "  quellibor watch    [--force]\n"
         "  quellibor repair   [--dry-run] TARGET...\n"
-        "options: --json  --lang zh|en  --help  --version\n" TARGET_HELP
+        "options: --json  --lang zh|en  " HELP_OPTION "  --version\n" TARGET_HELP
         "quellibor COMMAND --help tells that command's usage and options.\n",
         /* TX_USAGE_STATUS        */
         "usage: quellibor status [TARGET...]\n"
