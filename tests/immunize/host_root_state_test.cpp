@@ -144,6 +144,7 @@ TEST_P(Root, PageOfAnImmunizedRootIsToldAndCompleted) {
     EXPECT_EQ(reading.state, RS_IMMUNIZED);
     EXPECT_EQ(reading.page, c.page);
     EXPECT_EQ(ReadRoot(root).page, PS_NOT_READ);
+    EXPECT_EQ(ReadRootState(root), RS_IMMUNIZED);  // what the window's drive list shows
 
     ImmunizeOutcome button = ImmunizeRoot(root, ImmunizeOptions{false, false, false});
     EXPECT_EQ(button.result, IR_FAILED);
