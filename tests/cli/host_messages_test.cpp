@@ -18,7 +18,7 @@
 #include "fileio/file_layer.h"
 #include "gtest/gtest.h"
 #include "tests/immunize/host_tree.h"
-#include "tests/repair/fake_stick_layer.h"
+#include "tests/support/fake_stick_layer.h"
 #include "tests/repair/link_builder.h"
 
 // The program's name, which main gives the command line.
@@ -31,19 +31,19 @@ enum FailingCall { MAKE_DIRECTORY, OPEN_PAGE, WRITE_LINE };
 FailingCall Failing;
 int CallsBeforeFailure;
 
-FileError Counted(FailingCall call) {
+FileResult Counted(FailingCall call) {
   return call == Failing && CallsBeforeFailure-- == 0 ? FE_DISK_FULL : FE_OK;
 }
-FileError FailingMakeDirectory(const std::string& path) {
-  FileError cause = Counted(MAKE_DIRECTORY);
+FileResult FailingMakeDirectory(const std::string& path) {
+  FileResult cause = Counted(MAKE_DIRECTORY);
   return cause != FE_OK ? cause : PlatformFileLayer.makeDirectory(path);
 }
-FileError FailingOpen(const std::string& path, FileHandle* file) {
-  FileError cause = Counted(OPEN_PAGE);
+FileResult FailingOpen(const std::string& path, FileHandle* file) {
+  FileResult cause = Counted(OPEN_PAGE);
   return cause != FE_OK ? cause : PlatformFileLayer.openTextOutput(path, file);
 }
-FileError FailingWriteLine(FileHandle file, const std::string& text) {
-  FileError cause = Counted(WRITE_LINE);
+FileResult FailingWriteLine(FileHandle file, const std::string& text) {
+  FileResult cause = Counted(WRITE_LINE);
   return cause != FE_OK ? cause : PlatformFileLayer.writeLine(file, text);
 }
 
