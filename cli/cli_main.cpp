@@ -7,7 +7,7 @@
 
 namespace {
 
-const char VERSION[] = "1.0";
+const char VERSION[] = QUELLIBOR_VERSION;  // the project version of CMakeLists.txt
 const char USAGE_PROGRAM[] = "quellibor ";
 
 // text: the whole usage or a command's, with the program's own name.

@@ -1,0 +1,23 @@
+# The zip: Quellibor.exe and quellibor-cli.exe at its top, beside README.txt
+# and LICENSE.txt in UTF-8 with a byte-order mark and CR LF line ends, which
+# Notepad on every Windows shows right.
+if(NOT TARGET Quellibor OR NOT TARGET quellibor-cli)
+  return()
+endif()
+
+string(ASCII 239 187 191 utf8_bom)
+function(NotepadText source output bom)
+  file(READ ${source} text)
+  file(CONFIGURE OUTPUT ${output} CONTENT "${bom}${text}" @ONLY NEWLINE_STYLE CRLF)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+endfunction()
+NotepadText(${CMAKE_CURRENT_SOURCE_DIR}/windows/README.txt ${CMAKE_CURRENT_BINARY_DIR}/README.txt "${utf8_bom}")
+NotepadText(${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt "")
+
+install(TARGETS Quellibor quellibor-cli RUNTIME DESTINATION .)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt DESTINATION .)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_FILE_NAME Quellibor-${PROJECT_VERSION}-win32)
+# Unpacked, the files stand in the folder the user chose.
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
