@@ -14,6 +14,9 @@ cmake --build "$build/host" -j"$jobs" || exit 1
 cmake -S . -B "$build/win" -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" >/dev/null || exit 1
 cmake --build "$build/win" -j"$jobs" || exit 1
+# The release packages, which tests/release checks, into the build folder.
+export QUELLIBOR_DIST="$build/dist"
+QUELLIBOR_BUILD="$build" bash scripts/release.sh || exit 1
 
 export BUILD_WIN="$build/win"
 . scripts/session.sh
