@@ -14,6 +14,7 @@ import json
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -189,6 +190,58 @@ class ProgramTests(Unpacked):
             if args == ["immunize"]:
                 self.assertTrue(os.path.isfile(os.path.join(stick, *PAGE_PATH)))
         self.assertEqual(os.listdir(stick), [])
+
+    def test_the_units_system_call_filter_lets_watch_immunize(self):
+        """watch --force under strace, on a copy of the mount table with one
+        removable stick that holds an autorun.inf file: every call it makes
+        is one the unit allows (systemd kills the service at any other)."""
+        top = tempfile.mkdtemp(prefix="quellibor-watch-")
+        self.addCleanup(shutil.rmtree, top)
+        stick, block = os.path.join(top, "stick"), os.path.join(top, "block")
+        os.makedirs(stick)
+        open(os.path.join(stick, "autorun.inf"), "w").close()
+        os.makedirs(os.path.join(block, "sdz", "sdz1"))
+        with open(os.path.join(block, "sdz", "removable"), "w") as f:
+            f.write("1\n")
+        mounts = os.path.join(top, "mounts")
+        with open(mounts, "w") as f:
+            f.write("/dev/sdz1 %s vfat rw,nosuid,nodev,uid=1000 0 0\n" % stick)
+        trace = os.path.join(top, "trace")
+        env = dict(os.environ, LANG="C.UTF-8", LC_ALL="", QUELLIBOR_MOUNTS=mounts, QUELLIBOR_SYS_BLOCK=block)
+        watch = subprocess.Popen(["strace", "-f", "-qq", "-o", trace, self.path("usr/bin/quellibor"), "watch",
+                                  "--force"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                                 env=env)
+        try:
+            self.assertEqual(watch.stdout.readline(), stick + ": immunized\n")
+            # The termination signal goes to quellibor, which strace runs.
+            with open("/proc/%d/task/%d/children" % (watch.pid, watch.pid)) as f:
+                os.kill(int(f.read().split()[0]), signal.SIGTERM)
+            self.assertEqual(watch.wait(timeout=30), 0)
+        finally:
+            if watch.poll() is None:
+                watch.kill()
+                watch.wait()
+            watch.stdout.close()
+        self.assertTrue(os.path.isfile(os.path.join(stick, *PAGE_PATH)))
+        with open(trace) as f:
+            called = set(re.findall(r"^\d+ +([a-z_0-9]+)\(", f.read(), re.M))
+        self.assertIn("mkdir", called)
+
+        def expanded(names):
+            calls = set()
+            for name in names:
+                if not name.startswith("@"):
+                    calls.add(name)
+                    continue
+                listing = run(["systemd-analyze", "syscall-filter", name]).stdout.splitlines()
+                calls |= expanded(line.split()[0] for line in listing[1:] if line.startswith(" "))
+            return calls
+
+        with open(self.path(UNIT)) as f:
+            filters = [line.split("=", 1)[1].split() for line in f if line.startswith("SystemCallFilter=")]
+        allowed = expanded(filters[0])
+        denied = expanded(word.lstrip("~") for words in filters[1:] for word in words)
+        self.assertEqual((called - allowed, called & denied), (set(), set()))
 
     def test_manual_page_renders_without_a_warning(self):
         page = self.path(MANUAL)
