@@ -290,7 +290,7 @@ class CompletionTests(Unpacked):
 
     def setUp(self):
         self.home = tempfile.mkdtemp(prefix="quellibor-home-")
-        self.addCleanup(shutil.rmtree, self.home)
+        self.addCleanup(shutil.rmtree, self.home, ignore_errors=True)
         os.makedirs(os.path.join(self.home, "stick one"))
         open(os.path.join(self.home, "stick.txt"), "w").close()
         self.shells = 0
@@ -300,7 +300,8 @@ class CompletionTests(Unpacked):
         listed below it."""
         self.shells += 1
         tmux = ["tmux", "-L", "quellibor-%d-%d" % (os.getpid(), self.shells), "-f", "/dev/null"]
-        env = {"HOME": self.home, "TERM": "xterm", "LANG": "C.UTF-8",
+        # No history file: bash would write one into HOME as tmux ends it.
+        env = {"HOME": self.home, "HISTFILE": "", "TERM": "xterm", "LANG": "C.UTF-8",
                "PATH": self.path("usr/bin") + ":/usr/bin:/bin", "XDG_DATA_DIRS": self.path("usr/share")}
         subprocess.run(tmux + ["new-session", "-d", "-x", "200", "-y", "30", "-c", self.home,
                                "bash --norc --noprofile"], env=env, check=True)
