@@ -33,9 +33,11 @@ rm -rf "$host/packages" "$win/packages"
 (cd "$host" && cpack)
 (cd "$win" && cpack)
 
-rm -rf "$dist"
+# Only the release's own files are replaced: the folder may hold others.
 mkdir -p "$dist"
-cp "$win"/packages/*.zip "$host"/packages/*.deb "$dist"/
+rm -f "$dist"/Quellibor-*-win32.zip "$dist"/quellibor_*_amd64.deb "$dist"/SHA256SUMS
+packages=("$win"/packages/*.zip "$host"/packages/*.deb)
+cp "${packages[@]}" "$dist"/
 cd "$dist"
-sha256sum -- *.zip *.deb >SHA256SUMS
+sha256sum -- "${packages[@]##*/}" >SHA256SUMS
 ls -l "$dist"
