@@ -105,7 +105,6 @@ class ZipTests(unittest.TestCase):
 
     def test_command_line_runs_from_the_unpacked_folder(self):
         stick = tempfile.mkdtemp(prefix="stick-", dir=self.base)
-        os.makedirs(os.path.join(stick, "Autorun.inf", "Con"))
         e2e.map_drive(SANDBOX_LETTER, stick)
         self.addCleanup(e2e.unmap_drive, SANDBOX_LETTER)
         cli = os.path.join(self.folder, "quellibor-cli.exe")
@@ -113,6 +112,7 @@ class ZipTests(unittest.TestCase):
         env = dict(e2e.display_env(), LANG="zh_CN.UTF-8", LC_ALL="zh_CN.UTF-8")
         for args, lines in [
             (["--version"], ["quellibor-cli %s" % VERSION]),
+            (["immunize", SANDBOX_LETTER], ["S: 已免疫"]),
             (["status", SANDBOX_LETTER, folder], ["S: 已免疫", folder + ": 未免疫"]),
             (["--lang", "en", "status", SANDBOX_LETTER], ["S: immunized"]),
         ]:
