@@ -23,6 +23,7 @@ HWND CreateForm1(HINSTANCE instance)
 int RunQuellibor(HINSTANCE instance)
 {
     if (!CreateForm1(instance)) return 1;
+    StartWatchingRoots();
     Form_Show(Form1);
     return Form_RunMessageLoop(Form1);
 }

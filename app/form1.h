@@ -35,6 +35,10 @@ void Label7_Click();
 void Label7_MouseDown(int button, int shift, int x, int y);
 void Label7_MouseUp(int button, int shift, int x, int y);
 
+// Watches the roots of the removable drives while the window runs: the
+// alarm of a stick that turns into the shortcut worm's pattern goes to the log.
+void StartWatchingRoots();
+
 // Drive1: its states and context menu, set up once its window exists.
 void InitDrive1();
 // The words of a drive's state in Drive1 ("已免疫", ...), read from its root.

@@ -10,6 +10,7 @@
 #include "immunity/root_state.h"
 #include "immunity/unimmunize.h"
 #include "repair/worm_repair.h"
+#include "rootwatch/root_watch.h"
 #include "text/ascii.h"
 
 
@@ -42,8 +43,24 @@ static void SelectArrivedDrive(const std::string& letters)
         if (DriveList_SelectDrive(Drive1, *letter)) return;
 }
 
+// A stick seen clean since it was plugged in turned into the worm's pattern.
+static void Form1_WormCaught(char letter, const WormFindings& findings)
+{
+    AppendToLog(WormCaughtLines(std::string(1, letter), findings));
+}
+
+void StartWatchingRoots()
+{
+    if (StartRootWatch(Form1_WormCaught)) WatchRoots(ALL_DRIVE_LETTERS);
+}
+
 void Form_DeviceChange(VolumeChange change, unsigned long unitMask)
 {
+    // First: what the root is at plugging is read before anything changes it.
+    if (change == VolumeArrived)
+        WatchRoots(unitMask);
+    else
+        ForgetRoots(unitMask);
     std::string letters = LettersOfMask(unitMask);
     char current = DriveList_CurrentLetter(Drive1);
     DriveList_Refresh(Drive1);

@@ -51,6 +51,11 @@
 #define REPAIR_CLEAN_TEXT     "盘未发现隐藏项"
 #define PAYLOAD_TEXT          "可疑文件："
 #define BLANK_NAME_TEXT       "名称空白的文件夹："
+// The alarm, when a stick seen clean since it was plugged in turns into the
+// worm's pattern: "警告：e盘刚被改成快捷方式病毒的样子，这台电脑可能已感染病毒",
+// then a line per payload.
+#define CAUGHT_WARNING_TEXT   "警告："
+#define CAUGHT_TEXT           "盘刚被改成快捷方式病毒的样子，这台电脑可能已感染病毒"
 
 // A drive's state in its Drive1 entry, by RootState.
 #define STATE_IMMUNIZED_TEXT      "已免疫"

@@ -10,6 +10,13 @@ const char* const STATE_TEXTS[RS_STATE_COUNT] = {
     STATE_UNREADABLE_TEXT,
 };
 
+std::string PayloadLines(const std::string& driveLetter, const std::vector<RootItem>& payloads) {
+  std::string lines;
+  for (const RootItem& payload : payloads)
+    lines += PAYLOAD_TEXT + DisplayPath(driveLetter + ":", payload.path) + LOG_LINE_END;
+  return lines;
+}
+
 }  // namespace
 
 std::string FailureLine(FileError cause) {
@@ -46,8 +53,7 @@ std::string RepairLines(const std::string& driveLetter, const RepairOutcome& out
       std::string lines = driveLetter + REPAIRED_TEXT + std::to_string(outcome.shownAgain.size()) +
                           REPAIRED_COUNT_JOIN + std::to_string(outcome.deleted.size()) +
                           REPAIRED_TAIL + LOG_LINE_END;
-      for (const RootItem& payload : outcome.findings.payloads)
-        lines += PAYLOAD_TEXT + DisplayPath(driveLetter + ":", payload.path) + LOG_LINE_END;
+      lines += PayloadLines(driveLetter, outcome.findings.payloads);
       for (const std::string& name : outcome.blankNamed)
         lines += BLANK_NAME_TEXT + DisplayPath(driveLetter + ":", name) + " (" + CodePointsOf(name) + ")" +
                  LOG_LINE_END;
@@ -57,4 +63,12 @@ std::string RepairLines(const std::string& driveLetter, const RepairOutcome& out
       break;
   }
   return FailureLine(outcome.cause);
+}
+
+std::string WormCaughtWarning(const std::string& driveLetter) {
+  return CAUGHT_WARNING_TEXT + driveLetter + CAUGHT_TEXT;
+}
+
+std::string WormCaughtLines(const std::string& driveLetter, const WormFindings& findings) {
+  return WormCaughtWarning(driveLetter) + LOG_LINE_END + PayloadLines(driveLetter, findings.payloads);
 }

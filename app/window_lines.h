@@ -17,3 +17,7 @@ const char* DriveStateText(RootState state);
 std::string ImmunizedLine(const std::string& driveLetter);
 std::string RemoveImmunityLine(const std::string& driveLetter, const RemoveOutcome& outcome);
 std::string RepairLines(const std::string& driveLetter, const RepairOutcome& outcome);
+// The alarm: its warning (without a line end, as a balloon shows it), and
+// its lines, the warning with a line per payload after it.
+std::string WormCaughtWarning(const std::string& driveLetter);
+std::string WormCaughtLines(const std::string& driveLetter, const WormFindings& findings);

@@ -40,6 +40,7 @@ enum CliText {
   TX_NO_HIDDEN_ENTRIES,
   TX_PAYLOADS,
   TX_BLANK_NAMES,         // entries shown again whose names show nothing
+  TX_INFECTED_HERE,       // watch: a stick turned into the worm's pattern while plugged in
   TX_USAGE_ERROR,
   TX_USAGE,
   // Each command's own usage, for COMMAND --help.

@@ -31,11 +31,19 @@ int (*const REPAIR_ALONE)(const Invocation&) = nullptr;
 int (*const REPAIR_ALONE)(const Invocation&) = RepairNotSupported;
 #endif
 
+// watch --repair repairs a stick that the worm rewrites while it is
+// watched, which only Windows sees.
+#ifdef _WIN32
+const unsigned WATCH_OPTIONS = OPT_FORCE | OPT_REPAIR;
+#else
+const unsigned WATCH_OPTIONS = OPT_FORCE;
+#endif
+
 const Command COMMANDS[] = {
     {"status", 0, TARGETS_OPTIONAL, Status, nullptr, TX_USAGE_STATUS},
     {"immunize", OPT_FORCE | OPT_ALL_REMOVABLE, TARGETS_REQUIRED, Immunize, nullptr, TX_USAGE_IMMUNIZE},
     {"remove", 0, TARGETS_REQUIRED, Remove, nullptr, TX_USAGE_REMOVE},
-    {"watch", OPT_FORCE, TARGETS_NONE, nullptr, RunWatch, TX_USAGE_WATCH},
+    {"watch", WATCH_OPTIONS, TARGETS_NONE, nullptr, RunWatch, TX_USAGE_WATCH},
     {"repair", OPT_DRY_RUN, TARGETS_REQUIRED, Repair, REPAIR_ALONE, TX_USAGE_REPAIR},
 };
 
@@ -51,6 +59,7 @@ const OptionName OPTIONS[] = {
     {"--force", OPT_FORCE},
     {"--all-removable", OPT_ALL_REMOVABLE},
     {"--dry-run", OPT_DRY_RUN},
+    {"--repair", OPT_REPAIR},
 };
 
 }  // namespace

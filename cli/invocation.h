@@ -12,6 +12,7 @@ enum CommandOption {
   OPT_FORCE = 1 << 0,
   OPT_ALL_REMOVABLE = 1 << 1,
   OPT_DRY_RUN = 1 << 2,
+  OPT_REPAIR = 1 << 3,
 };
 
 struct Invocation {

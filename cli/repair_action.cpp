@@ -15,6 +15,8 @@ namespace {
 const char REPAIR[] = "repair";
 // By RepairResult.
 const char* const RESULT_WORDS[] = {"repaired", "clean", "failed"};
+const char WATCH[] = "watch";
+const char INFECTED_HERE[] = "infected-here";
 
 // Paths as the user finds them: below the drive shown upper-case, or below
 // the directory typed.
@@ -49,6 +51,13 @@ Outcome RepairObject(const Target& target, bool dryRun, const std::string& resul
   return outcome;
 }
 
+// "message; suspicious files: K:\\x.vbs, ..." when there are any.
+std::string WithPayloads(Language language, const std::string& message,
+                         const std::vector<std::string>& payloads) {
+  if (payloads.empty()) return message;
+  return Joined(language, Also(language, message, TX_PAYLOADS), Listed(payloads));
+}
+
 }  // namespace
 
 Outcome RepairTarget(const Target& target, bool dryRun, Language language) {
@@ -59,10 +68,9 @@ Outcome RepairTarget(const Target& target, bool dryRun, Language language) {
   std::string message;
   switch (repair.result) {
     case RP_REPAIRED:
-      message = CountedText(language, dryRun ? TX_WOULD_REPAIR : TX_REPAIRED,
-                            {repair.shownAgain.size(), repair.deleted.size()});
-      if (!payloads.empty())
-        message = Joined(language, Also(language, message, TX_PAYLOADS), Listed(payloads));
+      message = WithPayloads(language, CountedText(language, dryRun ? TX_WOULD_REPAIR : TX_REPAIRED,
+                                                   {repair.shownAgain.size(), repair.deleted.size()}),
+                             payloads);
       if (!blank.empty())
         message = Joined(language, Also(language, message, TX_BLANK_NAMES),
                          WithCodePoints(blank, repair.blankNamed));
@@ -86,6 +94,16 @@ Outcome RepairTarget(const Target& target, bool dryRun, Language language) {
                    {"deleted", UserPaths(target, repair.deleted)},
                    {"payloads", payloads},
                    {"blank", blank}};
+  return outcome;
+}
+
+Outcome InfectedHereOutcome(const Target& target, const WormFindings& findings, Language language) {
+  std::vector<std::string> payloads = UserPaths(target, PathsOf(findings.payloads));
+  Outcome outcome = MakeOutcome(target, WATCH, INFECTED_HERE,
+                                WithPayloads(language, Text(language, TX_INFECTED_HERE), payloads), true);
+  outcome.lists = {{"hidden", UserPaths(target, PathsOf(findings.hidden))},
+                   {"decoys", UserPaths(target, PathsOf(findings.decoys))},
+                   {"payloads", payloads}};
   return outcome;
 }
 

@@ -8,7 +8,14 @@
 #define REMOVABLE_DRIVES "所有插有介质的可移动磁盘"
 #define REPAIR_WHERE ""
 #define HELP_OPTION "--help (/?)"
+#define WATCH_OPTIONS "[--force] [--repair]"
+#define WATCH_ALARM \
+  "同时监视它们的根目录：插着时被快捷方式病毒改写的磁盘另有一行，监视结束时退出状态为 1。\n"
+#define WATCH_REPAIR "  --repair  立即修复这样的磁盘\n"
 #else
+#define WATCH_OPTIONS "[--force]"
+#define WATCH_ALARM ""
+#define WATCH_REPAIR ""
 #define TARGET_HELP "目标：目录路径，通常是挂载点\n"
 #define LISTED_DRIVES "所有从可移动或 USB 设备挂载的文件系统"
 #define REMOVABLE_DRIVES LISTED_DRIVES
@@ -45,13 +52,14 @@ const LanguageTexts CHINESE_TEXTS = {
         /* TX_NO_HIDDEN_ENTRIES   */ "未发现隐藏项",
         /* TX_PAYLOADS            */ "可疑文件",
         /* TX_BLANK_NAMES         */ "名称空白的文件夹",
+        /* TX_INFECTED_HERE       */ "警告：刚被改成快捷方式病毒的样子，这台电脑可能已感染病毒",
         /* TX_USAGE_ERROR         */ "用法错误",
         /* TX_USAGE               */
         "用法：\n"
         "  quellibor status   [目标...]\n"
         "  quellibor immunize [--force] 目标... | --all-removable\n"
         "  quellibor remove   目标...\n"
-        "  quellibor watch    [--force]\n"
+        "  quellibor watch    " WATCH_OPTIONS "\n"
         "  quellibor repair   [--dry-run] 目标...\n"
         "选项：--json  --lang zh|en  " HELP_OPTION "  --version\n" TARGET_HELP
         "quellibor 命令 --help 显示该命令的用法和选项。\n",
@@ -74,10 +82,12 @@ const LanguageTexts CHINESE_TEXTS = {
         "不删除任何文件。\n"
         OPTIONS TARGET_HELP,
         /* TX_USAGE_WATCH         */
-        "用法：quellibor watch [--force]\n"
+        "用法：quellibor watch " WATCH_OPTIONS "\n"
         "免疫已插入的可移动磁盘，之后每插入一个就免疫一个，每个磁盘一行，直到按 Ctrl+C\n"
         "或收到终止信号。\n"
-        "  --force  删除挡路的Autorun.inf文件，与免疫时相同\n"
+        WATCH_ALARM
+        "  --force   删除挡路的Autorun.inf文件，与免疫时相同\n"
+        WATCH_REPAIR
         OPTIONS,
         /* TX_USAGE_REPAIR        */
         "用法：quellibor repair [--dry-run] 目标...\n"

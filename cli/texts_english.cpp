@@ -7,7 +7,15 @@
 #define REMOVABLE_DRIVES "every removable drive with a medium"
 #define REPAIR_WHERE ""
 #define HELP_OPTION "--help (/?)"
+#define WATCH_OPTIONS "[--force] [--repair]"
+#define WATCH_ALARM \
+  "Meanwhile their roots are watched: a stick that the shortcut worm rewrites while\n" \
+  "it is plugged in gets a line of its own, and the watch then ends with status 1.\n"
+#define WATCH_REPAIR "  --repair  repairs such a stick at once\n"
 #else
+#define WATCH_OPTIONS "[--force]"
+#define WATCH_ALARM ""
+#define WATCH_REPAIR ""
 #define TARGET_HELP "TARGET: a directory path, usually a mount point\n"
 #define LISTED_DRIVES "every file system mounted from a removable or USB device"
 #define REMOVABLE_DRIVES LISTED_DRIVES
@@ -48,13 +56,15 @@ const LanguageTexts ENGLISH_TEXTS = {
         /* TX_NO_HIDDEN_ENTRIES   */ "no hidden entries found",
         /* TX_PAYLOADS            */ "suspicious files",
         /* TX_BLANK_NAMES         */ "folders with blank names",
+        /* TX_INFECTED_HERE       */
+        "infected while plugged in: this computer may carry the shortcut worm",
         /* TX_USAGE_ERROR         */ "usage error",
         /* TX_USAGE               */
         "usage:\n"
         "  quellibor status   [TARGET...]\n"
         "  quellibor immunize [--force] TARGET... | --all-removable\n"
         "  quellibor remove   TARGET...\n"
-        "  quellibor watch    [--force]\n"
+        "  quellibor watch    " WATCH_OPTIONS "\n"
         "  quellibor repair   [--dry-run] TARGET...\n"
         "options: --json  --lang zh|en  " HELP_OPTION "  --version\n" TARGET_HELP
         "quellibor COMMAND --help tells that command's usage and options.\n",
@@ -77,10 +87,12 @@ const LanguageTexts ENGLISH_TEXTS = {
         "when Autorun.inf holds anything else.\n"
         OPTIONS TARGET_HELP,
         /* TX_USAGE_WATCH         */
-        "usage: quellibor watch [--force]\n"
+        "usage: quellibor watch " WATCH_OPTIONS "\n"
         "Immunizes the removable drives present, then each one plugged in, a line per\n"
         "drive, until Ctrl+C or a termination signal.\n"
-        "  --force  deletes an Autorun.inf file in the way, as for immunizing\n"
+        WATCH_ALARM
+        "  --force   deletes an Autorun.inf file in the way, as for immunizing\n"
+        WATCH_REPAIR
         OPTIONS,
         /* TX_USAGE_REPAIR        */
         "usage: quellibor repair [--dry-run] TARGET...\n"

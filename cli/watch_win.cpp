@@ -1,13 +1,18 @@
 // Listens for WM_DEVICECHANGE on a hidden top-level window: the system
 // broadcasts a volume's arrival only to top-level windows (a message-only
 // window hears nothing). Ctrl+C, a console close and WM_CLOSE end the loop
-// between drives, never inside one.
+// between drives, never inside one. The roots of the removable drives are
+// watched meanwhile: the alarm of a stick that the worm rewrites here comes
+// through the same loop.
 #include <windows.h>
 #include <dbt.h>
 
+#include "cli/cli_main.h"
 #include "cli/drives.h"
 #include "cli/output.h"
+#include "cli/repair_action.h"
 #include "cli/watch.h"
+#include "rootwatch/root_watch.h"
 
 namespace {
 
@@ -19,6 +24,17 @@ const Invocation* Watching = nullptr;
 HWND WatchWindow = nullptr;
 HANDLE Stopped = nullptr;  // set once the loop has ended
 volatile LONG StopAsked = 0;
+bool Alarmed = false;  // the watch then ends with status 1
+
+// A stick seen clean since it was plugged in has the worm's decoys now: its
+// line, and with --repair the repair's line after it.
+void OnWormCaught(char letter, const WormFindings& findings) {
+  Target target = ResolveTarget(std::string(1, letter));
+  PrintLine(OutcomeLine(InfectedHereOutcome(target, findings, Watching->language), Watching->json));
+  Alarmed = true;
+  if (Watching->options & OPT_REPAIR)
+    PrintLine(OutcomeLine(RepairTarget(target, false, Watching->language), Watching->json));
+}
 
 void ImmunizeAtStart() {
   for (const Target& target : DiscoverDrives(REMOVABLE_DRIVES)) {
@@ -39,12 +55,17 @@ void ImmunizeArrived(DWORD unitMask) {
 
 void OnDeviceChange(WPARAM event, LPARAM data) {
   const DEV_BROADCAST_HDR* header = (const DEV_BROADCAST_HDR*)data;
-  if (event != DBT_DEVICEARRIVAL || !header || header->dbch_size < sizeof(DEV_BROADCAST_VOLUME) ||
+  if (!header || header->dbch_size < sizeof(DEV_BROADCAST_VOLUME) ||
       header->dbch_devicetype != DBT_DEVTYP_VOLUME)
     return;
   const DEV_BROADCAST_VOLUME* volume = (const DEV_BROADCAST_VOLUME*)data;
   if (volume->dbcv_flags & DBTF_NET) return;
-  ImmunizeArrived(volume->dbcv_unitmask);
+  if (event == DBT_DEVICEARRIVAL) {
+    WatchRoots(volume->dbcv_unitmask);  // before immunizing changes the root
+    ImmunizeArrived(volume->dbcv_unitmask);
+  } else if (event == DBT_DEVICEREMOVECOMPLETE) {
+    ForgetRoots(volume->dbcv_unitmask);
+  }
 }
 
 LRESULT CALLBACK WatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -94,6 +115,7 @@ int RunWatch(const Invocation& invocation) {
   }
   SetConsoleCtrlHandler(OnConsoleControl, TRUE);
   PrintText(std::string(Text(invocation.language, TX_WATCHING)) + "\n", true);
+  if (StartRootWatch(OnWormCaught)) WatchRoots(ALL_DRIVE_LETTERS);
   ImmunizeAtStart();
   MSG message;
   while (!StopAsked && GetMessageW(&message, nullptr, 0, 0) > 0) {
@@ -101,5 +123,5 @@ int RunWatch(const Invocation& invocation) {
     DispatchMessageW(&message);
   }
   SetEvent(Stopped);
-  return 0;
+  return Alarmed ? EXIT_FAILED : 0;
 }

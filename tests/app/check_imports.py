@@ -27,6 +27,7 @@ KNOWN_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll", "advapi32
 WINDOWS7_EXPORTS = {
     "kernel32.dll": """
         AddVectoredExceptionHandler CloseHandle CreateDirectoryA CreateEventW GetConsoleMode GetUserDefaultUILanguage
+        CancelIo CreateThread GetOverlappedResult ReadDirectoryChangesW SetThreadErrorMode
         SetConsoleCtrlHandler CreateDirectoryW CreateEventA CreateFileA
         CreateFileW CreateProcessA CreateProcessW CreateSemaphoreA DeleteCriticalSection DeleteFileA DeleteFileW
         DuplicateHandle EnterCriticalSection ExitProcess FindClose FindFirstFileA FindFirstFileW FindNextFileA
@@ -50,6 +51,7 @@ WINDOWS7_EXPORTS = {
     """,
     "user32.dll": """
         AppendMenuA CreatePopupMenu DestroyMenu TrackPopupMenu CreateWindowExW DefWindowProcW DispatchMessageW GetMessageW PostMessageW RegisterClassW
+        MsgWaitForMultipleObjectsEx PeekMessageW RegisterDeviceNotificationW UnregisterDeviceNotification
         AdjustWindowRectEx BeginPaint CallWindowProcA CreateWindowExA DefWindowProcA DestroyIcon DestroyWindow
         DispatchMessageA DrawFocusRect DrawTextA DrawTextW EndPaint EnumChildWindows FillRect FrameRect
         GetClassInfoExA GetClassNameA GetClientRect GetCursorPos GetDC GetFocus GetKeyState GetMessageA
