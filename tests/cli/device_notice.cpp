@@ -1,6 +1,7 @@
 // Sends the watch window what the system sends on a plugged drive, from
 // another process, as the system would:
 //   device_notice arrive LETTERS   DBT_DEVICEARRIVAL for a volume with these letters
+//   device_notice remove LETTERS   DBT_DEVICEREMOVECOMPLETE for them: the sticks were pulled out
 //   device_notice malformed        device messages a sound listener must ignore
 //   device_notice close            WM_CLOSE, a termination request
 // Exits 0 when the window was found and every message was delivered.
@@ -56,9 +57,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (std::strcmp(argv[1], "close") == 0) return PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 1;
-  if (std::strcmp(argv[1], "arrive") == 0 && argc == 3) {
+  bool arrive = std::strcmp(argv[1], "arrive") == 0;
+  if ((arrive || std::strcmp(argv[1], "remove") == 0) && argc == 3) {
     DEV_BROADCAST_VOLUME volume = Volume(MaskOf(argv[2]));
-    return Send(window, DBT_DEVICEARRIVAL, (LPARAM)&volume) ? 0 : 1;
+    return Send(window, arrive ? DBT_DEVICEARRIVAL : DBT_DEVICEREMOVECOMPLETE, (LPARAM)&volume) ? 0 : 1;
   }
   if (std::strcmp(argv[1], "malformed") == 0 && argc == 3) {
     DWORD mask = MaskOf(argv[2]);

@@ -129,10 +129,12 @@ class RepairMenuTests(e2e.QuelliborTest, RepairChecks):
     def setUp(self):
         # The run maps k: to a folder of its own; the slot's link comes back after it.
         self.addCleanup(e2e.map_drive, LETTER, SLOT)
-        super().setUp()
 
     def plug_stick(self, variant, hidden):
-        make_stick(LETTER, variant)
+        # Made before the window starts, as if elsewhere: a stick that the
+        # worm rewrites while the window watches it raises the alarm.
+        self.app = e2e.Quellibor(LETTER, prepare=lambda run: make_stick(LETTER, variant))
+        self.addCleanup(self.app.close)
         self.assertEqual(dos_marks(self.drive_path(hidden)), HIDDEN | SYSTEM)
 
     def choose_repair(self, open_menu, screenshot=None):

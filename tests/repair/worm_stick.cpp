@@ -3,6 +3,7 @@
 //   worm_stick link FILE.lnk TARGET [ARGUMENTS [WORKING_DIR]]
 //   worm_stick make ROOT        (ROOT such as k:; a decoy beside each hidden entry)
 //   worm_stick make-folder ROOT (everything in one folder of a blank name)
+//   worm_stick hide PATH        marks PATH hidden and system, as the worm hides an entry
 // Prints one line per failed step and exits 1 when any failed.
 #include <windows.h>
 #include <objbase.h>
@@ -19,8 +20,11 @@ int wmain(int argc, wchar_t** argv) {
     ok = WriteShortcut(argv[2], argv[3], argc > 4 ? argv[4] : L"", argc > 5 ? argv[5] : L"");
   } else if ((command == L"make" || command == L"make-folder") && argc == 3) {
     ok = MakeStick(argv[2], command == L"make" ? WORM_STICK : FOLDER_STICK) == 0;
+  } else if (command == L"hide" && argc == 3) {
+    ok = SetFileAttributesW(argv[2], FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM) != 0;
   } else {
-    std::printf("usage: worm_stick link FILE.lnk TARGET [ARGUMENTS [WORKING_DIR]] | make ROOT | make-folder ROOT\n");
+    std::printf("usage: worm_stick link FILE.lnk TARGET [ARGUMENTS [WORKING_DIR]] | make ROOT | make-folder ROOT"
+                " | hide PATH\n");
     return 2;
   }
   CoUninitialize();

@@ -1,0 +1,88 @@
+// The watch's decisions without a window: when a burst of changes has
+// settled, and which inspection after plugging raises the alarm.
+#include <string>
+
+#include "gtest/gtest.h"
+#include "rootwatch/alarm_rule.h"
+#include "rootwatch/settle.h"
+
+namespace {
+
+// One inspection by letter: C clean, H hidden entries without a decoy,
+// D decoys (the worm's pattern), U a root that could not be read.
+WormFindings Inspection(char kind) {
+  WormFindings findings{FE_OK, {}, {}, {}};
+  if (kind == 'U') findings.cause = FileResult(FE_NOT_READY, 21);
+  if (kind == 'H' || kind == 'D') findings.hidden = {{"Photos", 0x6}};
+  if (kind == 'D') {
+    findings.decoys = {{"Photos.lnk", 0x20}};
+    findings.payloads = {{"x.vbs", 0x6}};
+  }
+  return findings;
+}
+
+struct AlarmCase {
+  const char* inspections;  // the first one right after plugging
+  const char* alarms;       // A where the alarm goes off, - elsewhere
+  const char* why;
+};
+
+const AlarmCase ALARM_CASES[] = {
+    {"CD", "-A", "clean at plugging, decoys later: infected here"},
+    {"CDDCD", "-A---", "once per plugging, however often it changes"},
+    {"D", "-", "decoys at plugging: infected elsewhere"},
+    {"DDD", "---", "still the decoys it came with"},
+    {"DCD", "--A", "seen clean after a repair here, then rewritten"},
+    {"CHH", "---", "hidden entries without decoys are no worm's pattern"},
+    {"HD", "-A", "hidden at plugging without decoys, decoys later"},
+    {"UD", "--", "unreadable at plugging: never seen clean"},
+    {"UCD", "--A", "the first readable inspection counts"},
+    {"CUD", "--A", "an unreadable moment in between changes nothing"},
+};
+
+TEST(AlarmRule, RaisesOnceWhenASticksSeenCleanTurnsIntoTheWormsPattern) {
+  for (const AlarmCase& c : ALARM_CASES) {
+    DriveHistory history = NEW_DRIVE;
+    std::string alarms;
+    for (const char* kind = c.inspections; *kind; ++kind)
+      alarms += TakeInspection(&history, Inspection(*kind)) ? 'A' : '-';
+    EXPECT_EQ(alarms, c.alarms) << c.inspections << ": " << c.why;
+  }
+}
+
+TEST(AlarmRule, APluggedInAgainStickStartsOver) {
+  DriveHistory history = NEW_DRIVE;
+  ASSERT_FALSE(TakeInspection(&history, Inspection('C')));
+  ASSERT_TRUE(TakeInspection(&history, Inspection('D')));
+  history = NEW_DRIVE;  // pulled out and plugged in again, repaired elsewhere
+  EXPECT_FALSE(TakeInspection(&history, Inspection('C')));
+  EXPECT_TRUE(TakeInspection(&history, Inspection('D')));
+}
+
+struct SettleCase {
+  std::vector<unsigned long> changes;  // ticks of the changes of one burst
+  unsigned long now;
+  unsigned long expected;
+  const char* why;
+};
+
+TEST(Settle, DueHalfASecondAfterTheLastChangeOfABurst) {
+  const SettleCase cases[] = {
+      {{}, 1000, NOT_DUE, "nothing changed: no wake-up"},
+      {{1000}, 1000, SETTLE_MS, "just changed"},
+      {{1000}, 1499, 1, "a moment before"},
+      {{1000}, 1500, 0, "settled"},
+      {{1000}, 90000, 0, "long settled"},
+      {{1000, 1300, 1700}, 2000, 200, "each change of the burst starts the wait again"},
+      {{1000, 1300, 1700}, 2200, 0, "settled after the last"},
+      {{0xFFFFFF00ul}, 0x000000F4ul, 0, "across the wrap-around of the ticks"},
+      {{0xFFFFFF00ul}, 0x00000010ul, SETTLE_MS - 0x110, "not yet, across the wrap-around"},
+  };
+  for (const SettleCase& c : cases) {
+    Settle settle = SETTLED;
+    for (unsigned long tick : c.changes) NoteChange(&settle, tick);
+    EXPECT_EQ(MsUntilSettled(settle, c.now), c.expected) << c.why;
+  }
+}
+
+}  // namespace
