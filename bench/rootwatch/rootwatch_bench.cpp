@@ -142,6 +142,8 @@ int wmain(int argc, wchar_t** argv) {
     return 1;
   }
 
+  double startUser, startKernel;
+  CpuTimes(watch.hProcess, &startUser, &startKernel);
   std::vector<double> latencies;
   for (int run = 0; run < RUNS; ++run) {
     Notice(window, DBT_DEVICEREMOVECOMPLETE, letter);
@@ -172,6 +174,8 @@ int wmain(int argc, wchar_t** argv) {
   printf("  last write to the alarm line, median of %d:  %7.1f ms  (fastest %.1f, slowest %.1f;\n", RUNS, median,
          sorted.front(), sorted.back());
   printf("                                               the settle time alone is 500 ms)\n");
+  printf("  CPU time of the watch over the %d rewrites (plug, immunize, inspections):\n", RUNS);
+  printf("                                          %9.1f ms\n", (user0 - startUser) + (kernel0 - startKernel));
   printf("  CPU time of the watch over a minute with nothing changing, sticks in e: f: g: watched:\n");
   printf("                                          %9.1f ms  (user %.1f, kernel %.1f)\n",
          (user1 - user0) + (kernel1 - kernel0), user1 - user0, kernel1 - kernel0);
