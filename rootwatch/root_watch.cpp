@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "rootwatch/alarm_rule.h"
 #include "rootwatch/root_watch.h"
@@ -110,7 +111,7 @@ void Inspect(int index) {
   root.settle = SETTLED;
   WormFindings findings = InspectRoot(std::string(1, LetterOf(index)) + ":");
   if (!TakeInspection(&root.history, findings)) return;
-  Caught* caught = new Caught{LetterOf(index), findings};
+  Caught* caught = new Caught{LetterOf(index), std::move(findings)};
   if (!PostMessageW(Receiver, CAUGHT_MESSAGE, 0, (LPARAM)caught)) delete caught;
 }
 
