@@ -68,13 +68,14 @@ void ReadChanges(Root& root) {
 bool OpenRoot(int index) {
   Root& root = Roots[index];
   if (!root.overlapped.hEvent) root.overlapped.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (!root.overlapped.hEvent) return false;
   wchar_t path[] = L"\\\\?\\A:\\";
   path[4] = (wchar_t)(L'A' + index);
   // Shared every way: the owner and the worm alike go on using the stick.
   root.directory = CreateFileW(path, FILE_LIST_DIRECTORY,
                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
-  if (root.directory == INVALID_HANDLE_VALUE || !root.overlapped.hEvent) return false;
+  if (root.directory == INVALID_HANDLE_VALUE) return false;
   root.lastDirectory = root.directory;
   DEV_BROADCAST_HANDLE filter = {};
   filter.dbch_size = sizeof filter;
