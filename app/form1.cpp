@@ -1,6 +1,9 @@
 #include "app/form1.h"
 
 #include "app/form1_layout.h"
+#include "app/form1_settings.h"
+#include "app/form1_tray.h"
+#include "app/single_copy.h"
 
 HWND Form1;
 HWND Check1, Text1, Command1, Drive1;
@@ -20,10 +23,16 @@ HWND CreateForm1(HINSTANCE instance)
     return Form1;
 }
 
-int RunQuellibor(HINSTANCE instance)
+int RunQuellibor(HINSTANCE instance, bool trayStart)
 {
     if (!CreateForm1(instance)) return 1;
+    PublishWindow(Form1);
+    Form_Prepare(Form1);
     StartWatchingRoots();
-    Form_Show(Form1);
-    return Form_RunMessageLoop(Form1);
+    // An icon that the notification area cannot take yet comes with TaskbarCreated.
+    if (!(trayStart && AutoImmunizeOn)) Form_Show(Form1);
+    ImmunizePresentSticks();
+    int exitCode = Form_RunMessageLoop(Form1);
+    RemoveTrayIcon();  // the window is gone: its icon goes with it
+    return exitCode;
 }

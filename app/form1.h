@@ -16,7 +16,9 @@ extern LabelId Label1, Label2, Label3, Label4, Label5, Label6, Label7;
 HWND CreateForm1(HINSTANCE instance);
 
 // Creates, shows and runs Form1 until it is closed; returns the exit code.
-int RunQuellibor(HINSTANCE instance);
+// With trayStart and 插入时自动免疫 on, the window starts hidden behind its
+// notification icon.
+int RunQuellibor(HINSTANCE instance, bool trayStart);
 
 // Opens the distributor's home page in the browser.
 void Com123();
@@ -26,6 +28,7 @@ void AppendToLog(const std::string& lineUtf8);
 
 void Form_Load(HWND form);
 void Form_DeviceChange(VolumeChange change, unsigned long unitMask);
+bool Form_Message(HWND form, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 void Command1_Click();
 void Label1_Click();
 void Label2_Click();
@@ -48,3 +51,11 @@ std::string DescribeDriveState(char letter);
 void RemoveImmunity_Click();
 void OpenDrive_Click();
 void RepairHidden_Click();
+
+// Automatic immunizing (while 插入时自动免疫 is on): a drive announced as
+// plugged in, after its line; the removable drives with a medium at start.
+void AutoImmunizeArrived(char letter);
+void ImmunizePresentSticks();
+// Appends a line to the log and, while Form1 is hidden, shows it as a
+// balloon of the notification icon.
+void LogAndNotify(const std::string& lineUtf8);

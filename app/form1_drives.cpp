@@ -65,7 +65,10 @@ void Form_DeviceChange(VolumeChange change, unsigned long unitMask)
     char current = DriveList_CurrentLetter(Drive1);
     DriveList_Refresh(Drive1);
     const char* text = change == VolumeArrived ? DRIVE_ARRIVED_TEXT : DRIVE_REMOVED_TEXT;
-    for (char letter : letters) AppendToLog(text + RootOf(letter) + LOG_LINE_END);
+    for (char letter : letters) {
+        AppendToLog(text + RootOf(letter) + LOG_LINE_END);
+        if (change == VolumeArrived) AutoImmunizeArrived(letter);
+    }
     if (change == VolumeArrived)
         SelectArrivedDrive(letters);
     else if (current && letters.find(AsciiLower(current)) != std::string::npos)

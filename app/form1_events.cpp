@@ -3,6 +3,7 @@
 
 #include "app/form1.h"
 #include "app/form1_layout.h"
+#include "app/form1_settings.h"
 #include "app/immunize_drive.h"
 #include "app/texts.h"
 #include "text/win_text.h"
@@ -32,12 +33,14 @@ static std::string SelectedDriveLetter()
 }
 
 // The one hand-over to the skin engine; its result is not needed. The
-// benchmark's plain build (QUELLIBOR_NO_SKIN) leaves it out.
+// benchmark's plain build (QUELLIBOR_NO_SKIN) leaves it out. Then the
+// settings, read before the window is first shown.
 void Form_Load(HWND)
 {
 #ifndef QUELLIBOR_NO_SKIN
     SkinWindow(Form1);
 #endif
+    InitSettings();
 }
 
 void Command1_Click()

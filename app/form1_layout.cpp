@@ -9,7 +9,7 @@ static const FontDef Command1Font = {UI_FONT_FACE, 120, true, Gb2312Charset};
 static const FontDef Label4Font = {UI_FONT_FACE, 105, false, Gb2312Charset};
 
 const FormDef Form1Def = {FORM1_CAPTION, 6375, 3195, APP_ICON_ID,
-                          {UI_FONT_FACE, 90, false, Gb2312Charset}, Form_Load, Form_DeviceChange};
+                          {UI_FONT_FACE, 90, false, Gb2312Charset}, Form_Load, Form_DeviceChange, Form_Message};
 
 // Positions and sizes in twips (15 per pixel at 96 dpi). Ids start above
 // IDOK and IDCANCEL, so that Enter and Esc press nothing from anywhere.

@@ -63,3 +63,18 @@
 #define STATE_AUTORUN_FILE_TEXT   "有Autorun.inf文件"
 #define STATE_NOT_IMMUNIZED_TEXT  "未免疫"
 #define STATE_UNREADABLE_TEXT     "无法读取"
+
+// Automatic protection: the lines of a stick handled without a click (the
+// drive letter comes first), the settings' menu items, the notification
+// icon's tooltip, menu and balloon title, and the lines of a setting that
+// could not be changed.
+#define AUTO_ALREADY_TEXT      "盘已免疫"
+#define AUTO_AUTORUN_FILE_TEXT "盘有Autorun.inf文件，未自动免疫"
+#define AUTO_IMMUNIZE_ITEM     "插入时自动免疫(&I)"
+#define START_AT_LOGON_ITEM    "开机时启动(&B)"
+#define SHOW_WINDOW_ITEM       "显示窗口(&W)"
+#define EXIT_ITEM              "退出(&X)"
+#define TRAY_TOOLTIP           "Quellibor：插入时自动免疫"
+#define BALLOON_TITLE          "Quellibor"
+#define SETTING_NOT_SAVED_LINE "设置未能保存：无法写入注册表" LOG_LINE_END
+#define START_FROM_REMOVABLE_REFUSED_LINE "程序在可移动磁盘上，下次开机时可能不在，未设为开机时启动" LOG_LINE_END

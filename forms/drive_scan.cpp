@@ -26,6 +26,12 @@ static DriveKind KindOfType(UINT type)
     return UnknownDrive;
 }
 
+DriveKind ReadDriveKind(char letter)
+{
+    char root[] = {letter, ':', '\\', '\0'};
+    return KindOfType(GetDriveTypeA(root));
+}
+
 // Every letter is asked: under Wine GetLogicalDrives keeps the drives that
 // were there when Wine started, while GetDriveType sees a drive mapped or
 // removed since, as it does on Windows.

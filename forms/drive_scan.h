@@ -14,5 +14,8 @@ void ReadDriveDetails(DriveInfo& drive, DriveStateDescriber describe);
 // Reads the states of drives already read, without their labels again.
 void ReadDriveStates(std::vector<DriveInfo>& drives, DriveStateDescriber describe);
 
+// The kind of the drive of that letter now, as the list reads it.
+DriveKind ReadDriveKind(char letter);
+
 // The process's current drive letter, lower case, or 0 (a UNC directory).
 char CurrentDriveLetter();

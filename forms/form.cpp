@@ -51,8 +51,19 @@ static void OnFormDpiChanged(HWND form, WPARAM wParam, LPARAM lParam)
     LayOutForm(form, LOWORD(wParam), (const RECT*)lParam);
 }
 
+// The application's handler sees each message first; WM_NCDESTROY is the
+// toolkit's own, so that the form's state is always freed.
+static bool OfferToApplication(HWND form, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    FormState* state = GetFormState(form);
+    return state && state->onMessage && message != WM_NCDESTROY &&
+           state->onMessage(form, message, wParam, lParam, result);
+}
+
 static LRESULT CALLBACK FormProc(HWND form, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    LRESULT result = 0;
+    if (OfferToApplication(form, message, wParam, lParam, &result)) return result;
     switch (message) {
     case WM_PAINT:
         PaintFormLabels(form);
@@ -138,6 +149,7 @@ HWND Form_Create(HINSTANCE instance, const FormDef& def)
     state->smallIcon = state->bigIcon = nullptr;
     state->onLoad = def.onLoad;
     state->onDeviceChange = def.onDeviceChange;
+    state->onMessage = def.onMessage;
     state->loaded = false;
     state->lastFocus = nullptr;
     state->toolTip = nullptr;
@@ -158,7 +170,7 @@ static void CentreOnScreen(HWND form)
     SetWindowPos(form, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Form_Show(HWND form)
+void Form_Prepare(HWND form)
 {
     FormState* state = GetFormState(form);
     if (state && !state->loaded) {
@@ -166,6 +178,11 @@ void Form_Show(HWND form)
         if (state->onLoad) state->onLoad(form);
         CentreOnScreen(form);
     }
+}
+
+void Form_Show(HWND form)
+{
+    Form_Prepare(form);
     ShowWindow(form, SW_SHOWNORMAL);
     UpdateWindow(form);
 }

@@ -16,6 +16,11 @@ typedef void (*LoadEvent)(HWND form);
 enum VolumeChange { VolumeArrived, VolumeRemoved };
 typedef void (*VolumeChangeEvent)(VolumeChange change, unsigned long unitMask);
 
+// Any message of the form, offered to the application before the toolkit
+// handles it (system menu commands, notification icon messages). Returns
+// true when it used the message up, with the answer in *result.
+typedef bool (*FormMessageEvent)(HWND form, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+
 struct FormDef {
     const char* caption;     // UTF-8
     int clientWidthTwips;
@@ -24,13 +29,17 @@ struct FormDef {
     FontDef font;            // for the form and every control without its own
     LoadEvent onLoad;        // raised once, before the form is first shown; may be null
     VolumeChangeEvent onDeviceChange;  // volumes that arrived or went; may be null
+    FormMessageEvent onMessage;        // may be null
 };
 
 // Creates the form hidden; add its controls and labels, then Form_Show.
 HWND Form_Create(HINSTANCE instance, const FormDef& def);
 
-// Raises the load event (the first time only), centres the form on the
-// screen and shows it normally.
+// Raises the load event (the first time only) and centres the form on the
+// screen, leaving it hidden.
+void Form_Prepare(HWND form);
+
+// Prepares the form, then shows it normally.
 void Form_Show(HWND form);
 
 // Runs the message loop until the form is destroyed; returns the exit code.

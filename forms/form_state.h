@@ -48,6 +48,7 @@ struct FormState {
     std::vector<FormControl> controls;
     LoadEvent onLoad;
     VolumeChangeEvent onDeviceChange;
+    FormMessageEvent onMessage;
     bool loaded;
     HWND lastFocus;        // restored when the form is activated again
     HWND toolTip;          // created with the first label that has a tooltip

@@ -48,6 +48,7 @@ WINDOWS7_EXPORTS = {
         SetThreadPriority SetUnhandledExceptionFilter Sleep SuspendThread TlsAlloc TlsFree TlsGetValue
         TlsSetValue TryEnterCriticalSection VirtualProtect VirtualQuery WaitForMultipleObjects
         WaitForSingleObject WideCharToMultiByte WriteConsoleW WriteFile
+        CreateFileMappingW MapViewOfFile
     """,
     "user32.dll": """
         AppendMenuA CreatePopupMenu DestroyMenu TrackPopupMenu CreateWindowExW DefWindowProcW DispatchMessageW GetMessageW PostMessageW RegisterClassW
@@ -62,14 +63,19 @@ WINDOWS7_EXPORTS = {
         PtInRect RedrawWindow RegisterClassExA ReleaseCapture ReleaseDC RemovePropA ScreenToClient
         SendMessageA SetCapture SetCursor SetFocus SetPropA SetTimer SetWindowLongA SetWindowPos SetWindowRgn
         SetWindowTextA ShowWindow TrackMouseEvent TranslateMessage UpdateWindow
+        AllowSetForegroundWindow CheckMenuItem GetSystemMenu IsIconic RegisterWindowMessageA
+        SendMessageTimeoutW SetForegroundWindow SetMenuDefaultItem
     """,
     "gdi32.dll": """
         GdiAlphaBlend GetTextExtentPoint32W BitBlt CreateCompatibleBitmap CreateCompatibleDC CreateDCA CreateFontA CreateRoundRectRgn
         CreateSolidBrush DeleteDC DeleteObject GetBkColor GetDeviceCaps GetObjectA SelectObject SetBkColor
         SetBkMode SetPixel SetTextColor StretchBlt
     """,
-    "shell32.dll": "CommandLineToArgvW ShellExecuteA ShellExecuteW",
-    "advapi32.dll": "RegCloseKey RegOpenKeyExA RegQueryValueExA",
+    "shell32.dll": "CommandLineToArgvW ShellExecuteA ShellExecuteW Shell_NotifyIconW",
+    "advapi32.dll": """
+        RegCloseKey RegOpenKeyExA RegQueryValueExA RegCreateKeyExW RegDeleteValueW RegOpenKeyExW
+        RegQueryValueExW RegSetValueExW
+    """,
     "ole32.dll": "CoInitialize CoInitializeEx CoUninitialize",
     "msvcrt.dll": """
         __winitenv __getmainargs __initenv __lconv_init __mb_cur_max __p__acmdln __p__commode __p__environ __p__fmode

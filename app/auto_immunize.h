@@ -1,0 +1,23 @@
+// Automatic immunizing of a stick plugged in: which drives it touches, the
+// one run of the core it makes, and the window's line for its outcome.
+#pragma once
+#include <string>
+
+#include "forms/drive_entries.h"
+#include "immunity/immunize.h"
+
+// Removable drives only: fixed, network, CD and RAM drives are never touched.
+bool IsAutoImmunized(DriveKind kind);
+
+// The command line's rules: an immunized stick stays as it is, a half-made
+// tree is completed, an Autorun.inf file is left where it is.
+extern const ImmunizeOptions AUTO_RUN;
+
+// The log line (UTF-8, CR LF included) for an automatic run's outcome. A
+// directory that was already there when the run made it was made by
+// another copy of the tool meanwhile: the stick counts as immunized.
+std::string AutoImmunizeLine(const std::string& driveLetter, const ImmunizeOutcome& outcome);
+
+// Runs the core on root for a drive of that kind and words the outcome;
+// "" for a kind that is not touched.
+std::string AutoImmunizeDrive(const std::string& driveLetter, const std::string& root, DriveKind kind);

@@ -1,0 +1,54 @@
+// Form1's automatic immunizing: each removable drive announced as plugged
+// in, and each present with a medium when the window starts, while
+// 插入时自动免疫 is on.
+#include <windows.h>
+
+#include <string>
+
+#include "app/auto_immunize.h"
+#include "app/form1.h"
+#include "app/form1_settings.h"
+#include "app/form1_tray.h"
+#include "forms/controls.h"
+#include "forms/drive_scan.h"
+
+// No "insert a disk" box for an empty card-reader slot.
+const UINT QuietErrorMode = SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX;
+
+void LogAndNotify(const std::string& lineUtf8)
+{
+    AppendToLog(lineUtf8);
+    if (!IsWindowVisible(Form1)) ShowTrayBalloon(lineUtf8);
+}
+
+static void ImmunizeDriveOfKind(char letter, DriveKind kind)
+{
+    std::string driveLetter(1, letter);
+    std::string line = AutoImmunizeDrive(driveLetter, driveLetter + ":", kind);
+    if (line.empty()) return;
+    LogAndNotify(line);
+    DriveList_RefreshDrive(Drive1, letter);
+}
+
+void AutoImmunizeArrived(char letter)
+{
+    if (AutoImmunizeOn) ImmunizeDriveOfKind(letter, ReadDriveKind(letter));
+}
+
+static bool HasMedium(char letter)
+{
+    char root[] = {letter, ':', '\\', '\0'};
+    UINT oldMode = SetErrorMode(QuietErrorMode);
+    bool present = GetFileAttributesA(root) != INVALID_FILE_ATTRIBUTES;
+    SetErrorMode(oldMode);
+    return present;
+}
+
+void ImmunizePresentSticks()
+{
+    if (!AutoImmunizeOn) return;
+    for (char letter = 'a'; letter <= 'z'; ++letter) {
+        DriveKind kind = ReadDriveKind(letter);
+        if (IsAutoImmunized(kind) && HasMedium(letter)) ImmunizeDriveOfKind(letter, kind);
+    }
+}

@@ -1,0 +1,56 @@
+// Form1's messages beyond the toolkit's: its settings' system menu items,
+// minimizing to the notification icon, the icon's events, Explorer starting
+// again, and a later copy of the program handing over to this one.
+#include <windows.h>
+
+#include "app/form1.h"
+#include "app/form1_settings.h"
+#include "app/form1_tray.h"
+#include "app/single_copy.h"
+
+// The low four bits of a system command are the system's own.
+const WPARAM SystemCommandMask = 0xFFF0;
+
+static bool OnSystemCommand(WPARAM command)
+{
+    command &= SystemCommandMask;
+    if (command == SC_MINIMIZE && TrayIconShown()) {
+        HideForm1ToTray();
+        return true;
+    }
+    return RunSettingsCommand((UINT)command);
+}
+
+// Minimized some other way (the desktop shown, say): into the tray as well.
+static void OnSize(WPARAM kind)
+{
+    if (kind == SIZE_MINIMIZED && TrayIconShown()) HideForm1ToTray();
+}
+
+static UINT TaskbarCreatedMessage()
+{
+    static UINT message = RegisterWindowMessageA("TaskbarCreated");
+    return message;
+}
+
+bool Form_Message(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    switch (message) {
+    case WM_SYSCOMMAND:
+        return OnSystemCommand(wParam);
+    case WM_SIZE:
+        OnSize(wParam);
+        return false;
+    case TRAY_CALLBACK_MESSAGE:
+        OnTrayCallback(wParam, lParam);
+        return true;
+    }
+    if (message == TaskbarCreatedMessage()) {
+        OnTaskbarCreated();
+    } else if (message == HandOverMessage()) {
+        RestoreForm1();
+        *result = HAND_OVER_ANSWER;
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,134 @@
+#include "app/form1_tray.h"
+
+#include "app/form1.h"
+#include "app/form1_settings.h"
+#include "app/resource_ids.h"
+#include "app/texts.h"
+#include "text/win_text.h"
+
+BOOL(WINAPI* NotifyIconCall)(DWORD message, PNOTIFYICONDATAW data) = Shell_NotifyIconW;
+
+static HICON TrayIcon;      // the icon's image while it is wanted
+static bool IconAdded;      // the notification area holds it
+
+static NOTIFYICONDATAW IconData(UINT flags)
+{
+    NOTIFYICONDATAW data = {};
+    data.cbSize = sizeof data;
+    data.hWnd = Form1;
+    data.uID = TRAY_ICON_ID;
+    data.uFlags = flags;
+    return data;
+}
+
+// Copies UTF-8 text into a fixed field of NOTIFYICONDATAW, cut to fit.
+template <size_t N>
+static void CopyText(wchar_t (&field)[N], const std::string& textUtf8)
+{
+    std::wstring text = WideFromUtf8(textUtf8);
+    size_t length = text.size() < N - 1 ? text.size() : N - 1;
+    text.copy(field, length);
+    field[length] = L'\0';
+}
+
+// Version 4: a left click comes as NIN_SELECT, Enter or space on the icon
+// as NIN_KEYSELECT, a right click, Shift+F10 or the menu key as WM_CONTEXTMENU.
+static void AddIcon()
+{
+    NOTIFYICONDATAW data = IconData(NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP);
+    data.uCallbackMessage = TRAY_CALLBACK_MESSAGE;
+    data.hIcon = TrayIcon;
+    CopyText(data.szTip, TRAY_TOOLTIP);
+    IconAdded = NotifyIconCall(NIM_ADD, &data) != FALSE;
+    data.uVersion = NOTIFYICON_VERSION_4;
+    if (IconAdded) NotifyIconCall(NIM_SETVERSION, &data);
+}
+
+void ShowTrayIcon()
+{
+    if (TrayIcon) return;
+    HINSTANCE instance = (HINSTANCE)GetWindowLongPtrA(Form1, GWLP_HINSTANCE);
+    TrayIcon = (HICON)LoadImageA(instance, MAKEINTRESOURCEA(APP_ICON_ID), IMAGE_ICON,
+                                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0);
+    AddIcon();
+}
+
+void RemoveTrayIcon()
+{
+    if (!TrayIcon) return;
+    NOTIFYICONDATAW data = IconData(0);
+    NotifyIconCall(NIM_DELETE, &data);
+    DestroyIcon(TrayIcon);
+    TrayIcon = nullptr;
+    IconAdded = false;
+}
+
+bool TrayIconShown()
+{
+    return IconAdded;
+}
+
+void OnTaskbarCreated()
+{
+    if (TrayIcon) AddIcon();
+}
+
+void ShowTrayBalloon(const std::string& lineUtf8)
+{
+    if (!IconAdded) return;
+    NOTIFYICONDATAW data = IconData(NIF_INFO);
+    std::string text = lineUtf8;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    CopyText(data.szInfo, text);
+    CopyText(data.szInfoTitle, BALLOON_TITLE);
+    data.dwInfoFlags = NIIF_INFO;
+    NotifyIconCall(NIM_MODIFY, &data);
+}
+
+void HideForm1ToTray()
+{
+    ShowWindow(Form1, SW_HIDE);
+}
+
+void RestoreForm1()
+{
+    ShowWindow(Form1, IsIconic(Form1) ? SW_RESTORE : SW_SHOW);
+    SetForegroundWindow(Form1);
+}
+
+// The menu's items; the settings' share their numbers with the system menu's.
+static void AppendTrayItem(HMENU menu, UINT id, const char* textUtf8, bool checked)
+{
+    AppendMenuA(menu, MF_STRING | (checked ? MF_CHECKED : MF_UNCHECKED), id, AnsiFromUtf8(textUtf8).c_str());
+}
+
+static void ShowTrayMenu(POINT at)
+{
+    HMENU menu = CreatePopupMenu();
+    if (!menu) return;
+    AppendTrayItem(menu, SHOW_WINDOW_COMMAND, SHOW_WINDOW_ITEM, false);
+    AppendTrayItem(menu, AUTO_IMMUNIZE_COMMAND, AUTO_IMMUNIZE_ITEM, AutoImmunizeOn);
+    AppendTrayItem(menu, START_AT_LOGON_COMMAND, START_AT_LOGON_ITEM, StartAtLogonOn());
+    AppendTrayItem(menu, EXIT_COMMAND, EXIT_ITEM, false);
+    SetMenuDefaultItem(menu, SHOW_WINDOW_COMMAND, FALSE);
+    // Without the foreground the menu would stay open when the user clicks
+    // elsewhere; the message after it lets the menu close at once.
+    SetForegroundWindow(Form1);
+    UINT chosen = (UINT)TrackPopupMenu(menu, TPM_RIGHTBUTTON | TPM_RETURNCMD, at.x, at.y, 0, Form1, nullptr);
+    PostMessageA(Form1, WM_NULL, 0, 0);
+    DestroyMenu(menu);
+    RunSettingsCommand(chosen);
+}
+
+void OnTrayCallback(WPARAM anchor, LPARAM event)
+{
+    switch (LOWORD(event)) {
+    case NIN_SELECT:
+    case NIN_KEYSELECT:
+        RestoreForm1();
+        break;
+    case WM_CONTEXTMENU:
+        ShowTrayMenu({(short)LOWORD(anchor), (short)HIWORD(anchor)});
+        break;
+    }
+}
