@@ -1,0 +1,142 @@
+// Automatic immunizing natively, on real folders through the POSIX file
+// layer: each drive kind and root state to the line logged and the files
+// left, and a stick that another copy of the tool immunizes meanwhile.
+#include <set>
+#include <string>
+
+#include "app/auto_immunize.h"
+#include "fileio/file_layer.h"
+#include "fileio/posix_files.h"
+#include "gtest/gtest.h"
+#include "tests/immunize/expected_bytes.h"
+#include "tests/immunize/host_tree.h"
+
+namespace {
+
+const char PAGE_NAME[] =
+    "\xE7\xA3\x81\xE7\x9B\x98\xE5\x85\x8D\xE7\x96\xAB\xE6\x88\x90\xE5\x8A\x9F\xEF\xBC\x81.html";
+const std::string PAGE = std::string("Autorun.inf/Con/") + PAGE_NAME;
+const std::set<std::string> IMMUNIZED = {"Autorun.inf/", "Autorun.inf/Con/", PAGE};
+const std::string AUTORUN_BYTES = "[autorun]\r\nopen=worm.exe\r\n";
+
+enum Fixture { EMPTY, HALF_MADE, IMMUNIZED_TREE, AUTORUN_FILE, MISSING_ROOT };
+
+class AutoImmunize : public ::testing::Test {
+ protected:
+  void SetUp() override { root_ = MakeTempFolder(); ASSERT_FALSE(root_.empty()); }
+  void TearDown() override {
+    MapDriveToFolder('e', "");
+    RemoveTree(root_);
+    UseFileLayer(nullptr);
+  }
+
+  // The root as the fixture has it behind e:; the root to give the core.
+  std::string Make(Fixture fixture) {
+    MapDriveToFolder('e', fixture == MISSING_ROOT ? "" : root_);
+    switch (fixture) {
+      case EMPTY: break;
+      case HALF_MADE: mkdir((root_ + "/Autorun.inf").c_str(), 0755); break;
+      case IMMUNIZED_TREE:
+        mkdir((root_ + "/Autorun.inf").c_str(), 0755);
+        mkdir((root_ + "/Autorun.inf/Con").c_str(), 0755);
+        WriteFile(root_ + "/" + PAGE, "not ours, but there");
+        break;
+      case AUTORUN_FILE: WriteFile(root_ + "/Autorun.inf", AUTORUN_BYTES); break;
+      case MISSING_ROOT: break;  // a reader slot without its card
+    }
+    return "e:";
+  }
+
+  std::string root_;
+};
+
+TEST_F(AutoImmunize, EachKindAndStateGivesItsLineAndFiles) {
+  struct Case {
+    DriveKind kind;
+    Fixture fixture;
+    std::string line;
+    std::set<std::string> after;
+  } cases[] = {
+      {RemovableDrive, EMPTY, "e盘免疫成功！\r\n", IMMUNIZED},
+      {RemovableDrive, HALF_MADE, "e盘免疫成功！\r\n", IMMUNIZED},
+      {RemovableDrive, IMMUNIZED_TREE, "e盘已免疫\r\n", IMMUNIZED},
+      {RemovableDrive, AUTORUN_FILE, "e盘有Autorun.inf文件，未自动免疫\r\n", {"Autorun.inf"}},
+      {RemovableDrive, MISSING_ROOT, "设备不可用\r\n", {}},
+      {FixedDrive, EMPTY, "", {}},
+      {NetworkDrive, EMPTY, "", {}},
+      {CdRomDrive, HALF_MADE, "", {"Autorun.inf/"}},
+      {RamDisk, EMPTY, "", {}},
+      {UnknownDrive, EMPTY, "", {}},
+  };
+  for (const Case& c : cases) {
+    EmptyFolder(root_);
+    std::string root = Make(c.fixture);
+    SCOPED_TRACE(std::to_string(c.kind) + "/" + std::to_string(c.fixture));
+    EXPECT_EQ(AutoImmunizeDrive("e", root, c.kind), c.line);
+    EXPECT_EQ(TreeOf(root_), c.after);
+    if (c.after == IMMUNIZED && c.fixture != IMMUNIZED_TREE) {
+      EXPECT_EQ(ReadFile(root_ + "/" + PAGE), EXPECTED_PAGE);
+    }
+  }
+  // The Autorun.inf file is never deleted: removing it stays a deliberate click.
+  EmptyFolder(root_);
+  AutoImmunizeDrive("e", Make(AUTORUN_FILE), RemovableDrive);
+  EXPECT_EQ(ReadFile(root_ + "/Autorun.inf"), AUTORUN_BYTES);
+}
+
+// Another copy of the tool makes the whole tree between this run's reading
+// of the root and its making of a directory.
+std::string Racer;
+int RaceStep;  // which makeDirectory call finds the other copy's work done
+int Calls;
+
+FileError RacedMakeDirectory(const std::string& path) {
+  if (++Calls == RaceStep) {
+    mkdir((Racer + "/Autorun.inf").c_str(), 0755);
+    mkdir((Racer + "/Autorun.inf/Con").c_str(), 0755);
+    WriteFile(Racer + "/" + PAGE, EXPECTED_PAGE);
+  }
+  return PlatformFileLayer.makeDirectory(path);
+}
+
+TEST_F(AutoImmunize, AStickImmunizedMeanwhileCountsAsImmunized) {
+  FileLayer raced = PlatformFileLayer;
+  raced.makeDirectory = RacedMakeDirectory;
+  Racer = root_;
+  // First Autorun.inf (an empty root), then Con (a half-made tree).
+  for (Fixture fixture : {EMPTY, HALF_MADE}) {
+    EmptyFolder(root_);
+    std::string root = Make(fixture);
+    RaceStep = 1;
+    Calls = 0;
+    UseFileLayer(&raced);
+    EXPECT_EQ(AutoImmunizeDrive("e", root, RemovableDrive), "e盘已免疫\r\n") << fixture;
+    UseFileLayer(nullptr);
+    EXPECT_EQ(TreeOf(root_), IMMUNIZED);
+  }
+}
+
+TEST(AutoImmunizeLine, OnlyADirectoryFoundMadeCountsAsImmunized) {
+  ImmunizeOutcome outcome = {};
+  outcome.result = IR_FAILED;
+  struct Case {
+    FileError cause;
+    ImmunizeStep step;
+    std::string line;
+  } cases[] = {
+      {FE_EXISTS, IS_MAKING_AUTORUN, "f盘已免疫\r\n"},
+      {FE_EXISTS, IS_MAKING_INNER, "f盘已免疫\r\n"},
+      {FE_DISK_FULL, IS_MAKING_INNER, std::string(FileErrorText(FE_DISK_FULL)) + "\r\n"},
+      {FE_WRITE_PROTECTED, IS_MAKING_AUTORUN, std::string(FileErrorText(FE_WRITE_PROTECTED)) + "\r\n"},
+      {FE_ACCESS_DENIED, IS_WRITING_PAGE, std::string(FileErrorText(FE_ACCESS_DENIED)) + "\r\n"},
+      {FE_NOT_READY, IS_READING_ROOT, std::string(FileErrorText(FE_NOT_READY)) + "\r\n"},
+      {FE_EXISTS, IS_OPENING_PAGE, std::string(FileErrorText(FE_EXISTS)) + "\r\n"},
+  };
+  for (const Case& c : cases) {
+    outcome.cause = c.cause;
+    outcome.failedStep = c.step;
+    EXPECT_EQ(AutoImmunizeLine("f", outcome), c.line) << c.cause << "/" << c.step;
+  }
+}
+
+}  // namespace

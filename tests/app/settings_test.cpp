@@ -1,0 +1,143 @@
+// The settings' reading and writing natively, over a registry kept in
+// memory that can hold any type and size of value and refuse writes.
+#include <map>
+#include <string>
+
+#include "app/settings.h"
+#include "gtest/gtest.h"
+
+namespace {
+
+std::map<SettingValue, RegistryData> Values;
+bool Unreadable, Unwritable;
+
+bool Read(SettingValue value, RegistryData* data) {
+  auto found = Values.find(value);
+  if (Unreadable || found == Values.end()) return false;
+  *data = found->second;
+  return true;
+}
+
+bool Write(SettingValue value, const RegistryData& data) {
+  if (Unwritable) return false;
+  Values[value] = data;
+  return true;
+}
+
+bool Remove(SettingValue value) {
+  if (Unwritable) return false;
+  Values.erase(value);
+  return true;
+}
+
+const SettingsRegistry MEMORY = {Read, Write, Remove};
+const unsigned long REGISTRY_BINARY = 3, REGISTRY_QWORD = 11;
+
+// UTF-16LE of a UTF-8 text of the BMP, as Windows keeps REG_SZ text.
+std::string Utf16(const std::string& utf8) {
+  std::string out;
+  for (size_t i = 0; i < utf8.size();) {
+    unsigned c = (unsigned char)utf8[i];
+    unsigned code = c < 0x80 ? c : c < 0xE0 ? c & 0x1F : c & 0x0F;
+    size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : 3;
+    for (size_t k = 1; k < length; ++k) code = (code << 6) | ((unsigned char)utf8[i + k] & 0x3F);
+    out += (char)(code & 0xFF);
+    out += (char)(code >> 8);
+    i += length;
+  }
+  return out;
+}
+
+const std::string PROGRAM = Utf16("C:\\工具\\Quellibor.exe");
+const std::string MOVED = Utf16("D:\\Tools\\Quellibor.exe");
+const std::string NUL(2, '\0');
+
+class Settings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Values.clear();
+    Unreadable = Unwritable = false;
+  }
+};
+
+TEST_F(Settings, AutoImmunizeIsOnOnlyForADwordOfOne) {
+  EXPECT_FALSE(ReadAutoImmunize(MEMORY));  // missing
+  struct Case {
+    unsigned long type;
+    std::string bytes;
+    bool on;
+  } cases[] = {
+      {REGISTRY_DWORD, std::string("\1\0\0\0", 4), true},
+      {REGISTRY_DWORD, std::string("\0\0\0\0", 4), false},
+      {REGISTRY_DWORD, std::string("\2\0\0\0", 4), false},
+      {REGISTRY_DWORD, std::string("\0\0\0\1", 4), false},  // big-endian 1 is no 1
+      {REGISTRY_DWORD, std::string("\1\0", 2), false},       // too short
+      {REGISTRY_DWORD, std::string("\1\0\0\0\0\0\0\0", 8), false},
+      {REGISTRY_QWORD, std::string("\1\0\0\0\0\0\0\0", 8), false},
+      {REGISTRY_BINARY, std::string("\1\0\0\0", 4), false},
+      {REGISTRY_STRING, Utf16("1") + NUL, false},
+  };
+  for (const Case& c : cases) {
+    Values[AUTO_IMMUNIZE_VALUE] = RegistryData{c.type, c.bytes};
+    EXPECT_EQ(ReadAutoImmunize(MEMORY), c.on) << c.type << " " << c.bytes.size();
+  }
+  Values[AUTO_IMMUNIZE_VALUE] = RegistryData{REGISTRY_DWORD, std::string("\1\0\0\0", 4)};
+  Unreadable = true;
+  EXPECT_FALSE(ReadAutoImmunize(MEMORY));
+}
+
+TEST_F(Settings, AutoImmunizeIsWrittenAsADwordAndAFailedWriteChangesNothing) {
+  ASSERT_TRUE(WriteAutoImmunize(MEMORY, true));
+  EXPECT_EQ(Values[AUTO_IMMUNIZE_VALUE].type, REGISTRY_DWORD);
+  EXPECT_EQ(Values[AUTO_IMMUNIZE_VALUE].bytes, std::string("\1\0\0\0", 4));
+  EXPECT_TRUE(ReadAutoImmunize(MEMORY));
+  ASSERT_TRUE(WriteAutoImmunize(MEMORY, false));
+  EXPECT_EQ(Values[AUTO_IMMUNIZE_VALUE].bytes, std::string("\0\0\0\0", 4));
+  Unwritable = true;
+  EXPECT_FALSE(WriteAutoImmunize(MEMORY, true));
+  EXPECT_FALSE(ReadAutoImmunize(MEMORY));
+}
+
+TEST_F(Settings, TheRunValueIsTheQuotedPathAndTray) {
+  EXPECT_FALSE(ReadStartAtLogon(MEMORY));
+  ASSERT_TRUE(WriteStartAtLogon(MEMORY, true, PROGRAM));
+  EXPECT_EQ(Values[START_AT_LOGON_VALUE].type, REGISTRY_STRING);
+  EXPECT_EQ(Values[START_AT_LOGON_VALUE].bytes, Utf16("\"C:\\工具\\Quellibor.exe\" /tray") + NUL);
+  EXPECT_TRUE(ReadStartAtLogon(MEMORY));
+  ASSERT_TRUE(WriteStartAtLogon(MEMORY, false, PROGRAM));
+  EXPECT_EQ(Values.count(START_AT_LOGON_VALUE), 0u);
+  EXPECT_FALSE(ReadStartAtLogon(MEMORY));
+  EXPECT_TRUE(WriteStartAtLogon(MEMORY, false, PROGRAM));  // off again: nothing to remove
+}
+
+TEST_F(Settings, ARunValueOfAnotherTypeIsOffAndAFailedWriteKeepsTheValue) {
+  Values[START_AT_LOGON_VALUE] = RegistryData{REGISTRY_DWORD, std::string("\1\0\0\0", 4)};
+  EXPECT_FALSE(ReadStartAtLogon(MEMORY));
+  Values[START_AT_LOGON_VALUE] = RegistryData{REGISTRY_STRING, StartupCommand(MOVED) + NUL};
+  Unwritable = true;
+  EXPECT_FALSE(WriteStartAtLogon(MEMORY, false, PROGRAM));
+  EXPECT_FALSE(WriteStartAtLogon(MEMORY, true, PROGRAM));
+  EXPECT_EQ(Values[START_AT_LOGON_VALUE].bytes, StartupCommand(MOVED) + NUL);
+  EXPECT_TRUE(ReadStartAtLogon(MEMORY));
+}
+
+TEST_F(Settings, EachStartFollowsAMovedProgramWhileOn) {
+  // Off: nothing is written.
+  Unwritable = true;
+  EXPECT_TRUE(FollowProgramMove(MEMORY, PROGRAM));
+  EXPECT_EQ(Values.count(START_AT_LOGON_VALUE), 0u);
+  // On and in place: nothing to write either.
+  Values[START_AT_LOGON_VALUE] = RegistryData{REGISTRY_STRING, StartupCommand(PROGRAM) + NUL};
+  EXPECT_TRUE(FollowProgramMove(MEMORY, PROGRAM));
+  // Moved: the value names the program where it runs now, or says it could not.
+  EXPECT_FALSE(FollowProgramMove(MEMORY, MOVED));
+  Unwritable = false;
+  EXPECT_TRUE(FollowProgramMove(MEMORY, MOVED));
+  EXPECT_EQ(Values[START_AT_LOGON_VALUE].bytes, Utf16("\"D:\\Tools\\Quellibor.exe\" /tray") + NUL);
+  // A value that is not a string is no setting of ours: left alone.
+  Values[START_AT_LOGON_VALUE] = RegistryData{REGISTRY_BINARY, "xy"};
+  EXPECT_TRUE(FollowProgramMove(MEMORY, PROGRAM));
+  EXPECT_EQ(Values[START_AT_LOGON_VALUE].bytes, "xy");
+}
+
+}  // namespace
