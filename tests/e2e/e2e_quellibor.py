@@ -163,14 +163,22 @@ class Quellibor:
     given, is called once the folders are made and before the program
     starts: it may put files beside the program (run.appdir) or choose
     another current folder (run.cwd); env replaces the environment, and
-    wine the runner of the program."""
+    wine the runner of the program. args are the program's arguments; with
+    shown false the window is only waited for, not for it to show. place, a
+    host folder and the Windows path of the same folder, runs the program
+    from a folder of the run's name in there (on a stick, say) instead of
+    the run's own folder."""
 
-    def __init__(self, letter="s", prepare=None, env=None, wine=None):
+    def __init__(self, letter="s", prepare=None, env=None, wine=None, args=(), shown=True, place=None):
         os.makedirs(E2E_OUT, exist_ok=True)
         self.letter = letter
         self.base = tempfile.mkdtemp(prefix="run-", dir=E2E_OUT)
         self.run_name = os.path.basename(self.base)
         self.appdir = os.path.join(self.base, "app")
+        self.exe = os.path.join(self.appdir, "Quellibor.exe")
+        if place:
+            self.appdir = os.path.join(place[0], self.run_name)
+            self.exe = place[1] + "\\" + self.run_name + "\\Quellibor.exe"
         self.drive = os.path.join(self.base, "drive")
         os.makedirs(self.appdir)
         os.makedirs(self.drive)
@@ -183,10 +191,10 @@ class Quellibor:
         if prepare:
             prepare(self)
         self.log = open(os.path.join(self.base, "wine.log"), "w")
-        self.process = subprocess.Popen([wine or WINE_RUN, os.path.join(self.appdir, "Quellibor.exe")], cwd=self.cwd,
+        self.process = subprocess.Popen([wine or WINE_RUN, self.exe] + list(args), cwd=self.cwd,
                                         stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log,
                                         env=env or display_env())
-        if not wait_for(lambda: self.try_state() and self.state["form"]["visible"], timeout=30):
+        if not wait_for(lambda: self.try_state() and (self.state["form"]["visible"] or not shown), timeout=30):
             self.log.flush()
             with open(self.log.name, errors="replace") as f:
                 log = f.read()

@@ -14,6 +14,18 @@
 //                           shorter than a volume notice), port (another
 //                           device type); nodes is DBT_DEVNODES_CHANGED.
 //                           Prints the window's answer as {"result":N}.
+//   probe tray RUN          the window's notification icon (also without a
+//                           window): whether the
+//                           notification area holds it, the icons that Wine's
+//                           tray shows and the tray's visible tooltips and
+//                           balloons with their texts
+//   probe notify RUN EVENT  what the notification area sends the window for
+//                           its icon: select, keyselect (Enter or space on
+//                           the icon) or contextmenu (Shift+F10, menu key)
+//   probe tray-lost RUN     takes the window's icon out of the notification
+//                           area, as an Explorer that ended loses it
+//   probe taskbar-created RUN
+//                           broadcasts TaskbarCreated, as a new Explorer does
 //
 // RUN is the name of the folder that the tested copy of Quellibor.exe runs
 // from: only windows of that copy count, not those of another run.
@@ -341,6 +353,93 @@ static int SendDeviceChange(HWND form, const char* name, const char* letters)
     return 2;
 }
 
+// The icon as the program adds it: its number among the window's and the
+// message that its events come in (version 4: the event in the low word).
+const UINT TrayIconId = 1;
+const UINT TrayCallbackMessage = WM_APP + 1;
+const char WineTrayClass[] = "__winex11_standalone_tray";
+const char WineTrayIconClass[] = "__winex11_tray_icon";
+
+static NOTIFYICONDATAW IconOf(HWND form)
+{
+    NOTIFYICONDATAW data = {};
+    data.cbSize = sizeof data;
+    data.hWnd = form;
+    data.uID = TrayIconId;
+    return data;
+}
+
+static BOOL CALLBACK CollectTrayIcon(HWND window, LPARAM param)
+{
+    if (ClassOf(window) == WineTrayIconClass && IsWindowVisible(window)) ((std::vector<HWND>*)param)->push_back(window);
+    return TRUE;
+}
+
+struct TipSearch {
+    DWORD process;
+    std::string out;
+};
+
+static BOOL CALLBACK CollectTrayTip(HWND window, LPARAM param)
+{
+    TipSearch* search = (TipSearch*)param;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid == search->process && ClassOf(window) == "tooltips_class32" && IsWindowVisible(window))
+        search->out += std::string(search->out.empty() ? "{" : ",{") + WindowFields(window) + "}";
+    return TRUE;
+}
+
+// A modification that changes nothing succeeds only for an icon that the
+// notification area holds.
+static int PrintTray(HWND form)
+{
+    NOTIFYICONDATAW data = IconOf(form);
+    bool held = form && Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+    HWND tray = FindWindowA(WineTrayClass, nullptr);
+    std::vector<HWND> icons;
+    TipSearch tips = {0, ""};
+    if (tray) {
+        EnumChildWindows(tray, CollectTrayIcon, (LPARAM)&icons);
+        GetWindowThreadProcessId(tray, &tips.process);
+        EnumWindows(CollectTrayTip, (LPARAM)&tips);
+    }
+    std::string out = "{\"icon\":" + Json((long long)(held ? 1 : 0)) + ",\"icons\":[";
+    for (size_t i = 0; i < icons.size(); ++i) out += (i ? "," : "") + Json(ScreenRectOf(icons[i]));
+    out += "],\"tips\":[" + tips.out + "]}";
+    printf("%s\n", out.c_str());
+    return 0;
+}
+
+struct TrayEvent {
+    const char* name;
+    UINT event;
+};
+
+static const TrayEvent TrayEvents[] = {
+    {"select", NIN_SELECT}, {"keyselect", NIN_KEYSELECT}, {"contextmenu", WM_CONTEXTMENU},
+};
+
+// The anchor is the icon's centre when Wine's tray shows one.
+static int NotifyForm(HWND form, const char* name)
+{
+    POINT anchor = {0, 0};
+    HWND tray = FindWindowA(WineTrayClass, nullptr);
+    std::vector<HWND> icons;
+    if (tray) EnumChildWindows(tray, CollectTrayIcon, (LPARAM)&icons);
+    if (!icons.empty()) {
+        RECT r = ScreenRectOf(icons[0]);
+        anchor = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    for (const TrayEvent& e : TrayEvents) {
+        if (strcmp(e.name, name) != 0) continue;
+        return PostMessageW(form, TrayCallbackMessage, MAKEWPARAM(anchor.x, anchor.y), MAKELPARAM(e.event, TrayIconId))
+                   ? 0 : 1;
+    }
+    fprintf(stderr, "probe: unknown tray event %s\n", name);
+    return 2;
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 3) {
@@ -352,12 +451,20 @@ int main(int argc, char** argv)
     if (command == "state") return PrintState();
     if (command == "clipboard") return PutOnClipboard(3);
     HWND form = FindForm();
+    if (command == "tray") return PrintTray(form);  // also once the window is gone
     if (!form) {
         fprintf(stderr, "probe: no Quellibor window\n");
         return 1;
     }
     if (command == "device" && argc > 4) return SendDeviceChange(form, argv[3], argv[4]);
     if (command == "close") return PostMessageW(form, WM_CLOSE, 0, 0) ? 0 : 1;
+    if (command == "notify" && argc > 3) return NotifyForm(form, argv[3]);
+    if (command == "tray-lost") {
+        NOTIFYICONDATAW data = IconOf(form);
+        return Shell_NotifyIconW(NIM_DELETE, &data) ? 0 : 1;
+    }
+    if (command == "taskbar-created")
+        return PostMessageW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0) ? 0 : 1;
     if (command == "resize" && argc > 4)
         return SetWindowPos(form, nullptr, 0, 0, atoi(argv[3]), atoi(argv[4]),
                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE) ? 0 : 1;

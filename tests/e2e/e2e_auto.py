@@ -1,0 +1,351 @@
+#!/usr/bin/env python3
+"""End-to-end tests of automatic protection in Quellibor.exe under Wine:
+the two settings through the system menu by keyboard and read back from the
+registry, sticks announced by the system's notice in each state, the
+notification icon with its tooltip, menu and balloons in Wine's tray,
+/tray, and a second start handing over to the first copy.
+
+Wine's tray is its own window on the display (no tray of a desktop runs on
+Xvfb): each icon is a child window there that real clicks reach, and its
+tooltips and balloons are tooltip windows of the tray's process, read by
+the probe. Wine sends no keyboard events for an icon (Enter, space,
+Shift+F10): the probe sends the window what the notification area would.
+"""
+import json
+import os
+import re
+import subprocess
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from e2e_drives import (AUTORUN_FILE, DriveListTest, IMMUNIZED, NOT_IMMUNIZED, REMOVABLE,  # noqa: E402
+                        UNREADABLE, empty_slot, immunize_folder, plug, slot, tree)
+from e2e_quellibor import (LOG_START, PAGE_BYTES, PAGE_NAME, WINE_RUN, Quellibor, run, save_screenshot,  # noqa: E402
+                           wait_for, xdotool)
+
+SETTINGS_KEY = r"HKCU\Software\Xyr\Quellibor"
+RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
+TOOLTIP = "Quellibor：插入时自动免疫"
+TTS_BALLOON = 0x40
+IMMUNIZED_TREE = {"Autorun.inf/", "Autorun.inf/Con/", "Autorun.inf/Con/" + PAGE_NAME}
+AUTORUN_BYTES = b"[autorun]\r\nopen=worm.exe\r\n"
+
+
+def reg(*args):
+    return run([WINE_RUN, "reg"] + list(args), capture_output=True)
+
+
+def reg_value(key, name):
+    """(type, data) of a registry value as `reg query` shows it, or None."""
+    out = reg("query", key, "/v", name).stdout.decode("utf-8", "replace")
+    for line in out.splitlines():
+        match = re.match(r"^\s+(\S+)\s+(REG_\w+)\s+(.*)$", line)
+        if match and match.group(1) == name:
+            return match.group(2), match.group(3)
+    return None
+
+
+def clear_settings():
+    reg("delete", SETTINGS_KEY, "/f")
+    reg("delete", RUN_KEY, "/v", "Quellibor", "/f")
+
+
+def windows_path(path):
+    return run(["winepath", "-w", path], capture_output=True, check=True).stdout.decode().strip()
+
+
+class AutoTest(DriveListTest):
+    """Settings cleared and slots emptied around each test; the test starts the window."""
+    auto = False  # 插入时自动免疫 as the registry holds it at the start
+
+    def setUp(self):
+        super().setUp()
+        clear_settings()
+        self.addCleanup(clear_settings)
+        if self.auto:
+            reg("add", SETTINGS_KEY, "/v", "AutoImmunize", "/t", "REG_DWORD", "/d", "1", "/f")
+
+    def start(self, args=(), shown=True, place=None):
+        self.app = Quellibor(self.letter, args=args, shown=shown, place=place)
+        self.addCleanup(self.app.close)
+        if shown:
+            self.point_at_form()
+
+    def point_at_form(self):
+        # Without a window manager the keys go to the window under the pointer.
+        xdotool("mousemove", *self.app.screen_point(200, 206))
+
+    def tray(self):
+        result = self.app.probe("tray")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return json.loads(result.stdout.decode("utf-8"))
+
+    def wait_icon(self, held):
+        wait_for(lambda: self.tray()["icon"] == held and bool(self.tray()["icons"]) == bool(held), timeout=10)
+        tray = self.tray()
+        self.assertEqual((tray["icon"], bool(tray["icons"])), (held, bool(held)), tray)
+        return tray
+
+    def icon_centre(self):
+        r = self.wait_icon(1)["icons"][0]
+        return (r[0] + r[2]) // 2, (r[1] + r[3]) // 2
+
+    def system_menu(self, key):
+        self.point_at_form()
+        xdotool("key", "alt+space")
+        self.assertTrue(wait_for(lambda: self.app.read()["menus"], timeout=5), "no system menu")
+        xdotool("key", key)
+        wait_for(lambda: not self.app.read()["menus"], timeout=5)
+
+    def visible(self):
+        return self.app.read()["form"]["visible"]
+
+    def wait_visible(self, shown):
+        wait_for(lambda: self.visible() == shown, timeout=10)
+        self.assertEqual(self.visible(), shown)
+
+    def wait_active(self):
+        wait_for(lambda: self.app.read()["active"] == self.app.read()["form"]["hwnd"], timeout=10)
+        state = self.app.read()
+        self.assertEqual(state["active"], state["form"]["hwnd"])
+
+
+class SettingsTests(AutoTest):
+    def test_the_option_on_and_off_through_the_system_menu_by_keyboard(self):
+        self.start()
+        self.wait_icon(0)
+        self.system_menu("i")
+        wait_for(lambda: reg_value(SETTINGS_KEY, "AutoImmunize") == ("REG_DWORD", "0x1"))
+        self.assertEqual(reg_value(SETTINGS_KEY, "AutoImmunize"), ("REG_DWORD", "0x1"))
+        x, y = self.icon_centre()
+        xdotool("mousemove", x + 2, y)
+        xdotool("mousemove", x, y)
+        tips = wait_for(lambda: [t for t in self.tray()["tips"] if t["text"] == TOOLTIP], timeout=5)
+        self.assertTrue(tips, self.tray())
+        self.system_menu("i")
+        wait_for(lambda: reg_value(SETTINGS_KEY, "AutoImmunize") == ("REG_DWORD", "0x0"))
+        self.assertEqual(reg_value(SETTINGS_KEY, "AutoImmunize"), ("REG_DWORD", "0x0"))
+        self.wait_icon(0)
+        self.assertEqual(self.visible(), 1)
+        self.assertEqual(self.app.log_text(), LOG_START)
+        self.assertIsNone(reg_value(RUN_KEY, "Quellibor"))  # nothing else written
+
+    def test_start_at_logon_writes_the_run_value_exactly_and_removes_it(self):
+        self.start()
+        self.system_menu("b")
+        expected = '"%s" /tray' % windows_path(os.path.join(self.app.appdir, "Quellibor.exe"))
+        wait_for(lambda: reg_value(RUN_KEY, "Quellibor"))
+        self.assertEqual(reg_value(RUN_KEY, "Quellibor"), ("REG_SZ", expected))
+        self.system_menu("b")
+        wait_for(lambda: reg_value(RUN_KEY, "Quellibor") is None)
+        self.assertIsNone(reg_value(RUN_KEY, "Quellibor"))
+        self.assertIsNone(reg_value(SETTINGS_KEY, "AutoImmunize"))
+        self.assertEqual(self.app.log_text(), LOG_START)
+
+    def test_each_start_follows_a_moved_program(self):
+        reg("add", RUN_KEY, "/v", "Quellibor", "/t", "REG_SZ", "/d", '"C:\\old place\\Quellibor.exe" /tray', "/f")
+        self.start()
+        expected = '"%s" /tray' % windows_path(os.path.join(self.app.appdir, "Quellibor.exe"))
+        self.assertEqual(reg_value(RUN_KEY, "Quellibor"), ("REG_SZ", expected))
+
+    def test_start_at_logon_is_refused_from_a_removable_drive(self):
+        plug("e")
+        self.start(place=(slot("e"), "e:"))
+        self.system_menu("b")
+        self.wait_log(LOG_START + "程序在可移动磁盘上，下次开机时可能不在，未设为开机时启动\r\n")
+        self.assertIsNone(reg_value(RUN_KEY, "Quellibor"))
+
+
+class PlugTests(AutoTest):
+    auto = True
+
+    def test_a_stick_plugged_in_is_handled_by_its_state(self):
+        self.start()
+        # 强制免疫 checked changes nothing: the file stays.
+        self.app.click_control("Check1")
+        wait_for(lambda: self.app.control("Check1")["check"] == 1)
+        cases = [
+            # name          make the stick                          line                                  tree after
+            ("not immunized", lambda root: None, "e盘免疫成功！", IMMUNIZED_TREE),
+            ("half made", lambda root: os.makedirs(os.path.join(root, "Autorun.inf")), "e盘免疫成功！",
+             IMMUNIZED_TREE),
+            ("immunized", immunize_folder, "e盘已免疫", IMMUNIZED_TREE),
+            ("autorun file", lambda root: open(os.path.join(root, "autorun.INF"), "wb").write(AUTORUN_BYTES),
+             "e盘有Autorun.inf文件，未自动免疫", {"autorun.INF"}),
+            ("empty slot", None, "设备不可用", None),
+        ]
+        log = LOG_START
+        for name, make, line, after in cases:
+            if make is None:
+                empty_slot("e")
+            else:
+                make(plug("e"))
+            self.device("arrive", "e")
+            log += "已插入磁盘 e:\r\n" + line + "\r\n"
+            self.wait_log(log)
+            if after is None:
+                self.assertFalse(os.path.exists(slot("e")), name)
+                self.assertEqual(self.entry_of("e"), "e: %s %s" % (REMOVABLE, UNREADABLE))
+                continue
+            self.assertEqual(tree(slot("e")), after, name)
+            if after == IMMUNIZED_TREE:
+                with open(os.path.join(slot("e"), "Autorun.inf", "Con", PAGE_NAME), "rb") as f:
+                    self.assertEqual(f.read(), PAGE_BYTES, name)
+                self.wait_current("e: %s %s" % (REMOVABLE, IMMUNIZED))
+            else:
+                with open(os.path.join(slot("e"), "autorun.INF"), "rb") as f:
+                    self.assertEqual(f.read(), AUTORUN_BYTES)
+                self.wait_current("e: %s %s" % (REMOVABLE, AUTORUN_FILE))
+
+        # A fixed drive announced is listed and left alone.
+        self.app.map_extra("j")
+        self.device("arrive", "j")
+        log += "已插入磁盘 j:\r\n"
+        self.wait_log(log)
+        time.sleep(0.5)
+        self.assertEqual(self.app.log_text(), log)
+        self.assertEqual(tree(os.path.join(self.app.base, "drive-j")), set())
+
+    def test_the_removable_sticks_present_at_start_are_handled(self):
+        plug("e")
+        with open(os.path.join(plug("f"), "Autorun.inf"), "wb") as f:
+            f.write(AUTORUN_BYTES)
+        plug("l")  # a RAM disk and a CD: never touched
+        plug("v")
+        self.start()
+        self.wait_log(LOG_START + "e盘免疫成功！\r\nf盘有Autorun.inf文件，未自动免疫\r\n")
+        self.assertEqual(tree(slot("e")), IMMUNIZED_TREE)
+        self.assertEqual(tree(slot("f")), {"Autorun.inf"})
+        self.assertEqual((tree(slot("l")), tree(slot("v"))), (set(), set()))
+        self.assertEqual(tree(self.app.drive), set())  # s:, the fixed start drive
+        self.assertEqual(self.entry_of("e"), "e: %s %s" % (REMOVABLE, IMMUNIZED))
+
+
+class TrayTests(AutoTest):
+    auto = True
+
+    def hide_by_minimizing(self):
+        self.system_menu("n")
+        self.wait_visible(0)
+
+    def test_minimized_to_the_icon_with_a_balloon_and_back_by_a_click(self):
+        self.start()
+        self.wait_icon(1)
+        self.hide_by_minimizing()
+        self.wait_icon(1)
+        plug("e")
+        self.device("arrive", "e")
+        balloons = wait_for(lambda: [t for t in self.tray()["tips"] if t["style"] & TTS_BALLOON], timeout=10)
+        self.assertEqual([b["text"] for b in balloons], ["e盘免疫成功！"])
+        b = balloons[0]["rect"]
+        save_screenshot((0, 0, max(b[2], 200) + 4, b[3] + 4), "tray-balloon.png")
+        self.assertEqual(tree(slot("e")), IMMUNIZED_TREE)
+        self.click_at_icon(1)
+        self.wait_visible(1)
+        self.wait_active()
+        self.assertEqual(self.app.log_text(), LOG_START + "已插入磁盘 e:\r\ne盘免疫成功！\r\n")
+        # Shown, the window tells it in its log alone.
+        empty_slot("e")
+        plug("f")
+        self.device("arrive", "f")
+        self.wait_log(LOG_START + "已插入磁盘 e:\r\ne盘免疫成功！\r\n已插入磁盘 f:\r\nf盘免疫成功！\r\n")
+        self.assertEqual([t["text"] for t in self.tray()["tips"] if t["style"] & TTS_BALLOON
+                          and t["text"] != "e盘免疫成功！"], [])
+
+    def click_at_icon(self, button):
+        x, y = self.icon_centre()
+        xdotool("mousemove", x, y, "click", button)
+
+    def open_icon_menu(self, how):
+        if how == "mouse":
+            self.click_at_icon(3)
+        else:
+            self.assertEqual(self.app.probe("notify", "contextmenu").returncode, 0)
+        menus = wait_for(lambda: self.app.read()["menus"], timeout=5)
+        self.assertTrue(menus, "no menu of the icon by " + how)
+        return menus[0]
+
+    def test_the_icon_menu_and_keys(self):
+        self.start()
+        self.hide_by_minimizing()
+        # Enter or space on the icon shows and activates the window.
+        self.assertEqual(self.app.probe("notify", "keyselect").returncode, 0)
+        self.wait_visible(1)
+        self.wait_active()
+
+        self.hide_by_minimizing()
+        menu = self.open_icon_menu("mouse")
+        time.sleep(0.5)
+        r = menu["rect"]
+        save_screenshot((r[0] - 2, r[1] - 2, r[2] + 2, r[3] + 2), "tray-menu.png")
+        xdotool("key", "w")
+        self.wait_visible(1)
+        self.wait_active()
+
+        # From the keyboard's menu: the option off takes the icon away.
+        self.hide_by_minimizing()
+        self.open_icon_menu("keyboard")
+        xdotool("key", "i")
+        self.wait_icon(0)
+        self.wait_visible(1)
+        self.assertEqual(reg_value(SETTINGS_KEY, "AutoImmunize"), ("REG_DWORD", "0x0"))
+        # Without the icon, minimizing no longer hides the window.
+        self.system_menu("n")
+        time.sleep(1)
+        self.assertEqual(self.visible(), 1)
+
+    def test_exit_in_the_icon_menu_ends_the_program_and_its_icon(self):
+        self.start()
+        self.open_icon_menu("mouse")
+        xdotool("key", "x")
+        self.assertEqual(self.app.process.wait(timeout=15), 0)
+        self.wait_icon(0)
+
+    def test_the_icon_comes_back_when_the_notification_area_starts_again(self):
+        self.start()
+        self.wait_icon(1)
+        self.assertEqual(self.app.probe("tray-lost").returncode, 0)
+        self.wait_icon(0)
+        self.assertEqual(self.app.probe("taskbar-created").returncode, 0)
+        self.wait_icon(1)
+        self.hide_by_minimizing()
+        self.click_at_icon(1)
+        self.wait_visible(1)
+
+
+class CopyTests(AutoTest):
+    def quellibor_processes(self):
+        out = subprocess.run(["ps", "-eo", "args"], capture_output=True, text=True).stdout
+        return [line for line in out.splitlines() if self.app.run_name in line and "Quellibor.exe" in line]
+
+    def test_tray_start_with_the_option_on_and_off(self):
+        reg("add", SETTINGS_KEY, "/v", "AutoImmunize", "/t", "REG_DWORD", "/d", "1", "/f")
+        self.start(args=("/tray",), shown=False)
+        self.wait_icon(1)
+        time.sleep(1)
+        self.assertEqual(self.visible(), 0)
+        self.app.close()
+        self.wait_icon(0)
+        reg("add", SETTINGS_KEY, "/v", "AutoImmunize", "/t", "REG_DWORD", "/d", "0", "/f")
+        self.start(args=("/TRAY", "ignored"))
+        self.assertEqual(self.visible(), 1)
+        self.wait_icon(0)
+
+    def test_a_second_start_brings_the_first_copy_up_and_ends(self):
+        reg("add", SETTINGS_KEY, "/v", "AutoImmunize", "/t", "REG_DWORD", "/d", "1", "/f")
+        self.start(args=("/tray",), shown=False)
+        self.wait_icon(1)
+        first = self.app.read()["form"]["pid"]
+        second = subprocess.run([WINE_RUN, self.app.exe, "/tray"], cwd=self.app.drive, capture_output=True,
+                                timeout=60)
+        self.assertEqual(second.returncode, 0)
+        self.wait_visible(1)
+        self.wait_active()
+        self.assertEqual(self.app.read()["form"]["pid"], first)
+        self.assertEqual(len(self.quellibor_processes()), 1, self.quellibor_processes())
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
