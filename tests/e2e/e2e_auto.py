@@ -265,6 +265,9 @@ class TrayTests(AutoTest):
             self.assertEqual(self.app.probe("notify", "contextmenu").returncode, 0)
         menus = wait_for(lambda: self.app.read()["menus"], timeout=5)
         self.assertTrue(menus, "no menu of the icon by " + how)
+        # The keys that choose an item go to the window under the pointer.
+        r = menus[0]["rect"]
+        xdotool("mousemove", r[2] - 3, r[3] - 3)
         return menus[0]
 
     def test_the_icon_menu_and_keys(self):
@@ -279,7 +282,7 @@ class TrayTests(AutoTest):
         menu = self.open_icon_menu("mouse")
         time.sleep(0.5)
         r = menu["rect"]
-        save_screenshot((r[0] - 2, r[1] - 2, r[2] + 2, r[3] + 2), "tray-menu.png")
+        save_screenshot((0, 0, r[2] + 4, r[3] + 4), "tray-menu.png")  # the icon with its menu
         xdotool("key", "w")
         self.wait_visible(1)
         self.wait_active()
