@@ -1,0 +1,188 @@
+// Form1 in-process with 插入时自动免疫 on, under Wine's real tray: what the
+// window passes for its icon and balloons (recorded on their way to
+// Shell_NotifyIconW, since no balloon's title can be read from outside),
+// its system menu's items, and its GDI objects across hide-and-show cycles.
+// Run with Wine's window management off for this program (see
+// unmanaged_windows.sh), so that a hide costs no wait for a window manager.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/form1.h"
+#include "app/form1_settings.h"
+#include "app/form1_tray.h"
+#include "app/settings.h"
+#include "app/settings_registry.h"
+#include "app/texts.h"
+#include "text/win_text.h"
+#include "tests/support/win_support.h"
+
+namespace {
+
+struct Call {
+    DWORD message;
+    NOTIFYICONDATAW data;
+};
+std::vector<Call> Calls;
+
+BOOL WINAPI RecordAndPass(DWORD message, PNOTIFYICONDATAW data)
+{
+    Calls.push_back({message, *data});
+    return Shell_NotifyIconW(message, data);
+}
+
+const Call* LastCall(DWORD message, UINT flag)
+{
+    for (auto call = Calls.rbegin(); call != Calls.rend(); ++call)
+        if (call->message == message && (call->data.uFlags & flag) == flag) return &*call;
+    return nullptr;
+}
+
+// A handle whose high word is 0 names the table entry of its low word;
+// GetGuiResources gives 0 under Wine.
+int CountGdiObjects()
+{
+    DWORD n = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    if (n) return (int)n;
+    int count = 0;
+    for (UINT_PTR i = 1; i < 0x10000; i++)
+        if (GetObjectType((HGDIOBJ)i)) count++;
+    return count;
+}
+
+void DeleteSettingsKey()
+{
+    RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Xyr\\Quellibor");
+    RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Xyr");
+}
+
+class Form1Tray : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Calls.clear();
+        NotifyIconCall = RecordAndPass;
+        ASSERT_TRUE(WriteAutoImmunize(UserRegistry, true));
+        ASSERT_NE(CreateForm1(GetModuleHandleA(nullptr)), nullptr);
+        Form_Show(Form1);
+        PumpMessages(Form1);
+        ASSERT_TRUE(TrayIconShown());
+    }
+    void TearDown() override
+    {
+        DestroyWindow(Form1);
+        TakeQuitMessage();
+        RemoveTrayIcon();
+        NotifyIconCall = Shell_NotifyIconW;
+        DeleteSettingsKey();
+    }
+    static void Minimize() { SendMessageA(Form1, WM_SYSCOMMAND, SC_MINIMIZE, 0); }
+    static void ClickIcon() { SendMessageA(Form1, TRAY_CALLBACK_MESSAGE, 0, MAKELPARAM(NIN_SELECT, TRAY_ICON_ID)); }
+};
+
+TEST_F(Form1Tray, TheIconIsTheSmallIconWithItsTooltipAndVersion4)
+{
+    const Call* add = LastCall(NIM_ADD, NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP);
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->data.hWnd, Form1);
+    EXPECT_EQ(add->data.uID, TRAY_ICON_ID);
+    EXPECT_EQ(add->data.uCallbackMessage, TRAY_CALLBACK_MESSAGE);
+    EXPECT_EQ(std::wstring(add->data.szTip), WideFromUtf8(TRAY_TOOLTIP));
+    ICONINFO info = {};
+    ASSERT_TRUE(GetIconInfo(add->data.hIcon, &info));
+    BITMAP colour = {};
+    GetObjectA(info.hbmColor, sizeof colour, &colour);
+    EXPECT_EQ(colour.bmWidth, GetSystemMetrics(SM_CXSMICON));
+    EXPECT_EQ(colour.bmHeight, GetSystemMetrics(SM_CYSMICON));
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    const Call* version = LastCall(NIM_SETVERSION, 0);
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->data.uVersion, (UINT)NOTIFYICON_VERSION_4);
+}
+
+TEST_F(Form1Tray, ABalloonTitledQuelliborTellsEachLineWhileHidden)
+{
+    LogAndNotify("e盘已免疫\r\n");
+    EXPECT_EQ(LastCall(NIM_MODIFY, NIF_INFO), nullptr);  // shown: the log alone
+    Minimize();
+    PumpMessages(Form1);
+    ASSERT_FALSE(IsWindowVisible(Form1));
+    for (const char* line : {"e盘免疫成功！\r\n", "f盘有Autorun.inf文件，未自动免疫\r\n"}) {
+        LogAndNotify(line);
+        const Call* balloon = LastCall(NIM_MODIFY, NIF_INFO);
+        ASSERT_NE(balloon, nullptr);
+        std::string text = line;
+        EXPECT_EQ(std::wstring(balloon->data.szInfo), WideFromUtf8(text.substr(0, text.size() - 2)));
+        EXPECT_EQ(std::wstring(balloon->data.szInfoTitle), L"Quellibor");
+        EXPECT_EQ(balloon->data.dwInfoFlags, (DWORD)NIIF_INFO);
+        EXPECT_EQ(balloon->data.hWnd, Form1);
+    }
+}
+
+TEST_F(Form1Tray, TheSystemMenuEndsWithTheSettingsAsTheyStand)
+{
+    HMENU menu = GetSystemMenu(Form1, FALSE);
+    int count = GetMenuItemCount(menu);
+    ASSERT_GE(count, 3);
+    EXPECT_EQ(GetMenuState(menu, count - 3, MF_BYPOSITION) & MF_SEPARATOR, (UINT)MF_SEPARATOR);
+    char text[64] = "";
+    GetMenuStringA(menu, count - 2, text, sizeof text, MF_BYPOSITION);
+    EXPECT_EQ(std::string(text), AnsiFromUtf8(AUTO_IMMUNIZE_ITEM));
+    GetMenuStringA(menu, count - 1, text, sizeof text, MF_BYPOSITION);
+    EXPECT_EQ(std::string(text), AnsiFromUtf8(START_AT_LOGON_ITEM));
+    EXPECT_TRUE(GetMenuState(menu, AUTO_IMMUNIZE_COMMAND, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_FALSE(GetMenuState(menu, START_AT_LOGON_COMMAND, MF_BYCOMMAND) & MF_CHECKED);
+
+    // Chosen while hidden: the option goes off, the icon with it, the window comes back.
+    Minimize();
+    PumpMessages(Form1);
+    SendMessageA(Form1, WM_SYSCOMMAND, AUTO_IMMUNIZE_COMMAND, 0);
+    PumpMessages(Form1);
+    EXPECT_FALSE(GetMenuState(menu, AUTO_IMMUNIZE_COMMAND, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_FALSE(TrayIconShown());
+    EXPECT_NE(LastCall(NIM_DELETE, 0), nullptr);
+    EXPECT_TRUE(IsWindowVisible(Form1));
+    EXPECT_FALSE(ReadAutoImmunize(UserRegistry));
+}
+
+const int Cycles = 100;
+
+TEST_F(Form1Tray, GdiObjectsStayLevelAcrossHideAndShowCycles)
+{
+    auto cycle = [] {
+        Minimize();
+        PumpMessages(Form1, 10);
+        EXPECT_FALSE(IsWindowVisible(Form1));
+        ClickIcon();
+        PumpMessages(Form1, 10);
+        EXPECT_TRUE(IsWindowVisible(Form1));
+        // The icon taken away and brought back, with the option.
+        SendMessageA(Form1, WM_SYSCOMMAND, AUTO_IMMUNIZE_COMMAND, 0);
+        SendMessageA(Form1, WM_SYSCOMMAND, AUTO_IMMUNIZE_COMMAND, 0);
+        EXPECT_TRUE(TrayIconShown());
+    };
+    // Another icon keeps Wine's tray window up while Form1's goes and comes
+    // back: hiding that window would cost two seconds each time.
+    NOTIFYICONDATAW other = {};
+    other.cbSize = sizeof other;
+    other.hWnd = Form1;
+    other.uID = TRAY_ICON_ID + 1;
+    other.uFlags = NIF_ICON;
+    other.hIcon = LoadIconA(nullptr, (LPCSTR)IDI_APPLICATION);
+    ASSERT_TRUE(Shell_NotifyIconW(NIM_ADD, &other));
+    cycle();  // whatever the first cycle makes once
+    int before = CountGdiObjects();
+    for (int i = 0; i < Cycles; ++i) cycle();
+    int after = CountGdiObjects();
+    Shell_NotifyIconW(NIM_DELETE, &other);
+    printf("GDI objects across %d hide-and-show cycles: %d -> %d\n", Cycles, before, after);
+    EXPECT_LE(after, before);
+}
+
+}  // namespace
