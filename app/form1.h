@@ -53,9 +53,12 @@ void OpenDrive_Click();
 void RepairHidden_Click();
 
 // Automatic immunizing (while 插入时自动免疫 is on): a drive announced as
-// plugged in, after its line; the removable drives with a medium at start.
-void AutoImmunizeArrived(char letter);
+// plugged in, before the list is read again, giving its line ("" for none:
+// the option off, a drive of another kind); the removable drives with a
+// medium at start, logged, each entry read again after it.
+std::string AutoImmunizeArrived(char letter);
 void ImmunizePresentSticks();
 // Appends a line to the log and, while Form1 is hidden, shows it as a
-// balloon of the notification icon.
+// balloon of the notification icon; the balloon alone for a line logged.
 void LogAndNotify(const std::string& lineUtf8);
+void NotifyWhileHidden(const std::string& lineUtf8);

@@ -15,24 +15,26 @@
 // No "insert a disk" box for an empty card-reader slot.
 const UINT QuietErrorMode = SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX;
 
+void NotifyWhileHidden(const std::string& lineUtf8)
+{
+    if (!lineUtf8.empty() && !IsWindowVisible(Form1)) ShowTrayBalloon(lineUtf8);
+}
+
 void LogAndNotify(const std::string& lineUtf8)
 {
     AppendToLog(lineUtf8);
-    if (!IsWindowVisible(Form1)) ShowTrayBalloon(lineUtf8);
+    NotifyWhileHidden(lineUtf8);
 }
 
-static void ImmunizeDriveOfKind(char letter, DriveKind kind)
+static std::string ImmunizeDriveOfKind(char letter, DriveKind kind)
 {
     std::string driveLetter(1, letter);
-    std::string line = AutoImmunizeDrive(driveLetter, driveLetter + ":", kind);
-    if (line.empty()) return;
-    LogAndNotify(line);
-    DriveList_RefreshDrive(Drive1, letter);
+    return AutoImmunizeDrive(driveLetter, driveLetter + ":", kind);
 }
 
-void AutoImmunizeArrived(char letter)
+std::string AutoImmunizeArrived(char letter)
 {
-    if (AutoImmunizeOn) ImmunizeDriveOfKind(letter, ReadDriveKind(letter));
+    return AutoImmunizeOn ? ImmunizeDriveOfKind(letter, ReadDriveKind(letter)) : std::string();
 }
 
 static bool HasMedium(char letter)
@@ -49,6 +51,8 @@ void ImmunizePresentSticks()
     if (!AutoImmunizeOn) return;
     for (char letter = 'a'; letter <= 'z'; ++letter) {
         DriveKind kind = ReadDriveKind(letter);
-        if (IsAutoImmunized(kind) && HasMedium(letter)) ImmunizeDriveOfKind(letter, kind);
+        if (!IsAutoImmunized(kind) || !HasMedium(letter)) continue;
+        LogAndNotify(ImmunizeDriveOfKind(letter, kind));
+        DriveList_RefreshDrive(Drive1, letter);
     }
 }

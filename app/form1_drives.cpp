@@ -63,12 +63,16 @@ void Form_DeviceChange(VolumeChange change, unsigned long unitMask)
         ForgetRoots(unitMask);
     std::string letters = LettersOfMask(unitMask);
     char current = DriveList_CurrentLetter(Drive1);
-    DriveList_Refresh(Drive1);
     const char* text = change == VolumeArrived ? DRIVE_ARRIVED_TEXT : DRIVE_REMOVED_TEXT;
+    // A stick is protected before anything else is done, its line logged
+    // with the drive's own; the list, read again after it, shows it as it
+    // then stands.
     for (char letter : letters) {
-        AppendToLog(text + RootOf(letter) + LOG_LINE_END);
-        if (change == VolumeArrived) AutoImmunizeArrived(letter);
+        std::string outcome = change == VolumeArrived ? AutoImmunizeArrived(letter) : std::string();
+        AppendToLog(text + RootOf(letter) + LOG_LINE_END + outcome);
+        NotifyWhileHidden(outcome);
     }
+    DriveList_Refresh(Drive1);
     if (change == VolumeArrived)
         SelectArrivedDrive(letters);
     else if (current && letters.find(AsciiLower(current)) != std::string::npos)

@@ -1,8 +1,8 @@
 // Plug to protected: the running Quellibor.exe, with 插入时自动免疫 on, gets
 // the system's notice of a stick in LETTER; the time from sending it to the
 // page being on the stick, beside the immunize call alone on the same
-// drive, and what stands between them measured apart. Medians; interleaved
-// rounds. run_plug_bench.sh sets it up.
+// drive, and the steps of the window's handling measured apart. Medians;
+// interleaved rounds. run_plug_bench.sh sets it up.
 //   plug_bench LETTER
 #include <windows.h>
 #include <dbt.h>
@@ -21,6 +21,7 @@
 
 const int Plugs = 20;
 const UINT ReplyTimeoutMs = 30000;
+const DWORD PollPauseMs = 1;
 
 static double Median(std::vector<double> values)
 {
@@ -28,13 +29,11 @@ static double Median(std::vector<double> values)
     return (values[values.size() / 2] + values[(values.size() - 1) / 2]) / 2;
 }
 
-// The page is on the stick: the root reads as immunized and Con holds a file.
+// The page is on the stick: Con holds a file.
 static bool PageIsThere(const std::string& root)
 {
     std::vector<DirEntry> inside;
-    if (ReadRoot(root).state != RS_IMMUNIZED) return false;
-    ActiveFileLayer().listDirectory(root + "/Autorun.inf/Con/", &inside);
-    return !inside.empty();
+    return ActiveFileLayer().listDirectory(root + "/Autorun.inf/Con/", &inside) == FE_OK && !inside.empty();
 }
 
 static void Unplug(const std::string& root)
@@ -42,22 +41,47 @@ static void Unplug(const std::string& root)
     if (RemoveImmunity(root).result == RR_FAILED) fprintf(stderr, "plug_bench: the undo on %s failed\n", root.c_str());
 }
 
-static double TimeNotice(HWND form, char letter, const std::string& root)
+struct Notice {
+    HWND form;
+    DEV_BROADCAST_VOLUME volume;
+    volatile double sent;  // when the sending began; 0 before
+};
+
+// The window answers only when it has done everything for the notice, so
+// it is sent from a thread of its own while this one watches the stick.
+static DWORD WINAPI SendNotice(void* param)
+{
+    Notice* notice = (Notice*)param;
+    DWORD_PTR result = 0;
+    notice->sent = Now();
+    SendMessageTimeoutW(notice->form, WM_DEVICECHANGE, DBT_DEVICEARRIVAL, (LPARAM)&notice->volume, SMTO_NORMAL,
+                        ReplyTimeoutMs, &result);
+    return 0;
+}
+
+// Seconds from sending the notice to the page on the stick, and to the
+// window's answer; -1 when the page did not come.
+static double TimeNotice(HWND form, char letter, const std::string& root, double* answered)
 {
     Unplug(root);
-    DEV_BROADCAST_VOLUME volume = {};
-    volume.dbcv_size = sizeof volume;
-    volume.dbcv_devicetype = DBT_DEVTYP_VOLUME;
-    volume.dbcv_unitmask = 1ul << (letter - 'a');
-    DWORD_PTR result = 0;
-    double start = Now();
-    SendMessageTimeoutW(form, WM_DEVICECHANGE, DBT_DEVICEARRIVAL, (LPARAM)&volume, SMTO_NORMAL, ReplyTimeoutMs,
-                        &result);
-    while (!PageIsThere(root)) {
-        if (Now() - start > ReplyTimeoutMs / 1000.0) return -1;
-        Sleep(0);
+    Notice notice = {form, {}, 0};
+    notice.volume.dbcv_size = sizeof notice.volume;
+    notice.volume.dbcv_devicetype = DBT_DEVTYP_VOLUME;
+    notice.volume.dbcv_unitmask = 1ul << (letter - 'a');
+    HANDLE sender = CreateThread(nullptr, 0, SendNotice, &notice, 0, nullptr);
+    while (!notice.sent) Sleep(0);
+    double start = notice.sent, seconds = -1;
+    while (Now() - start < ReplyTimeoutMs / 1000.0) {
+        if (PageIsThere(root)) {
+            seconds = Now() - start;
+            break;
+        }
+        Sleep(PollPauseMs);  // each look asks the Wine server too, as the window does
     }
-    return Now() - start;
+    WaitForSingleObject(sender, ReplyTimeoutMs);
+    *answered = Now() - start;
+    CloseHandle(sender);
+    return seconds;
 }
 
 static double TimeImmunize(const std::string& root)
@@ -90,17 +114,20 @@ int main(int argc, char** argv)
         fprintf(stderr, "plug_bench: no Quellibor window\n");
         return 1;
     }
-    std::vector<double> notice, alone, list, state, roundTrip;
+    std::vector<double> notice, answer, alone, list, state, kind, roundTrip;
     for (int i = 0; i < Plugs; ++i) {
-        double n = TimeNotice(form, letter, root), a = TimeImmunize(root);
+        double answered = 0;
+        double n = TimeNotice(form, letter, root, &answered), a = TimeImmunize(root);
         if (n < 0 || a < 0) {
             fprintf(stderr, "plug_bench: the stick in %s was not immunized\n", root.c_str());
             return 1;
         }
         notice.push_back(n);
+        answer.push_back(answered);
         alone.push_back(a);
         list.push_back(TimeStep([] { ReadMachineDrives(DescribeDriveState); }));
         state.push_back(TimeStep([&] { ReadRoot(root); }));
+        kind.push_back(TimeStep([&] { ReadDriveKind(letter); }));
         roundTrip.push_back(TimeStep([&] {
             DWORD_PTR r;
             SendMessageTimeoutW(form, WM_NULL, 0, 0, SMTO_NORMAL, ReplyTimeoutMs, &r);
@@ -112,10 +139,13 @@ int main(int argc, char** argv)
     printf("  notice sent to page on the stick:     %8.3f ms\n", noticeMs);
     printf("  immunize call alone:                  %8.3f ms\n", aloneMs);
     printf("  notice / immunize:                    %8.2f\n", noticeMs / aloneMs);
-    printf("what stands between them, each measured apart in this process:\n");
+    printf("  notice sent to the window's answer:   %8.3f ms  (the list read again after the page)\n",
+           Median(answer) * 1000);
+    printf("measured apart in this process:\n");
     printf("  one reading of the drive list:        %8.3f ms  (%u drives)\n", Median(list) * 1000,
            (unsigned)ReadMachineDrives(nullptr).size());
     printf("  one reading of the stick's state:     %8.3f ms\n", Median(state) * 1000);
+    printf("  the drive's kind (GetDriveType):      %8.3f ms\n", Median(kind) * 1000);
     printf("  a message to the window and back:     %8.3f ms\n", Median(roundTrip) * 1000);
     return 0;
 }
