@@ -6,10 +6,10 @@
 
 #include "app/auto_immunize.h"
 #include "fileio/file_layer.h"
-#include "fileio/posix_files.h"
 #include "gtest/gtest.h"
 #include "tests/immunize/expected_bytes.h"
 #include "tests/immunize/host_tree.h"
+#include "tests/support/drive_folder_layer.h"
 
 namespace {
 
@@ -90,17 +90,17 @@ std::string Racer;
 int RaceStep;  // which makeDirectory call finds the other copy's work done
 int Calls;
 
-FileError RacedMakeDirectory(const std::string& path) {
+FileResult RacedMakeDirectory(const std::string& path) {
   if (++Calls == RaceStep) {
     mkdir((Racer + "/Autorun.inf").c_str(), 0755);
     mkdir((Racer + "/Autorun.inf/Con").c_str(), 0755);
     WriteFile(Racer + "/" + PAGE, EXPECTED_PAGE);
   }
-  return PlatformFileLayer.makeDirectory(path);
+  return DriveMakeDirectory(path);
 }
 
 TEST_F(AutoImmunize, AStickImmunizedMeanwhileCountsAsImmunized) {
-  FileLayer raced = PlatformFileLayer;
+  FileLayer raced = DRIVE_FOLDER_LAYER;
   raced.makeDirectory = RacedMakeDirectory;
   Racer = root_;
   // First Autorun.inf (an empty root), then Con (a half-made tree).
@@ -111,7 +111,7 @@ TEST_F(AutoImmunize, AStickImmunizedMeanwhileCountsAsImmunized) {
     Calls = 0;
     UseFileLayer(&raced);
     EXPECT_EQ(AutoImmunizeDrive("e", root, RemovableDrive), "e盘已免疫\r\n") << fixture;
-    UseFileLayer(nullptr);
+    UseFileLayer(&DRIVE_FOLDER_LAYER);
     EXPECT_EQ(TreeOf(root_), IMMUNIZED);
   }
 }
