@@ -4,9 +4,21 @@
 #include "app/form1_settings.h"
 #include "app/resource_ids.h"
 #include "app/texts.h"
+#include "system/system_library.h"
 #include "text/win_text.h"
 
-BOOL(WINAPI* NotifyIconCall)(DWORD message, PNOTIFYICONDATAW data) = Shell_NotifyIconW;
+// shell32 is loaded from the system folder when the icon is first wanted:
+// with the option off the program never loads it.
+static BOOL WINAPI SystemNotifyIcon(DWORD message, PNOTIFYICONDATAW data)
+{
+    typedef BOOL(WINAPI * NotifyIconFunction)(DWORD, PNOTIFYICONDATAW);
+    static HMODULE shell32 = LoadSystemLibrary("shell32.dll");
+    static NotifyIconFunction call =
+        shell32 ? (NotifyIconFunction)(void*)GetProcAddress(shell32, "Shell_NotifyIconW") : nullptr;
+    return call ? call(message, data) : FALSE;
+}
+
+BOOL(WINAPI* NotifyIconCall)(DWORD message, PNOTIFYICONDATAW data) = SystemNotifyIcon;
 
 static HICON TrayIcon;      // the icon's image while it is wanted
 static bool IconAdded;      // the notification area holds it

@@ -11,7 +11,8 @@
 const UINT TRAY_ICON_ID = 1;
 const UINT TRAY_CALLBACK_MESSAGE = WM_APP + 1;
 
-// What the icon's calls go through: Shell_NotifyIconW, or a test's recorder.
+// What the icon's calls go through: Shell_NotifyIconW of the system
+// folder's shell32, or a test's recorder.
 extern BOOL(WINAPI* NotifyIconCall)(DWORD message, PNOTIFYICONDATAW data);
 
 // Adds the icon (once; again after Explorer restarted); removes it.

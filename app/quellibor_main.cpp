@@ -2,31 +2,48 @@
 // A copy started while another runs hands over to it and ends. "/tray"
 // starts behind the notification icon; any other argument is ignored.
 #include <windows.h>
-#include <shellapi.h>
+
+#include <string>
 
 #include "app/form1.h"
 #include "app/single_copy.h"
 #include "system/system_library.h"
 
-static bool IsTrayArgument(const wchar_t* argument)
+static bool IsTrayArgument(const std::wstring& argument)
 {
-    const wchar_t* wanted = L"/tray";
-    for (; *argument && *wanted; ++argument, ++wanted) {
-        wchar_t c = *argument >= L'A' && *argument <= L'Z' ? (wchar_t)(*argument - L'A' + L'a') : *argument;
-        if (c != *wanted) return false;
+    const wchar_t wanted[] = L"/tray";
+    if (argument.size() != sizeof wanted / sizeof wanted[0] - 1) return false;
+    for (size_t i = 0; i < argument.size(); ++i) {
+        wchar_t c = argument[i] >= L'A' && argument[i] <= L'Z' ? (wchar_t)(argument[i] - L'A' + L'a') : argument[i];
+        if (c != wanted[i]) return false;
     }
-    return !*argument && !*wanted;
+    return true;
 }
 
+static bool IsBlank(wchar_t c)
+{
+    return c == L' ' || c == L'\t';
+}
+
+// The arguments after the program's name, split as far as "/tray" needs:
+// at blanks outside double quotes, the quotes dropped. (No shell32 at the
+// start: it is loaded from the system folder once the icon is wanted.)
 static bool HasTrayArgument()
 {
-    int count = 0;
-    LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (!arguments) return false;
-    bool found = false;
-    for (int i = 1; i < count; ++i) found = found || IsTrayArgument(arguments[i]);
-    LocalFree(arguments);
-    return found;
+    const wchar_t* next = GetCommandLineW();
+    for (bool programName = true; *next; programName = false) {
+        while (IsBlank(*next)) ++next;
+        if (!*next) break;
+        std::wstring argument;
+        for (bool quoted = false; *next && (quoted || !IsBlank(*next)); ++next) {
+            if (*next == L'"')
+                quoted = !quoted;
+            else
+                argument += *next;
+        }
+        if (!programName && IsTrayArgument(argument)) return true;
+    }
+    return false;
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)

@@ -71,7 +71,7 @@ WINDOWS7_EXPORTS = {
         CreateSolidBrush DeleteDC DeleteObject GetBkColor GetDeviceCaps GetObjectA SelectObject SetBkColor
         SetBkMode SetPixel SetTextColor StretchBlt
     """,
-    "shell32.dll": "CommandLineToArgvW ShellExecuteA ShellExecuteW Shell_NotifyIconW",
+    "shell32.dll": "CommandLineToArgvW ShellExecuteA ShellExecuteW",
     "advapi32.dll": """
         RegCloseKey RegOpenKeyExA RegQueryValueExA RegCreateKeyExW RegDeleteValueW RegOpenKeyExW
         RegQueryValueExW RegSetValueExW

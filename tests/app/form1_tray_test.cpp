@@ -66,6 +66,7 @@ protected:
     void SetUp() override
     {
         Calls.clear();
+        systemCall_ = NotifyIconCall;
         NotifyIconCall = RecordAndPass;
         ASSERT_TRUE(WriteAutoImmunize(UserRegistry, true));
         ASSERT_NE(CreateForm1(GetModuleHandleA(nullptr)), nullptr);
@@ -78,9 +79,10 @@ protected:
         DestroyWindow(Form1);
         TakeQuitMessage();
         RemoveTrayIcon();
-        NotifyIconCall = Shell_NotifyIconW;
+        NotifyIconCall = systemCall_;
         DeleteSettingsKey();
     }
+    BOOL(WINAPI* systemCall_)(DWORD, PNOTIFYICONDATAW);
     static void Minimize() { SendMessageA(Form1, WM_SYSCOMMAND, SC_MINIMIZE, 0); }
     static void ClickIcon() { SendMessageA(Form1, TRAY_CALLBACK_MESSAGE, 0, MAKELPARAM(NIN_SELECT, TRAY_ICON_ID)); }
 };
