@@ -3,6 +3,8 @@
 #include <string>
 
 #include "app/form1.h"
+#include "app/form1_settings.h"
+#include "app/form1_tray.h"
 #include "app/texts.h"
 #include "app/window_lines.h"
 #include "forms/controls.h"
@@ -44,9 +46,17 @@ static void SelectArrivedDrive(const std::string& letters)
 }
 
 // A stick seen clean since it was plugged in turned into the worm's pattern.
+// The alarm: its lines, a balloon of the icon when it is there, and, with
+// automatic immunizing on, the repair at once with its usual lines.
 static void Form1_WormCaught(char letter, const WormFindings& findings)
 {
-    AppendToLog(WormCaughtLines(std::string(1, letter), findings));
+    std::string drive(1, letter);
+    AppendToLog(WormCaughtLines(drive, findings));
+    if (TrayIconShown()) ShowTrayBalloon(WormCaughtWarning(drive));
+    if (AutoImmunizeOn) {
+        AppendToLog(RepairLines(drive, RepairRoot(RootOf(letter), false)));
+        DriveList_RefreshDrive(Drive1, letter);
+    }
 }
 
 void StartWatchingRoots()

@@ -29,7 +29,8 @@ sys.path.insert(0, os.path.join(TESTS, "cli"))
 sys.path.insert(0, os.path.join(TESTS, "repair"))
 import e2e_quellibor as e2e  # noqa: E402
 from cli_fixtures import wine_env  # noqa: E402
-from e2e_repair import DECOYS, PAYLOADS, SHOWN, dos_marks  # noqa: E402
+from e2e_repair import DECOYS, PAYLOADS, REPAIRED, SHOWN, dos_marks  # noqa: E402
+from e2e_auto import SETTINGS_KEY, TTS_BALLOON, clear_settings, reg  # noqa: E402
 
 WORM_STICK_EXE = os.environ.get("WORM_STICK_EXE", "")
 CLI_EXE = os.environ.get("QUELLIBOR_CLI_EXE", "")
@@ -176,6 +177,31 @@ class WindowTests(Sticks, RootHandles):
         self.wait_watched("f")
         infect("f")
         self.expect(window_alarm("f"))
+
+    def test_with_automatic_immunizing_a_balloon_tells_the_alarm_and_the_repair_follows(self):
+        clear_settings()
+        self.addCleanup(clear_settings)
+        reg("add", SETTINGS_KEY, "/v", "AutoImmunize", "/t", "REG_DWORD", "/d", "1", "/f")
+        self.start()
+        plug("e")
+        self.assertEqual(self.window.probe("device", "arrive", "e").returncode, 0)
+        self.expect("已插入磁盘 e:\r\ne盘免疫成功！\r\n")
+        self.wait_watched("e")
+        infect("e")
+        repaired = REPAIRED.replace("k盘", "e盘").replace("k:\\", "e:\\")
+        self.expect(window_alarm("e") + repaired)
+        warning = window_alarm("e").split("\r\n")[0]
+        balloons = e2e.wait_for(lambda: [t["text"] for t in self.tray()["tips"]
+                                         if t["style"] & TTS_BALLOON and t["text"] == warning],
+                                timeout=LINE_WAIT)
+        self.assertEqual(balloons, [warning])
+        for decoy in DECOYS:
+            self.assertFalse(os.path.exists(os.path.join(slot("e"), decoy)), decoy)
+
+    def tray(self):
+        result = self.window.probe("tray")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return json.loads(result.stdout.decode("utf-8"))
 
     def test_no_alarm_for_a_stick_infected_elsewhere_or_hidden_files_without_decoys(self):
         self.start()
