@@ -2,9 +2,6 @@
 # page, its bash completion, the unit quellibor-watch.service (installed, not
 # enabled) and /usr/share/doc/quellibor with the machine-readable copyright
 # file and the changelog. Dependencies come from dpkg-shlibdeps.
-if(NOT TARGET quellibor)
-  return()
-endif()
 set(linux ${CMAKE_CURRENT_SOURCE_DIR}/linux)
 set(staged ${CMAKE_CURRENT_BINARY_DIR})
 set(doc share/doc/quellibor)
