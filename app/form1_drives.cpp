@@ -74,9 +74,9 @@ void Form_DeviceChange(VolumeChange change, unsigned long unitMask)
     std::string letters = LettersOfMask(unitMask);
     char current = DriveList_CurrentLetter(Drive1);
     const char* text = change == VolumeArrived ? DRIVE_ARRIVED_TEXT : DRIVE_REMOVED_TEXT;
-    // A stick is protected before anything else is done, its line logged
-    // with the drive's own; the list, read again after it, shows it as it
-    // then stands.
+    // Then a stick is protected before the log and the list, its line
+    // logged with the drive's own; the list, read again after it, shows it
+    // as it then stands.
     for (char letter : letters) {
         std::string outcome = change == VolumeArrived ? AutoImmunizeArrived(letter) : std::string();
         AppendToLog(text + RootOf(letter) + LOG_LINE_END + outcome);

@@ -22,6 +22,9 @@
 const int Plugs = 20;
 const UINT ReplyTimeoutMs = 30000;
 const DWORD PollPauseMs = 1;
+// The window's root watch inspects a root once its changes have settled
+// (half a second): the undo's changes are left to settle before each notice.
+const DWORD SettlePauseMs = 800;
 
 static double Median(std::vector<double> values)
 {
@@ -64,6 +67,7 @@ static DWORD WINAPI SendNotice(void* param)
 static double TimeNotice(HWND form, char letter, const std::string& root, double* answered)
 {
     Unplug(root);
+    Sleep(SettlePauseMs);
     Notice notice = {form, {}, 0};
     notice.volume.dbcv_size = sizeof notice.volume;
     notice.volume.dbcv_devicetype = DBT_DEVTYP_VOLUME;
