@@ -39,6 +39,9 @@ def empty_slot(letter):
     if os.path.islink(path):
         os.remove(path)
     elif os.path.isdir(path):
+        for top, dirs, files in os.walk(path):
+            for name in files:
+                os.chmod(os.path.join(top, name), 0o644)  # a fixture's read-only files
         shutil.rmtree(path)
 
 

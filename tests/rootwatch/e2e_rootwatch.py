@@ -16,7 +16,6 @@ QUELLIBOR_CLI_EXE, WATCH_PROBE_EXE and DEVICE_NOTICE_EXE.
 import json
 import os
 import select
-import shutil
 import signal
 import subprocess
 import sys
@@ -31,32 +30,17 @@ import e2e_quellibor as e2e  # noqa: E402
 from cli_fixtures import wine_env  # noqa: E402
 from e2e_repair import DECOYS, PAYLOADS, REPAIRED, SHOWN, dos_marks  # noqa: E402
 from e2e_auto import SETTINGS_KEY, TTS_BALLOON, clear_settings, reg  # noqa: E402
+from e2e_drives import empty_slot as pull, slot  # noqa: E402
 
 WORM_STICK_EXE = os.environ.get("WORM_STICK_EXE", "")
 CLI_EXE = os.environ.get("QUELLIBOR_CLI_EXE", "")
 WATCH_PROBE_EXE = os.environ.get("WATCH_PROBE_EXE", "")
 DEVICE_NOTICE_EXE = os.environ.get("DEVICE_NOTICE_EXE", "")
-SLOTS = os.path.join(e2e.BUILD_WIN, "drives")
 LETTERS = "efg"  # removable slots of the session
 HIDDEN = [name for name in SHOWN if name != "helper.exe"]  # helper.exe is hidden, not system
 CMD = "C:\\windows\\system32\\cmd.exe"
 WSCRIPT = "C:\\windows\\system32\\wscript.exe"
 LINE_WAIT = 30  # seconds for an expected line; none is ever waited for in vain
-
-
-def slot(letter):
-    return os.path.join(SLOTS, letter)
-
-
-def pull(letter):
-    path = slot(letter)
-    if os.path.islink(path):
-        os.unlink(path)
-    elif os.path.isdir(path):
-        for top, dirs, files in os.walk(path):
-            for name in files:
-                os.chmod(os.path.join(top, name), 0o644)  # the fixture's read-only report.docx
-        shutil.rmtree(path)
 
 
 def plug(letter, files=("plan.txt", "doc.txt"), folders=("Vacation",)):
