@@ -1,5 +1,6 @@
 #include "app/form1.h"
 
+#include "app/form1_auto.h"
 #include "app/form1_layout.h"
 #include "app/form1_settings.h"
 #include "app/form1_tray.h"

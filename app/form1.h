@@ -23,9 +23,6 @@ int RunQuellibor(HINSTANCE instance, bool trayStart);
 // Opens the distributor's home page in the browser.
 void Com123();
 
-// Appends a UTF-8 line (CR LF included) to the log Text1.
-void AppendToLog(const std::string& lineUtf8);
-
 void Form_Load(HWND form);
 void Form_DeviceChange(VolumeChange change, unsigned long unitMask);
 bool Form_Message(HWND form, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
@@ -51,14 +48,3 @@ std::string DescribeDriveState(char letter);
 void RemoveImmunity_Click();
 void OpenDrive_Click();
 void RepairHidden_Click();
-
-// Automatic immunizing (while 插入时自动免疫 is on): a drive announced as
-// plugged in, before the list is read again, giving its line ("" for none:
-// the option off, a drive of another kind); the removable drives with a
-// medium at start, logged, each entry read again after it.
-std::string AutoImmunizeArrived(char letter);
-void ImmunizePresentSticks();
-// Appends a line to the log and, while Form1 is hidden, shows it as a
-// balloon of the notification icon; the balloon alone for a line logged.
-void LogAndNotify(const std::string& lineUtf8);
-void NotifyWhileHidden(const std::string& lineUtf8);

@@ -1,30 +1,16 @@
-// Form1's automatic immunizing: each removable drive announced as plugged
-// in, and each present with a medium when the window starts, while
-// 插入时自动免疫 is on.
-#include <windows.h>
+#include "app/form1_auto.h"
 
-#include <string>
+#include <windows.h>
 
 #include "app/auto_immunize.h"
 #include "app/form1.h"
+#include "app/form1_log.h"
 #include "app/form1_settings.h"
-#include "app/form1_tray.h"
 #include "forms/controls.h"
 #include "forms/drive_scan.h"
 
 // No "insert a disk" box for an empty card-reader slot.
 const UINT QuietErrorMode = SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX;
-
-void NotifyWhileHidden(const std::string& lineUtf8)
-{
-    if (!lineUtf8.empty() && !IsWindowVisible(Form1)) ShowTrayBalloon(lineUtf8);
-}
-
-void LogAndNotify(const std::string& lineUtf8)
-{
-    AppendToLog(lineUtf8);
-    NotifyWhileHidden(lineUtf8);
-}
 
 static std::string ImmunizeDriveOfKind(char letter, DriveKind kind)
 {

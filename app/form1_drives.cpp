@@ -3,6 +3,8 @@
 #include <string>
 
 #include "app/form1.h"
+#include "app/form1_auto.h"
+#include "app/form1_log.h"
 #include "app/form1_settings.h"
 #include "app/form1_tray.h"
 #include "app/texts.h"

@@ -2,27 +2,18 @@
 #include <string>
 
 #include "app/form1.h"
+#include "app/form1_commands.h"
 #include "app/form1_layout.h"
+#include "app/form1_log.h"
 #include "app/form1_settings.h"
 #include "app/immunize_drive.h"
 #include "app/texts.h"
-#include "text/win_text.h"
 #include "forms/controls.h"
 #include "forms/message_box.h"
 #include "forms/start_program.h"
 #include "skin/entry.h"
 
 const int CheckBoxChecked = 1;
-
-void AppendToLog(const std::string& lineUtf8)
-{
-    int length = GetWindowTextLengthA(Text1);
-    std::string text(length + 1, '\0');
-    length = GetWindowTextA(Text1, &text[0], length + 1);
-    text.resize(length);
-    text += AnsiFromUtf8(lineUtf8);
-    SetWindowTextA(Text1, text.c_str());
-}
 
 // The first character of the current entry, as the list gives it ("c: [...]").
 static std::string SelectedDriveLetter()
@@ -34,13 +25,14 @@ static std::string SelectedDriveLetter()
 
 // The one hand-over to the skin engine; its result is not needed. The
 // benchmark's plain build (QUELLIBOR_NO_SKIN) leaves it out. Then the
-// settings, read before the window is first shown.
+// settings, read before the window is first shown, and their menu items.
 void Form_Load(HWND)
 {
 #ifndef QUELLIBOR_NO_SKIN
     SkinWindow(Form1);
 #endif
     InitSettings();
+    AppendSystemMenuCommands();
 }
 
 void Command1_Click()

@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "app/form1.h"
-#include "app/form1_settings.h"
+#include "app/form1_commands.h"
 #include "app/form1_tray.h"
 #include "app/single_copy.h"
 
@@ -18,13 +18,28 @@ static bool OnSystemCommand(WPARAM command)
         HideForm1ToTray();
         return true;
     }
-    return RunSettingsCommand((UINT)command);
+    return RunForm1Command((UINT)command);
 }
 
 // Minimized some other way (the desktop shown, say): into the tray as well.
 static void OnSize(WPARAM kind)
 {
     if (kind == SIZE_MINIMIZED && TrayIconShown()) HideForm1ToTray();
+}
+
+// The icon's mouse and keyboard events, as the message's parameters give
+// them (version 4: the anchor point in wParam, the event in lParam's low word).
+static void OnTrayCallback(WPARAM anchor, LPARAM event)
+{
+    switch (LOWORD(event)) {
+    case NIN_SELECT:
+    case NIN_KEYSELECT:
+        RestoreForm1();
+        break;
+    case WM_CONTEXTMENU:
+        ShowTrayMenu({(short)LOWORD(anchor), (short)HIWORD(anchor)});
+        break;
+    }
 }
 
 static UINT TaskbarCreatedMessage()

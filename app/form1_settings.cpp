@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/form1.h"
+#include "app/form1_log.h"
 #include "app/form1_tray.h"
 #include "app/settings_registry.h"
 #include "app/texts.h"
@@ -42,29 +43,15 @@ bool StartAtLogonOn()
     return ReadStartAtLogon(UserRegistry);
 }
 
-static void CheckSystemMenuItem(UINT command, bool checked)
-{
-    CheckMenuItem(GetSystemMenu(Form1, FALSE), command, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
-}
-
-static void AppendSystemMenuItem(HMENU menu, UINT command, const char* textUtf8, bool checked)
-{
-    AppendMenuA(menu, MF_STRING | (checked ? MF_CHECKED : MF_UNCHECKED), command, AnsiFromUtf8(textUtf8).c_str());
-}
-
 void InitSettings()
 {
     AutoImmunizeOn = ReadAutoImmunize(UserRegistry);
-    HMENU menu = GetSystemMenu(Form1, FALSE);
-    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-    AppendSystemMenuItem(menu, AUTO_IMMUNIZE_COMMAND, AUTO_IMMUNIZE_ITEM, AutoImmunizeOn);
-    AppendSystemMenuItem(menu, START_AT_LOGON_COMMAND, START_AT_LOGON_ITEM, StartAtLogonOn());
     if (!RunsFromRemovableDrive() && !FollowProgramMove(UserRegistry, ProgramPath()))
         AppendToLog(SETTING_NOT_SAVED_LINE);
     if (AutoImmunizeOn) ShowTrayIcon();
 }
 
-static void AutoImmunize_Click()
+void ToggleAutoImmunize()
 {
     bool on = !AutoImmunizeOn;
     if (!WriteAutoImmunize(UserRegistry, on)) {
@@ -72,7 +59,6 @@ static void AutoImmunize_Click()
         return;
     }
     AutoImmunizeOn = on;
-    CheckSystemMenuItem(AUTO_IMMUNIZE_COMMAND, on);
     if (on) {
         ShowTrayIcon();
         return;
@@ -82,35 +68,12 @@ static void AutoImmunize_Click()
     if (hidden) RestoreForm1();
 }
 
-static void StartAtLogon_Click()
+void ToggleStartAtLogon()
 {
     bool on = !StartAtLogonOn();
     if (on && RunsFromRemovableDrive()) {
         LogAndNotify(START_FROM_REMOVABLE_REFUSED_LINE);
         return;
     }
-    if (!WriteStartAtLogon(UserRegistry, on, ProgramPath())) {
-        LogAndNotify(SETTING_NOT_SAVED_LINE);
-        return;
-    }
-    CheckSystemMenuItem(START_AT_LOGON_COMMAND, on);
-}
-
-bool RunSettingsCommand(UINT command)
-{
-    switch (command) {
-    case AUTO_IMMUNIZE_COMMAND:
-        AutoImmunize_Click();
-        return true;
-    case START_AT_LOGON_COMMAND:
-        StartAtLogon_Click();
-        return true;
-    case SHOW_WINDOW_COMMAND:
-        RestoreForm1();
-        return true;
-    case EXIT_COMMAND:
-        SendMessageA(Form1, WM_CLOSE, 0, 0);
-        return true;
-    }
-    return false;
+    if (!WriteStartAtLogon(UserRegistry, on, ProgramPath())) LogAndNotify(SETTING_NOT_SAVED_LINE);
 }

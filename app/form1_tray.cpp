@@ -1,7 +1,6 @@
 #include "app/form1_tray.h"
 
 #include "app/form1.h"
-#include "app/form1_settings.h"
 #include "app/resource_ids.h"
 #include "app/texts.h"
 #include "system/system_library.h"
@@ -106,41 +105,4 @@ void RestoreForm1()
 {
     ShowWindow(Form1, IsIconic(Form1) ? SW_RESTORE : SW_SHOW);
     SetForegroundWindow(Form1);
-}
-
-// The menu's items; the settings' share their numbers with the system menu's.
-static void AppendTrayItem(HMENU menu, UINT id, const char* textUtf8, bool checked)
-{
-    AppendMenuA(menu, MF_STRING | (checked ? MF_CHECKED : MF_UNCHECKED), id, AnsiFromUtf8(textUtf8).c_str());
-}
-
-static void ShowTrayMenu(POINT at)
-{
-    HMENU menu = CreatePopupMenu();
-    if (!menu) return;
-    AppendTrayItem(menu, SHOW_WINDOW_COMMAND, SHOW_WINDOW_ITEM, false);
-    AppendTrayItem(menu, AUTO_IMMUNIZE_COMMAND, AUTO_IMMUNIZE_ITEM, AutoImmunizeOn);
-    AppendTrayItem(menu, START_AT_LOGON_COMMAND, START_AT_LOGON_ITEM, StartAtLogonOn());
-    AppendTrayItem(menu, EXIT_COMMAND, EXIT_ITEM, false);
-    SetMenuDefaultItem(menu, SHOW_WINDOW_COMMAND, FALSE);
-    // Without the foreground the menu would stay open when the user clicks
-    // elsewhere; the message after it lets the menu close at once.
-    SetForegroundWindow(Form1);
-    UINT chosen = (UINT)TrackPopupMenu(menu, TPM_RIGHTBUTTON | TPM_RETURNCMD, at.x, at.y, 0, Form1, nullptr);
-    PostMessageA(Form1, WM_NULL, 0, 0);
-    DestroyMenu(menu);
-    RunSettingsCommand(chosen);
-}
-
-void OnTrayCallback(WPARAM anchor, LPARAM event)
-{
-    switch (LOWORD(event)) {
-    case NIN_SELECT:
-    case NIN_KEYSELECT:
-        RestoreForm1();
-        break;
-    case WM_CONTEXTMENU:
-        ShowTrayMenu({(short)LOWORD(anchor), (short)HIWORD(anchor)});
-        break;
-    }
 }

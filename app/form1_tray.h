@@ -1,6 +1,6 @@
 // Form1's icon in the notification area, while automatic immunizing is on:
-// its tooltip, its menu, the window hidden to it and brought back from it,
-// and a balloon for each line logged while the window is hidden.
+// its tooltip, the window hidden to it and brought back from it, and its
+// balloons. (Its menu is one of Form1's commands' menus.)
 #pragma once
 #include <windows.h>
 #include <shellapi.h>
@@ -22,8 +22,6 @@ void RemoveTrayIcon();
 bool TrayIconShown();
 // The notification area started again (TaskbarCreated): the icon comes back.
 void OnTaskbarCreated();
-// The icon's mouse and keyboard events, as the message's parameters give them.
-void OnTrayCallback(WPARAM anchor, LPARAM event);
 // A balloon of the icon titled "Quellibor" telling the line (UTF-8).
 void ShowTrayBalloon(const std::string& lineUtf8);
 

@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "app/form1.h"
-#include "app/form1_settings.h"
+#include "app/form1_commands.h"
+#include "app/form1_log.h"
 #include "app/form1_tray.h"
 #include "app/settings.h"
 #include "app/settings_registry.h"

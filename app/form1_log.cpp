@@ -1,0 +1,28 @@
+#include "app/form1_log.h"
+
+#include <windows.h>
+
+#include "app/form1.h"
+#include "app/form1_tray.h"
+#include "text/win_text.h"
+
+void AppendToLog(const std::string& lineUtf8)
+{
+    int length = GetWindowTextLengthA(Text1);
+    std::string text(length + 1, '\0');
+    length = GetWindowTextA(Text1, &text[0], length + 1);
+    text.resize(length);
+    text += AnsiFromUtf8(lineUtf8);
+    SetWindowTextA(Text1, text.c_str());
+}
+
+void NotifyWhileHidden(const std::string& lineUtf8)
+{
+    if (!lineUtf8.empty() && !IsWindowVisible(Form1)) ShowTrayBalloon(lineUtf8);
+}
+
+void LogAndNotify(const std::string& lineUtf8)
+{
+    AppendToLog(lineUtf8);
+    NotifyWhileHidden(lineUtf8);
+}
