@@ -63,7 +63,7 @@ WINDOWS7_EXPORTS = {
         PtInRect RedrawWindow RegisterClassExA ReleaseCapture ReleaseDC RemovePropA ScreenToClient
         SendMessageA SetCapture SetCursor SetFocus SetPropA SetTimer SetWindowLongA SetWindowPos SetWindowRgn
         SetWindowTextA ShowWindow TrackMouseEvent TranslateMessage UpdateWindow
-        AllowSetForegroundWindow CheckMenuItem GetSystemMenu IsIconic RegisterWindowMessageA
+        AllowSetForegroundWindow CheckMenuItem EnableMenuItem GetSystemMenu IsIconic RegisterWindowMessageA
         SendMessageTimeoutW SetForegroundWindow SetMenuDefaultItem
     """,
     "gdi32.dll": """
