@@ -1,8 +1,9 @@
 // Reading a shortcut (.lnk) file from its bytes, in the documented Shell Link
-// binary format: the header, the link target ID list (skipped by its size),
-// the link info with the local base path, the string data, and the extra
-// data block that names an environment-variable target. Platform-free; the
-// only platform piece is the ANSI decoding of text/ansi.h.
+// binary format, as the shell reads it: the header, the link target ID list
+// (the path it names, when it names one), the link info with the local base
+// path, the string data, and the extra data block that names an
+// environment-variable target. Platform-free; the only platform piece is
+// the ANSI decoding of text/ansi.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -34,11 +35,14 @@ struct ShellLink {
   std::string arguments;
   std::string iconLocation;
   std::string environmentTarget;   // target with environment variables, as stored
+  std::string idListPath;          // the target that the ID list names, when it is a path on a drive
+                                   // (long names where the items carry them)
 };
 
 // Fills link from the size bytes at data; false when they are no valid
-// shortcut or are cut short, with link then holding whatever was read before.
-// Never reads outside [data, data + size).
+// shortcut or are cut short before the end of their strings, with link then
+// holding whatever was read before. Extra data cut short or malformed ends
+// the reading without refusing the file. Never reads outside [data, data + size).
 bool ParseShellLink(const unsigned char* data, std::size_t size, ShellLink* link);
 inline bool ParseShellLink(const std::string& bytes, ShellLink* link) {
   return ParseShellLink((const unsigned char*)bytes.data(), bytes.size(), link);

@@ -31,9 +31,10 @@ struct ValidCase {
 
 std::vector<ValidCase> ValidCases() {
   std::vector<ValidCase> cases;
+  // The ID list of two small items names no path.
   ShellLink full{0, 0, "C:\\Windows\\system32\\cmd.exe", "Photos", "..\\Windows\\system32\\cmd.exe",
                  "E:\\", "/c start x.vbs & explorer \"Photos\"", "%SystemRoot%\\system32\\shell32.dll",
-                 "%ComSpec%"};
+                 "%ComSpec%", ""};
   cases.push_back({"every part, Unicode strings", DecoyRecipe(true), full});
   cases.push_back({"every part, ANSI strings", DecoyRecipe(false), full});
 
@@ -43,7 +44,7 @@ std::vector<ValidCase> ValidCases() {
   latin1.localBasePath = "E:\\caf\xE9.vbs";
   latin1.strings[LS_ARGUMENTS] = "na\xEFve";
   cases.push_back({"ANSI bytes outside ASCII", latin1,
-                   ShellLink{0, 0, "E:\\caf\xC3\xA9.vbs", "", "", "", "na\xC3\xAFve", "", ""}});
+                   ShellLink{0, 0, "E:\\caf\xC3\xA9.vbs", "", "", "", "na\xC3\xAFve", "", "", ""}});
 
   LinkRecipe unicodeInfo;
   unicodeInfo.linkInfo = true;
@@ -53,13 +54,13 @@ std::vector<ValidCase> ValidCases() {
   unicodeInfo.strings[LS_NAME] = "\xF0\x9F\x93\xB7 camera";  // a character outside the BMP
   cases.push_back({"Unicode link info wins over its ANSI copy", unicodeInfo,
                    ShellLink{0, 0, "E:\\\xE7\x85\xA7\xE7\x89\x87", "\xF0\x9F\x93\xB7 camera", "", "",
-                             "", "", ""}});
+                             "", "", "", ""}});
 
   LinkRecipe bare;
   bare.strings[LS_RELATIVE_PATH] = ".\\x.vbs";
   bare.terminalBlock = false;
   cases.push_back({"no terminal block: the file ends after its strings", bare,
-                   ShellLink{0, 0, "", "", ".\\x.vbs", "", "", "", ""}});
+                   ShellLink{0, 0, "", "", ".\\x.vbs", "", "", "", "", ""}});
 
   LinkRecipe forced = DecoyRecipe(true);
   forced.extraFlags = SLF_FORCE_NO_LINK_INFO;
@@ -69,7 +70,7 @@ std::vector<ValidCase> ValidCases() {
 
   LinkRecipe empty;
   empty.strings[LS_ARGUMENTS] = "";
-  cases.push_back({"an empty string", empty, ShellLink{0, 0, "", "", "", "", "", "", ""}});
+  cases.push_back({"an empty string", empty, ShellLink{0, 0, "", "", "", "", "", "", "", ""}});
 
   // Wine counts a closing NUL with each string.
   LinkRecipe counted;
@@ -77,7 +78,7 @@ std::vector<ValidCase> ValidCases() {
   counted.strings[LS_ARGUMENTS] = "/c x.bat";
   counted.countNul = true;
   cases.push_back({"counts that take in a closing NUL", counted,
-                   ShellLink{0, 0, "", "", "", "E:\\", "/c x.bat", "", ""}});
+                   ShellLink{0, 0, "", "", "", "E:\\", "/c x.bat", "", "", ""}});
   return cases;
 }
 
@@ -89,6 +90,7 @@ void ExpectSameLink(const ShellLink& got, const ShellLink& want) {
   EXPECT_EQ(got.arguments, want.arguments);
   EXPECT_EQ(got.iconLocation, want.iconLocation);
   EXPECT_EQ(got.environmentTarget, want.environmentTarget);
+  EXPECT_EQ(got.idListPath, want.idListPath);
 }
 
 TEST(ShellLinkParser, ReadsEachPartOfValidFiles) {
@@ -113,16 +115,18 @@ TEST(ShellLinkParser, ReadsWhatTheShellsLinkObjectWrote) {
     ShellLink expected;
   } cases[] = {
       {"cmd_decoy.lnk", {0, 0, "C:\\windows\\system32\\cmd.exe", "", "", "Z:\\tmp\\lnkgen\\stick",
-                         "/c start x.vbs & explorer \"Photos\"", "", ""}},
+                         "/c start x.vbs & explorer \"Photos\"", "", "", "C:\\windows\\system32\\cmd.exe"}},
       {"wscript_decoy.lnk",
        {0, 0, "C:\\windows\\system32\\wscript.exe", "", "", "Z:\\tmp\\lnkgen\\stick",
-        "//B \"x.vbs\" \"\xE5\xB7\xA5\xE4\xBD\x9C\xE6\x96\x87\xE6\xA1\xA3\"", "", ""}},
-      {"folder.lnk", {0, 0, "Z:\\tmp\\lnkgen\\stick\\Photos", "", "", "", "", "", ""}},
+        "//B \"x.vbs\" \"\xE5\xB7\xA5\xE4\xBD\x9C\xE6\x96\x87\xE6\xA1\xA3\"", "", "",
+        "C:\\windows\\system32\\wscript.exe"}},
+      {"folder.lnk",
+       {0, 0, "Z:\\tmp\\lnkgen\\stick\\Photos", "", "", "", "", "", "", "Z:\\tmp\\lnkgen\\stick\\Photos"}},
       // Wine wrote the path in the session's ANSI code page, 936: 报告 is
       // B1 A8 B8 E6 there, which a host without code pages reads as Latin-1.
       {"chinese_doc.lnk",
-       {0, 0, "Z:\\tmp\\lnkgen\\stick\\\xC2\xB1\xC2\xA8\xC2\xB8\xC3\xA6.txt", "", "", "", "", "",
-        ""}},
+       {0, 0, "Z:\\tmp\\lnkgen\\stick\\\xC2\xB1\xC2\xA8\xC2\xB8\xC3\xA6.txt", "", "", "", "", "", "",
+        "Z:\\tmp\\lnkgen\\stick\\\xC2\xB1\xC2\xA8\xC2\xB8\xC3\xA6.txt"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -160,8 +164,7 @@ void PokeU32(std::string* bytes, std::size_t at, std::uint32_t value) {
 
 TEST(ShellLinkParser, RefusesMalformedFiles) {
   const Layout good = FullLayout();
-  const std::size_t idList = good.fields[0], info = good.fields[1], firstString = good.fields[2];
-  const std::size_t environment = good.fields[7];
+  const std::size_t idList = good.fields[0], info = good.fields[1], arguments = good.fields[5];
   const std::uint32_t infoSize = (unsigned char)good.bytes[info] | ((unsigned char)good.bytes[info + 1] << 8);
   struct {
     const char* name;
@@ -194,16 +197,8 @@ TEST(ShellLinkParser, RefusesMalformedFiles) {
        }, info},
       {"path suffix offset past the link info",
        [](std::string* b, std::size_t at, std::uint32_t size) { PokeU32(b, at + 24, size + 100); }, info},
-      {"string count past the end",
-       [](std::string* b, std::size_t at, std::uint32_t) { PokeU16(b, at, 0xFFFF); }, firstString},
-      {"extra data block size past the end",
-       [](std::string* b, std::size_t at, std::uint32_t) { PokeU32(b, at, 0x10000); }, environment},
-      {"extra data block size between 4 and 8",
-       [](std::string* b, std::size_t at, std::uint32_t) { PokeU32(b, at, 6); }, environment},
-      {"environment block of the wrong size",
-       [](std::string* b, std::size_t at, std::uint32_t) { PokeU32(b, at, 0x100); }, environment},
-      {"end cut inside the terminal block",
-       [](std::string* b, std::size_t, std::uint32_t) { b->resize(b->size() - 2); }, 0},
+      {"arguments' count past the end",
+       [](std::string* b, std::size_t at, std::uint32_t) { PokeU16(b, at, 0xFFFF); }, arguments},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -218,37 +213,41 @@ TEST(ShellLinkParser, RefusesMalformedFiles) {
   EXPECT_FALSE(ParseExact(std::string(), &link));
 }
 
-// A file cut anywhere is no shortcut, except where a whole file may end:
-// right after its strings (no extra data) or before the terminal block.
-TEST(ShellLinkParser, RefusesFilesCutAnywhereButAtTheirEnds) {
+// A file cut before its strings end is no shortcut; cut after them, it is
+// what was read, the environment target only when its block is whole.
+TEST(ShellLinkParser, RefusesFilesCutBeforeTheirStringsEnd) {
   for (bool unicode : {true, false}) {
     SCOPED_TRACE(unicode ? "Unicode" : "ANSI");
     std::vector<std::size_t> fields;
     std::size_t extraData;
     std::string bytes = BuildLink(DecoyRecipe(unicode), &fields, &extraData);
     std::size_t terminal = fields.back();
-    ASSERT_TRUE(ParsesAt(bytes, bytes.size()));
-    for (std::size_t length = 0; length < bytes.size(); ++length) {
-      bool wholeFile = length == extraData || length == terminal;
-      EXPECT_EQ(ParsesAt(bytes, length), wholeFile) << "cut at " << length;
+    for (std::size_t length = 0; length <= bytes.size(); ++length) {
+      ShellLink link;
+      bool read = ParseExact(bytes.substr(0, length), &link);
+      EXPECT_EQ(read, length >= extraData) << "cut at " << length;
+      if (!read) continue;
+      EXPECT_EQ(link.iconLocation, "%SystemRoot%\\system32\\shell32.dll") << "cut at " << length;
+      EXPECT_EQ(link.environmentTarget, length >= terminal ? "%ComSpec%" : "") << "cut at " << length;
     }
   }
 }
 
-// Wine's file ends in the arguments and the terminal block: only a cut
-// right after the arguments leaves a file that may end there.
+// Wine's file ends in the arguments and the terminal block: a cut before
+// the arguments end leaves no shortcut.
 TEST(ShellLinkParser, RefusesWineFilesCutShort) {
   std::string bytes = Fixture("cmd_decoy.lnk");
   ASSERT_GT(bytes.size(), 4u);
   const std::size_t argumentsEnd = bytes.size() - 4;
   for (std::size_t length = 0; length < bytes.size(); ++length) {
-    bool wholeFile = length == argumentsEnd;
-    EXPECT_EQ(ParsesAt(bytes, length), wholeFile) << "cut at " << length;
+    bool read = length >= argumentsEnd;
+    EXPECT_EQ(ParsesAt(bytes, length), read) << "cut at " << length;
   }
 }
 
-// Each string flag set on a file whose strings are not there, with and
-// without the terminal block that a parser might take for a count.
+// Each string flag set on a file whose strings are not there: without
+// the terminal block no shortcut; with it, its first two bytes are the
+// count of an empty string and the rest a block cut short.
 TEST(ShellLinkParser, RefusesFlagsThatPromiseMissingStrings) {
   for (std::uint32_t flag : LINK_FLAG_FOR_STRING) {
     for (bool terminal : {false, true}) {
@@ -258,13 +257,239 @@ TEST(ShellLinkParser, RefusesFlagsThatPromiseMissingStrings) {
       recipe.terminalBlock = terminal;
       recipe.extraFlags = flag;
       ShellLink link;
-      EXPECT_FALSE(ParseExact(BuildLink(recipe), &link));
+      EXPECT_EQ(ParseExact(BuildLink(recipe), &link), terminal);
+      ExpectSameLink(link, ShellLink{});
     }
   }
   LinkRecipe noInfo;
   noInfo.extraFlags = SLF_HAS_LINK_INFO;
   ShellLink link;
   EXPECT_FALSE(ParseExact(BuildLink(noInfo), &link)) << "link info promised, terminal block only";
+}
+
+// Where the items of a built ID list start, and the list's own size field.
+std::vector<std::size_t> ItemStarts(const LinkRecipe& recipe) {
+  std::vector<std::size_t> fields;
+  BuildLink(recipe, &fields);
+  std::vector<std::size_t> starts;
+  std::size_t at = fields[0] + 2;
+  for (const std::string& item : recipe.idItems) {
+    starts.push_back(at);
+    at += item.size();
+  }
+  return starts;
+}
+
+// A string of length characters that begins with start, padded with spaces.
+std::string Padded(const std::string& start, std::size_t length) {
+  std::string text = start;
+  text.resize(length, ' ');
+  return text;
+}
+
+struct ReadingCase {
+  std::string name;
+  std::string bytes;
+  bool read;  // false: refused
+  ShellLink expected;
+};
+
+// The cases of a shortcut whose target is in its ID list alone, one whose
+// strings are read the shell's way, and one with a damaged tail.
+std::vector<ReadingCase> ReadingCases() {
+  std::vector<ReadingCase> cases;
+  const std::string cmd = "C:\\Windows\\System32\\cmd.exe";
+  ShellLink decoy{};
+  decoy.arguments = ANDROID_WORM_ARGUMENTS;
+  decoy.iconLocation = "%SystemRoot%\\System32\\SHELL32.dll";
+  ShellLink decoyToCmd = decoy;
+  decoyToCmd.idListPath = cmd;
+  ShellLink unknownTarget = decoy;  // the ID list names no path; the rest is read
+
+  cases.push_back({"ID list only, long names", BuildLink(IdListDecoyRecipe()), true, decoyToCmd});
+  for (std::uint32_t version : {3u, 7u, 8u}) {
+    LinkRecipe recipe = IdListDecoyRecipe();
+    recipe.idItems = CmdExeItems(true, version);
+    cases.push_back({"long names in extension blocks of version " + std::to_string(version),
+                     BuildLink(recipe), true, decoyToCmd});
+  }
+  {
+    LinkRecipe recipe = IdListDecoyRecipe();
+    recipe.idItems = CmdExeItems(false);
+    ShellLink shortNames = decoy;
+    shortNames.idListPath = "C:\\WINDOWS\\SYSTEM32\\CMD.EXE";
+    cases.push_back({"8.3 names alone", BuildLink(recipe), true, shortNames});
+  }
+  for (unsigned char type : {0x23, 0x25, 0x29}) {
+    LinkRecipe recipe = IdListDecoyRecipe();
+    recipe.idItems[1] = VolumeItem("C:\\", type);
+    cases.push_back({"volume item of type " + std::to_string(type), BuildLink(recipe), true, decoyToCmd});
+  }
+  {
+    LinkRecipe recipe = IdListDecoyRecipe();
+    recipe.idItems = {RootFolderItem(MY_COMPUTER_CLSID), VolumeItem("E:\\"),
+                      FileEntryItem(true, "CFSDAA~1", "cfsdaacdfawd"),
+                      FileEntryItem(false, "BAOGAO~1.TXT", "\xE6\x8A\xA5\xE5\x91\x8A.txt")};  // 报告.txt
+    ShellLink chinese = decoy;
+    chinese.idListPath = "E:\\cfsdaacdfawd\\\xE6\x8A\xA5\xE5\x91\x8A.txt";
+    cases.push_back({"a long name outside ASCII, on another drive", BuildLink(recipe), true, chinese});
+  }
+  {
+    LinkRecipe recipe = IdListDecoyRecipe();
+    recipe.idItems.resize(2);
+    ShellLink drive = decoy;
+    drive.idListPath = "C:\\";
+    cases.push_back({"the drive itself", BuildLink(recipe), true, drive});
+  }
+  {
+    LinkRecipe recipe = IdListDecoyRecipe();
+    recipe.idItems = {RootFolderItem(CONTROL_PANEL_CLSID), ShellItem(std::string("\x71\x00", 2) + "Sound")};
+    cases.push_back({"a control-panel item", BuildLink(recipe), true, unknownTarget});
+  }
+  {
+    LinkRecipe recipe = IdListDecoyRecipe();
+    recipe.idItems = {RootFolderItem(MY_COMPUTER_CLSID)};
+    cases.push_back({"My Computer alone", BuildLink(recipe), true, unknownTarget});
+  }
+  {
+    LinkRecipe recipe = IdListDecoyRecipe();
+    recipe.idItems.insert(recipe.idItems.begin() + 2, ShellItem(std::string("\x74\x00", 2) + "CFSF"));
+    cases.push_back({"a delegate item among the file entries", BuildLink(recipe), true, unknownTarget});
+  }
+  {
+    LinkRecipe recipe = IdListDecoyRecipe();
+    recipe.idItems.erase(recipe.idItems.begin() + 1);
+    cases.push_back({"file entries without a volume", BuildLink(recipe), true, unknownTarget});
+  }
+
+  // Items whose sizes run past their list, their item or the file.
+  const LinkRecipe idOnly = IdListDecoyRecipe();
+  const std::string idBytes = BuildLink(idOnly);
+  const std::vector<std::size_t> items = ItemStarts(idOnly);
+  auto poked = [&](std::size_t at, std::uint32_t value) {
+    std::string bytes = idBytes;
+    PokeU16(&bytes, at, value);
+    return bytes;
+  };
+  cases.push_back({"the last item's size past its list",
+                   poked(items[4], (std::uint32_t)idOnly.idItems[4].size() + 40), true, unknownTarget});
+  cases.push_back({"an item's size past the end of the file", poked(items[2], 0xFFFF), true, unknownTarget});
+  cases.push_back({"an item too small for its type", poked(items[2], 2), true, unknownTarget});
+  cases.push_back({"a root item too small for its CLSID", poked(items[0], 10), true, unknownTarget});
+  {
+    // The extension block of the cmd.exe item starts at 22 bytes into it.
+    std::string bytes = poked(items[4] + 22, (std::uint32_t)idOnly.idItems[4].size());
+    cases.push_back({"an extension block's size past its item", bytes, true, unknownTarget});
+  }
+  {
+    std::string bytes = idBytes;
+    std::size_t nameEnd = items[4] + idOnly.idItems[4].size() - 4;  // the long name's closing NUL
+    PokeU16(&bytes, nameEnd, 'x');
+    cases.push_back({"a long name not ended inside its block", bytes, true, unknownTarget});
+  }
+  {
+    // The list's own size leaves out its terminal item.
+    std::string bytes = idBytes;
+    std::size_t listSize = items.front() - 2;
+    std::size_t terminal = items[4] + idOnly.idItems[4].size();
+    bytes.erase(terminal, 2);
+    PokeU16(&bytes, listSize, (std::uint32_t)(terminal - items.front()));
+    cases.push_back({"a list without its terminal item", bytes, true, unknownTarget});
+  }
+  cases.push_back({"the list's size past the end of the file", poked(items.front() - 2, 0xFFFF), false,
+                   ShellLink{}});
+
+  // The shell reads the description, the relative path and the working
+  // directory to at most 260 characters each, and goes on after them.
+  const std::string padded = Padded("%windir%\\system32", 260);
+  const std::string longArguments =
+      Padded("/c \"set PATH=%windir%\\system32;%PATH% & (for /R \"%USERPROFILE%\" %f in (", 1431);
+  for (bool unicode : {true, false}) {
+    LinkRecipe recipe;
+    recipe.unicode = unicode;
+    recipe.idItems = CmdExeItems(true);
+    recipe.strings[LS_WORKING_DIR] = padded.c_str();
+    recipe.claimedCounts[LS_WORKING_DIR] = 1693;
+    recipe.strings[LS_ARGUMENTS] = longArguments.c_str();
+    recipe.strings[LS_ICON_LOCATION] = "%SystemRoot%\\System32\\imageres.dll";
+    recipe.terminalBlock = false;  // the file ends with the icon location
+    ShellLink expected{};
+    expected.workingDir = padded;
+    expected.arguments = longArguments;
+    expected.iconLocation = "%SystemRoot%\\System32\\imageres.dll";
+    expected.idListPath = cmd;
+    cases.push_back({std::string("a working directory claiming 1693 characters, ") +
+                         (unicode ? "Unicode" : "ANSI"),
+                     BuildLink(recipe), true, expected});
+  }
+  {
+    const std::string name = Padded("Photos", 260), relative = Padded("..\\cmd.exe", 260);
+    LinkRecipe recipe;
+    recipe.strings[LS_NAME] = name.c_str();
+    recipe.claimedCounts[LS_NAME] = 261;
+    recipe.strings[LS_RELATIVE_PATH] = relative.c_str();
+    recipe.claimedCounts[LS_RELATIVE_PATH] = 0xFFFF;
+    recipe.strings[LS_ARGUMENTS] = "/c x.bat";
+    ShellLink expected{};
+    expected.name = name;
+    expected.relativePath = relative;
+    expected.arguments = "/c x.bat";
+    cases.push_back({"a description and a relative path past 260 characters", BuildLink(recipe), true,
+                     expected});
+  }
+  {
+    // 260 characters or fewer are read as counted.
+    const std::string exact = Padded("E:\\", 260);
+    LinkRecipe recipe;
+    recipe.strings[LS_WORKING_DIR] = exact.c_str();
+    recipe.strings[LS_ARGUMENTS] = "/c x.bat";
+    ShellLink expected{};
+    expected.workingDir = exact;
+    expected.arguments = "/c x.bat";
+    cases.push_back({"a working directory of 260 characters", BuildLink(recipe), true, expected});
+  }
+
+  // A damaged tail after the strings ends the reading of blocks.
+  LinkRecipe whole = DecoyRecipe(true);
+  whole.terminalBlock = false;
+  std::vector<std::size_t> fields;
+  const std::string wholeBytes = BuildLink(whole, &fields);
+  const std::size_t environment = fields.back();
+  ShellLink read{0, 0, "C:\\Windows\\system32\\cmd.exe", "Photos", "..\\Windows\\system32\\cmd.exe",
+                 "E:\\", "/c start x.vbs & explorer \"Photos\"", "%SystemRoot%\\system32\\shell32.dll",
+                 "%ComSpec%", ""};
+  ShellLink withoutEnvironment = read;
+  withoutEnvironment.environmentTarget.clear();
+  auto withTail = [&](std::uint32_t size) {
+    std::string bytes = wholeBytes;
+    PutU32(&bytes, size);
+    return bytes;
+  };
+  auto changed = [&](std::size_t at, std::uint32_t value) {
+    std::string bytes = wholeBytes;
+    PokeU32(&bytes, at, value);
+    return bytes;
+  };
+  cases.push_back({"a block after the last one that the file does not hold", withTail(0x60), true, read});
+  cases.push_back({"a block size between 4 and 8 after the last block", withTail(6), true, read});
+  cases.push_back({"cut inside the terminal block", wholeBytes + std::string(2, '\0'), true, read});
+  cases.push_back({"the environment block cut short", wholeBytes.substr(0, wholeBytes.size() - 100), true,
+                   withoutEnvironment});
+  cases.push_back({"the environment block of the wrong size", changed(environment, 0x100), true,
+                   withoutEnvironment});
+  cases.push_back({"the environment block's size past the end", changed(environment, 0x10000), true,
+                   withoutEnvironment});
+  return cases;
+}
+
+TEST(ShellLinkParser, ReadsAsTheShellRunsIt) {
+  for (const ReadingCase& c : ReadingCases()) {
+    SCOPED_TRACE(c.name);
+    ShellLink link;
+    bool read = ParseExact(c.bytes, &link);
+    EXPECT_EQ(read, c.read);
+    if (read && c.read) ExpectSameLink(link, c.expected);
+  }
 }
 
 }  // namespace
