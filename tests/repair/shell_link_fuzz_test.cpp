@@ -1,7 +1,13 @@
 // 100,000 mutations of a valid shortcut from a fixed seed, each parsed from
-// a heap buffer of exactly its size. Built with AddressSanitizer and UBSan:
-// a read outside the buffer or undefined behaviour ends the run. What the
-// parser accepts must still be sound: every text valid UTF-8.
+// a heap buffer of exactly its size, and as many again of a shortcut that
+// is nothing but an ID list, made inside that list. Built with
+// AddressSanitizer and UBSan: a read outside the buffer or undefined
+// behaviour ends the run. What the parser accepts must still be sound:
+// every text valid UTF-8, a path from the ID list a drive and whole names.
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -41,11 +47,12 @@ const std::uint32_t EDGE_VALUES[] = {0, 1, 2, 3, 4, 7, 8, 0x1C, 0x24, 0x4C, 0x7F
                                      0x100, 0x314, 0x7FFF, 0xFFFF, 0x10000, 0x7FFFFFFF,
                                      0x80000000, 0xFFFFFFFE, 0xFFFFFFFF};
 
-void Mutate(std::string* bytes, std::mt19937* random) {
+// Changes at offsets in [from, to) of the bytes.
+void Mutate(std::string* bytes, std::mt19937* random, std::size_t from = 0, std::size_t to = SIZE_MAX) {
   std::uniform_int_distribution<int> kinds(0, 5), count(1, 4);
   int changes = count(*random);
-  for (int i = 0; i < changes && !bytes->empty(); ++i) {
-    std::uniform_int_distribution<std::size_t> at(0, bytes->size() - 1);
+  for (int i = 0; i < changes && from < bytes->size(); ++i) {
+    std::uniform_int_distribution<std::size_t> at(from, std::min(to, bytes->size()) - 1);
     std::size_t where = at(*random);
     switch (kinds(*random)) {
       case 0:
@@ -87,7 +94,8 @@ TEST(ShellLinkFuzz, HundredThousandMutationsStayInsideTheirBytes) {
     if (!ParseShellLink(exact.data(), exact.size(), &link)) continue;
     ++accepted;
     for (const std::string* text : {&link.localBasePath, &link.name, &link.relativePath, &link.workingDir,
-                                    &link.arguments, &link.iconLocation, &link.environmentTarget})
+                                    &link.arguments, &link.iconLocation, &link.environmentTarget,
+                                    &link.idListPath})
       ASSERT_TRUE(IsValidUtf8(*text)) << "mutation " << i;
   }
   std::printf("fuzz: %d mutations from seed %u, %d accepted, %d refused\n", MUTATIONS, FUZZ_SEED,
@@ -95,6 +103,56 @@ TEST(ShellLinkFuzz, HundredThousandMutationsStayInsideTheirBytes) {
   // Both outcomes must occur, or the mutations did not reach the parser's checks.
   EXPECT_GT(accepted, 0);
   EXPECT_LT(accepted, MUTATIONS);
+}
+
+// A drive such as "C:\\", then names without separators, one per part.
+bool IsDrivePath(const std::string& path) {
+  if (path.size() < 3 || path[1] != ':' || path[2] != '\\' || !std::isalpha((unsigned char)path[0]))
+    return false;
+  if (path.size() == 3) return true;
+  std::size_t at = 3;
+  while (true) {
+    std::size_t end = path.find('\\', at);
+    std::string part = path.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (part.empty() || part == "." || part == ".." || part.find('/') != std::string::npos) return false;
+    if (end == std::string::npos) return true;
+    at = end + 1;
+  }
+}
+
+TEST(ShellLinkFuzz, HundredThousandMutationsOfAnIdListStayInsideIt) {
+  // The list ends the file, so that a read past the list is one past the
+  // buffer too.
+  LinkRecipe recipe;
+  recipe.idItems = CmdExeItems(true);
+  recipe.idItems[2] = FileEntryItem(true, "WINDOWS", "Windows", 3);  // an XP block among them
+  recipe.idItems[3] = FileEntryItem(true, "SYSTEM32");               // and a short name alone
+  recipe.terminalBlock = false;
+  std::vector<std::size_t> fields;
+  const std::string seed = BuildLink(recipe, &fields);
+  const std::size_t listStart = fields[0];
+  ShellLink link;
+  ASSERT_TRUE(ParseShellLink(seed, &link));
+  ASSERT_EQ(link.idListPath, "C:\\Windows\\SYSTEM32\\cmd.exe");
+  std::mt19937 random(FUZZ_SEED + 1);
+  int accepted = 0, withPath = 0;
+  for (int i = 0; i < MUTATIONS; ++i) {
+    std::string bytes = seed;
+    Mutate(&bytes, &random, listStart);
+    std::vector<unsigned char> exact(bytes.begin(), bytes.end());
+    if (!ParseShellLink(exact.data(), exact.size(), &link)) continue;
+    ++accepted;
+    ASSERT_TRUE(IsValidUtf8(link.idListPath)) << "mutation " << i;
+    if (link.idListPath.empty()) continue;
+    ++withPath;
+    ASSERT_TRUE(IsDrivePath(link.idListPath)) << "mutation " << i << ": " << link.idListPath;
+  }
+  std::printf("fuzz of the ID list: %d mutations from seed %u, %d accepted, %d with a path read\n",
+              MUTATIONS, FUZZ_SEED + 1, accepted, withPath);
+  // Paths read and paths left unknown must both occur, or the mutations
+  // did not reach the item checks.
+  EXPECT_GT(withPath, 0);
+  EXPECT_LT(withPath, accepted);
 }
 
 }  // namespace
