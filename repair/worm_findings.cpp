@@ -25,6 +25,8 @@ const std::size_t SHORTCUT_READ_LIMIT = 64 * 1024;
 
 // Blanks and the characters that cmd.exe splits a command line on.
 const char WORD_BREAKS[] = " \t\r\n&|<>(),;=^";
+// The wildcards that cmd.exe expands in a file name.
+const char WILDCARDS[] = "*?";
 
 bool IsSystemOwn(const DirEntry& entry) {
   for (const char* name : SYSTEM_OWN_NAMES) {
@@ -137,20 +139,72 @@ void AddOnce(std::vector<RootItem>* items, const RootItem& item) {
 // The forms in which a shortcut names what it starts.
 std::vector<std::string> TargetForms(const ShellLink& link) {
   std::vector<std::string> forms;
-  for (const std::string* form : {&link.localBasePath, &link.environmentTarget, &link.relativePath}) {
+  for (const std::string* form :
+       {&link.localBasePath, &link.environmentTarget, &link.relativePath, &link.idListPath}) {
     if (!form->empty()) forms.push_back(*form);
   }
   return forms;
 }
 
+// Whether name matches pattern: '*' any run of characters, '?' any one,
+// letters compared as Windows compares names.
+bool WildcardMatch(const std::string& pattern, const std::string& name) {
+  const std::string p = FoldedName(pattern), n = FoldedName(name);
+  std::size_t pi = 0, ni = 0, star = std::string::npos, resume = 0;
+  while (ni < n.size()) {
+    if (pi < p.size() && p[pi] == '*') {
+      star = pi++;
+      resume = ni;
+    } else if (pi < p.size() && (p[pi] == '?' || p[pi] == n[ni])) {
+      // '?' takes a whole character, every byte of its UTF-8.
+      bool any = p[pi++] == '?';
+      ++ni;
+      while (any && ni < n.size() && ((unsigned char)n[ni] & 0xC0) == 0x80) ++ni;
+    } else if (star != std::string::npos) {
+      pi = star + 1;
+      ni = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (pi < p.size() && p[pi] == '*') ++pi;
+  return pi == p.size();
+}
+
+// The hidden files that a path with wildcards in its file name matches in
+// a folder of a hidden entry of the root (cfsdaacdfawd/*.vbss), added to
+// started; true when any matched. In the root or in a visible folder a
+// wildcard names nothing hidden away.
+bool AddWildcardMatches(FolderCache* cache, const std::string& relative, const std::vector<RootItem>& hidden,
+                        std::vector<RootItem>* started) {
+  std::size_t slash = relative.rfind('/');
+  if (slash == std::string::npos) return false;
+  std::string folder = relative.substr(0, slash), pattern = relative.substr(slash + 1);
+  std::string top = folder.substr(0, folder.find('/'));
+  if (folder.find_first_of(WILDCARDS) != std::string::npos || !HasPath(hidden, top)) return false;
+  bool matched = false;
+  for (const DirEntry& entry : Listing(cache, folder)) {
+    if (entry.isDirectory || !(entry.attributes & ATTRIBUTE_HIDDEN) || !WildcardMatch(pattern, entry.name))
+      continue;
+    AddOnce(started, RootItem{folder + "/" + entry.name, entry.attributes});
+    matched = true;
+  }
+  return matched;
+}
+
 // What one word names, from the root or the working folder: a hidden file,
-// added to started, or a hidden entry of the root. True for either.
+// added to started, or a hidden entry of the root; with wildcards, the
+// hidden files that match it in a hidden folder. True for any.
 bool NamesHidden(FolderCache* cache, const std::string& word, const std::vector<std::string>& baseDirs,
                  const std::vector<RootItem>& hidden, std::vector<RootItem>* started) {
   for (const std::string& base : baseDirs) {
     std::string relative;
     RootItem file;
     if (!PathBelowRoot(cache->root, word, base, &relative)) continue;
+    if (relative.find_first_of(WILDCARDS) != std::string::npos) {
+      if (AddWildcardMatches(cache, relative, hidden, started)) return true;
+      continue;
+    }
     if (FindHiddenFile(cache, relative, &file)) {
       AddOnce(started, file);
       return true;

@@ -54,6 +54,12 @@ FOLDER_SHOWN = ["wsvc.dll", NBSP, "run.vbs"]
 FOLDER_KEPT_MARKS = {"desktop.ini": HIDDEN | SYSTEM, "System Volume Information": HIDDEN | SYSTEM,
                      "build.lnk": 0, "Stick.lnk": 0, "make.bat": 0}
 
+# The variant whose one decoy holds its target in its ID list alone: its
+# scripts in cfsdaacdfawd, the owner's files in .android_secure.
+ANDROID_DECOYS = ["USB DRIVE.lnk"]
+ANDROID_PAYLOADS = ["cfsdaacdfawd\\aiasfacoiaksf.vbss", "cfsdaacdfawd\\ovsdkcniw.VBSS"]
+ANDROID_SHOWN = [".android_secure", "cfsdaacdfawd"] + ANDROID_PAYLOADS
+
 
 def on_k(names):
     return ["K:\\" + name for name in names]
@@ -284,6 +290,34 @@ class RepairCliTests(unittest.TestCase, RepairChecks):
         self.assertEqual(line["payloads"], on_k(["run.vbs", "wsvc.dll"]))
         self.assertEqual(line["blank"], on_k([NBSP]))
         self.assert_folder_stick_repaired(self.folder, inside)
+
+    def test_stick_with_an_id_list_decoy_repaired_and_its_scripts_reported(self):
+        self.remake_stick("make-android")
+        before = snapshot(self.folder)
+        code, text, err = self.cli("repair", "--dry-run", "--lang", "en", LETTER)
+        self.assertEqual((code, text.splitlines()),
+                         (0, ["K: dry run, nothing changed: would show 4 hidden entries again and delete "
+                              "1 shortcut; suspicious files: " + ", ".join(on_k(ANDROID_PAYLOADS))]), err)
+        self.assertEqual(snapshot(self.folder), before)
+
+        code, lines, err = self.json_lines("repair", "--json", LETTER)
+        self.assertEqual((code, len(lines)), (0, 1), err)
+        line = lines[0]
+        self.assertEqual(line["result"], "repaired")
+        self.assertEqual(line["message"], "已修复：恢复 4 个隐藏项，删除 1 个快捷方式；可疑文件：" +
+                         ", ".join(on_k(ANDROID_PAYLOADS)))
+        self.assertEqual(line["deleted"], on_k(ANDROID_DECOYS))
+        self.assertEqual(line["shown"], on_k(ANDROID_SHOWN))
+        self.assertEqual(line["payloads"], on_k(ANDROID_PAYLOADS))
+        self.assertFalse(os.path.lexists(os.path.join(self.folder, ANDROID_DECOYS[0])))
+        for name in ANDROID_SHOWN:
+            self.assertEqual(dos_marks(os.path.join(self.folder, *name.split("\\"))), 0, name)
+        scripts = os.path.join(self.folder, "cfsdaacdfawd")
+        self.assertEqual(dos_marks(os.path.join(scripts, "settings.dat")), HIDDEN | SYSTEM)
+        with open(os.path.join(scripts, "aiasfacoiaksf.vbss"), "rb") as f:
+            self.assertEqual(f.read(), b'WScript.Echo "payload stand-in"\r\n')
+        self.assertEqual(sorted(os.listdir(os.path.join(self.folder, ".android_secure"))),
+                         ["Photos", "report.docx"])
 
 
 if __name__ == "__main__":

@@ -343,7 +343,7 @@ std::vector<ReadingCase> ReadingCases() {
   }
   {
     LinkRecipe recipe = IdListDecoyRecipe();
-    recipe.idItems = {RootFolderItem(CONTROL_PANEL_CLSID), ShellItem(std::string("\x71\x00", 2) + "Sound")};
+    recipe.idItems = {RootFolderItem(CONTROL_PANEL_CLSID), IdListItem(std::string("\x71\x00", 2) + "Sound")};
     cases.push_back({"a control-panel item", BuildLink(recipe), true, unknownTarget});
   }
   {
@@ -353,7 +353,7 @@ std::vector<ReadingCase> ReadingCases() {
   }
   {
     LinkRecipe recipe = IdListDecoyRecipe();
-    recipe.idItems.insert(recipe.idItems.begin() + 2, ShellItem(std::string("\x74\x00", 2) + "CFSF"));
+    recipe.idItems.insert(recipe.idItems.begin() + 2, IdListItem(std::string("\x74\x00", 2) + "CFSF"));
     cases.push_back({"a delegate item among the file entries", BuildLink(recipe), true, unknownTarget});
   }
   {

@@ -65,6 +65,7 @@ void AddLayoutStick(const StickLayout& layout = WORM_STICK) {
     std::string workingDir = std::string(shortcut.workingDir) == "." ? "k:\\" : shortcut.workingDir;
     AddShortcut(shortcut.file, target, shortcut.arguments, workingDir);
   }
+  for (const StickBuiltShortcut& shortcut : layout.builtShortcuts) AddFile(shortcut.file, ARCHIVE, shortcut.bytes);
 }
 
 class OnFakeStick : public ::testing::Test {
@@ -168,6 +169,25 @@ TEST_F(OnFakeStick, RepairOfTheOneFolderStick) {
   RepairOutcome dry = RepairRoot("k:", true);
   EXPECT_EQ(dry.result, RP_CLEAN);
   EXPECT_TRUE(dry.blankNamed.empty());
+}
+
+// The variant with the two hidden folders: its one decoy, whose target is
+// in its ID list alone, goes; both folders are shown again, and so are the
+// scripts that its wildcard renames, which are reported and keep their bytes.
+TEST_F(OnFakeStick, RepairOfTheStickWithAnIdListDecoy) {
+  AddLayoutStick(ANDROID_STICK);
+  RepairOutcome outcome = RepairRoot("k:", false);
+  ASSERT_EQ(outcome.result, RP_REPAIRED);
+  EXPECT_EQ(Paths(outcome.findings.hidden), ANDROID_STICK_HIDDEN);
+  EXPECT_EQ(Paths(outcome.findings.decoys), ANDROID_STICK_DECOYS);
+  EXPECT_EQ(Paths(outcome.findings.payloads), ANDROID_STICK_PAYLOADS);
+  EXPECT_EQ(RepairLines("k", outcome), AndroidStickRepairLines("k"));
+  EXPECT_EQ(Stick().nodes.count("USB DRIVE.lnk"), 0u);
+  for (const char* shown : {STICK_SCRIPTS, STICK_ANDROID, STICK_SCRIPTS "/aiasfacoiaksf.vbss",
+                            STICK_SCRIPTS "/ovsdkcniw.VBSS"})
+    EXPECT_EQ(Stick().nodes[shown].attributes & HS, 0u) << shown;
+  EXPECT_EQ(Stick().nodes[STICK_SCRIPTS "/settings.dat"].attributes & HS, HS);
+  EXPECT_EQ(Stick().nodes[STICK_SCRIPTS "/aiasfacoiaksf.vbss"].bytes, "WScript.Echo \"payload stand-in\"\r\n");
 }
 
 // A decoy whose payload is only hidden, with nothing hidden and system
@@ -320,6 +340,54 @@ const RuleCase RULE_CASES[] = {
                    "k:\\bin");
      },
      {"Photos"}, {"Photos.lnk"}, {"b.vbs", "bin/a.vbs"}},
+    {"an interpreter named by the ID list alone, its 8.3 names or its long ones",
+     [] {
+       AddDirectory("Photos", HS);
+       AddDirectory("Music", HS);
+       AddFile("x.vbs", HS);
+       for (bool longNames : {false, true}) {
+         LinkRecipe recipe;
+         recipe.idItems = CmdExeItems(longNames);
+         recipe.strings[LS_ARGUMENTS] = "/c start x.vbs";
+         AddFile(longNames ? "Photos.lnk" : "Music.lnk", ARCHIVE, BuildLink(recipe));
+       }
+     },
+     {"Music", "Photos", "x.vbs"}, {"Music.lnk", "Photos.lnk"}, {"x.vbs"}},
+    {"an ID list of a control-panel item names no interpreter",
+     [] {
+       AddDirectory("Photos", HS);
+       LinkRecipe recipe;
+       recipe.idItems = {RootFolderItem(CONTROL_PANEL_CLSID), IdListItem(std::string("\x71\x00", 2) + "cmd.exe")};
+       AddFile("Photos.lnk", ARCHIVE, BuildLink(recipe));
+     },
+     {"Photos"}, {}, {}},
+    {"wildcards: the hidden files matching them in a hidden folder and below it",
+     [] {
+       AddDirectory("s", HS);
+       AddFile("s/a.vbss", HS);
+       AddFile("s/B.VBSS", 0x2);
+       AddFile("s/c.vbss");            // not hidden
+       AddFile("s/d.vbs", HS);         // matches no pattern
+       AddDirectory("s/sub.vbss", HS);  // a folder is no file
+       AddDirectory("s/sub");
+       AddFile("s/sub/e.js", 0x2);
+       AddFile("s/\xE6\x8A\xA5.js", 0x2);  // 报.js: '?' takes a whole character
+       AddDirectory("v");
+       AddFile("v/f.vbss", 0x2);       // in a visible folder
+       AddFile("g.vbs", 0x2);          // in the root
+       AddShortcut("USB.lnk", "C:\\Windows\\System32\\cmd.exe",
+                   "/c ren s\\*.vbss *.vbs &wscript s\\sub\\*.j? s\\?.js v\\*.vbss s*\\*.vbs", "k:\\");
+     },
+     {"s"}, {"USB.lnk"}, {"s/a.vbss", "s/B.VBSS", "s/sub/e.js", "s/\xE6\x8A\xA5.js"}},
+    {"wildcards naming nothing hidden make no decoy",
+     [] {
+       AddDirectory("s", HS);
+       AddFile("s/c.vbss");
+       AddFile("g.vbs", 0x2);
+       AddShortcut("USB.lnk", "C:\\Windows\\System32\\cmd.exe", "/c ren s\\*.vbss *.vbs & start *.vbs",
+                   "k:\\");
+     },
+     {"s"}, {}, {}},
     {"files that are no shortcut, or too large to be one",
      [] {
        AddDirectory("Photos", HS);

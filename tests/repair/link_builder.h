@@ -10,7 +10,7 @@
 struct LinkRecipe {
   bool unicode = true;
   bool idList = false;           // an ID list of two small items
-  std::vector<std::string> idItems;  // or an ID list of these shell items (ShellItem below)
+  std::vector<std::string> idItems;  // or an ID list of these shell items (IdListItem below)
   bool linkInfo = false;
   bool unicodeLinkInfo = false;  // a 0x24-byte link info header with the Unicode paths
   std::string localBasePath;     // ANSI bytes in the link info (and UTF-8 for the Unicode copy)
@@ -68,7 +68,7 @@ inline void PutUtf16(std::string* out, const std::string& utf8, bool terminate) 
 
 // Shell items, as the shell writes them into an ID list: a size of two
 // bytes that counts itself, then the item's type and data.
-inline std::string ShellItem(const std::string& body) {
+inline std::string IdListItem(const std::string& body) {
   std::string item;
   PutU16(&item, (std::uint32_t)body.size() + 2);
   return item + body;
@@ -81,7 +81,7 @@ const unsigned char CONTROL_PANEL_CLSID[16] = {0x20, 0x20, 0xEC, 0x21, 0xEA, 0x3
 
 // A root item (type 0x1F): a sort index, then the folder's CLSID.
 inline std::string RootFolderItem(const unsigned char* clsid) {
-  return ShellItem(std::string("\x1F\x50", 2) + std::string((const char*)clsid, 16));
+  return IdListItem(std::string("\x1F\x50", 2) + std::string((const char*)clsid, 16));
 }
 
 // A volume item: the drive as `C:\`, NUL-padded to the shell's 25 bytes.
@@ -89,7 +89,7 @@ inline std::string VolumeItem(const char* drive, unsigned char type = 0x2F) {
   std::string body(1, (char)type);
   body += drive;
   body.resize(23, '\0');
-  return ShellItem(body);
+  return IdListItem(body);
 }
 
 // The 0xBEEF0004 extension block of a file entry, in the layout of its
@@ -133,7 +133,7 @@ inline std::string FileEntryItem(bool directory, const std::string& shortName,
   body += shortName + '\0';
   if ((body.size() + 2) % 2) body += '\0';  // extension blocks start at an even offset of the item
   if (!longName.empty()) body += FileEntryExtension(longName, version, (std::uint32_t)body.size() + 2);
-  return ShellItem(body);
+  return IdListItem(body);
 }
 
 // The items of C:\Windows\System32\cmd.exe, with long names or the 8.3 ones alone.

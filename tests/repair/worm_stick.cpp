@@ -3,6 +3,8 @@
 //   worm_stick link FILE.lnk TARGET [ARGUMENTS [WORKING_DIR]]
 //   worm_stick make ROOT        (ROOT such as k:; a decoy beside each hidden entry)
 //   worm_stick make-folder ROOT (everything in one folder of a blank name)
+//   worm_stick make-android ROOT (scripts and files in two hidden folders, a decoy
+//                               with its target in its ID list alone)
 //   worm_stick hide PATH        marks PATH hidden and system, as the worm hides an entry
 // Prints one line per failed step and exits 1 when any failed.
 #include <windows.h>
@@ -18,13 +20,14 @@ int wmain(int argc, wchar_t** argv) {
   bool ok;
   if (command == L"link" && argc >= 4) {
     ok = WriteShortcut(argv[2], argv[3], argc > 4 ? argv[4] : L"", argc > 5 ? argv[5] : L"");
-  } else if ((command == L"make" || command == L"make-folder") && argc == 3) {
-    ok = MakeStick(argv[2], command == L"make" ? WORM_STICK : FOLDER_STICK) == 0;
+  } else if ((command == L"make" || command == L"make-folder" || command == L"make-android") && argc == 3) {
+    ok = MakeStick(argv[2], command == L"make" ? WORM_STICK : command == L"make-folder" ? FOLDER_STICK
+                                                                                      : ANDROID_STICK) == 0;
   } else if (command == L"hide" && argc == 3) {
     ok = SetFileAttributesW(argv[2], FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM) != 0;
   } else {
     std::printf("usage: worm_stick link FILE.lnk TARGET [ARGUMENTS [WORKING_DIR]] | make ROOT | make-folder ROOT"
-                " | hide PATH\n");
+                " | make-android ROOT | hide PATH\n");
     return 2;
   }
   CoUninitialize();

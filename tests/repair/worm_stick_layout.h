@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "repair/worm_findings.h"
+#include "tests/repair/link_builder.h"
 
 const unsigned HIDDEN_SYSTEM = 0x2 | 0x4;
 
@@ -24,9 +25,17 @@ struct StickShortcut {
   const char* workingDir; // "." for the root, "" for none
 };
 
+// A shortcut written byte by byte, as a worm writes what the shell's link
+// object would not.
+struct StickBuiltShortcut {
+  const char* file;
+  std::string bytes;
+};
+
 struct StickLayout {
   std::vector<StickEntry> entries;        // in the order they are made
   std::vector<StickShortcut> shortcuts;
+  std::vector<StickBuiltShortcut> builtShortcuts;
 };
 
 // The variant that puts a decoy named like each entry beside it.
@@ -53,7 +62,7 @@ const StickLayout WORM_STICK = {{
     // entry that opens an ordinary document.
     {"Music.lnk", "Music", "", ""},
     {"Notes.lnk", "readme.txt", "", ""},
-}};
+}, {}};
 
 // What the inspection finds on it, in name order, and the window's lines
 // for its repair on drive letter.
@@ -113,7 +122,7 @@ const StickLayout FOLDER_STICK = {{
     // drive's own folder.
     {"build.lnk", "C:\\windows\\system32\\cmd.exe", "/c make.bat", "."},
     {"Stick.lnk", ".", "", ""},
-}};
+}, {}};
 
 const std::vector<std::string> FOLDER_STICK_HIDDEN = {"wsvc.dll", STICK_NBSP};
 const std::vector<std::string> FOLDER_STICK_DECOYS = {"KINGSTON.lnk", STICK_REMOVABLE_DISK ".lnk"};
@@ -127,4 +136,39 @@ inline std::string FolderStickRepairLines(const std::string& letter) {
                   "\xE5\x8F\xAF\xE7\x96\x91\xE6\x96\x87\xE4\xBB\xB6\xEF\xBC\x9A" + letter + ":\\wsvc.dll\r\n"
                   "\xE5\x90\x8D\xE7\xA7\xB0\xE7\xA9\xBA\xE7\x99\xBD\xE7\x9A\x84\xE6\x96\x87\xE4\xBB\xB6\xE5\xA4\xB9\xEF\xBC\x9A" +
          letter + ":\\" STICK_NBSP " (U+00A0)\r\n";  // 名称空白的文件夹：
+}
+
+// The variant that keeps its scripts, renamed to .vbss, in the hidden
+// folder cfsdaacdfawd and the owner's files in the hidden folder
+// .android_secure, with one decoy whose target is in its ID list alone:
+// cmd.exe renames the scripts back, starts one and opens the folder.
+#define STICK_SCRIPTS "cfsdaacdfawd"
+#define STICK_ANDROID ".android_secure"
+const StickLayout ANDROID_STICK = {{
+    {STICK_SCRIPTS, true, nullptr, HIDDEN_SYSTEM},
+    {STICK_SCRIPTS "\\aiasfacoiaksf.vbss", false, "WScript.Echo \"payload stand-in\"\r\n", HIDDEN_SYSTEM},
+    {STICK_SCRIPTS "\\ovsdkcniw.VBSS", false, "WScript.Echo \"second stand-in\"\r\n", HIDDEN_SYSTEM},
+    {STICK_SCRIPTS "\\settings.dat", false, "data stand-in\r\n", HIDDEN_SYSTEM},  // matches no wildcard
+    {STICK_ANDROID, true, nullptr, HIDDEN_SYSTEM},
+    {STICK_ANDROID "\\Photos", true, nullptr, 0},
+    {STICK_ANDROID "\\Photos\\beach.jpg", false, "JPEG stand-in\r\n", 0},
+    {STICK_ANDROID "\\report.docx", false, "the owner's report\r\n", 0},
+    {"System Volume Information", true, nullptr, HIDDEN_SYSTEM},
+}, {}, {
+    {"USB DRIVE.lnk", BuildLink(IdListDecoyRecipe())},
+}};
+
+const std::vector<std::string> ANDROID_STICK_HIDDEN = {STICK_ANDROID, STICK_SCRIPTS};
+const std::vector<std::string> ANDROID_STICK_DECOYS = {"USB DRIVE.lnk"};
+const std::vector<std::string> ANDROID_STICK_PAYLOADS = {STICK_SCRIPTS "/aiasfacoiaksf.vbss",
+                                                         STICK_SCRIPTS "/ovsdkcniw.VBSS"};
+
+inline std::string AndroidStickRepairLines(const std::string& letter) {
+  return letter + "\xE7\x9B\x98\xE5\xB7\xB2\xE4\xBF\xAE\xE5\xA4\x8D\xEF\xBC\x9A\xE6\x81\xA2\xE5\xA4\x8D 4 "
+                  "\xE4\xB8\xAA\xE9\x9A\x90\xE8\x97\x8F\xE9\xA1\xB9\xEF\xBC\x8C\xE5\x88\xA0\xE9\x99\xA4 1 "
+                  "\xE4\xB8\xAA\xE5\xBF\xAB\xE6\x8D\xB7\xE6\x96\xB9\xE5\xBC\x8F\r\n"  // 盘已修复：恢复 4 个隐藏项，删除 1 个快捷方式
+                  "\xE5\x8F\xAF\xE7\x96\x91\xE6\x96\x87\xE4\xBB\xB6\xEF\xBC\x9A" + letter +  // 可疑文件：
+         ":\\" STICK_SCRIPTS "\\aiasfacoiaksf.vbss\r\n"
+         "\xE5\x8F\xAF\xE7\x96\x91\xE6\x96\x87\xE4\xBB\xB6\xEF\xBC\x9A" + letter +
+         ":\\" STICK_SCRIPTS "\\ovsdkcniw.VBSS\r\n";
 }

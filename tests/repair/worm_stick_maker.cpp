@@ -7,7 +7,6 @@
 #include <shobjidl.h>
 
 #include <cstdio>
-#include <cstring>
 
 #include "tests/repair/worm_stick_layout.h"
 
@@ -52,13 +51,14 @@ std::wstring Wide(const char* utf8) {
   return wide;
 }
 
-void WriteBytes(const std::wstring& path, const char* bytes) {
+void WriteBytes(const std::wstring& path, const std::string& bytes) {
   HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                          nullptr);
   Check(h != INVALID_HANDLE_VALUE, "CreateFileW", path);
   if (h == INVALID_HANDLE_VALUE) return;
   DWORD written = 0;
-  Check(WriteFile(h, bytes, (DWORD)strlen(bytes), &written, nullptr), "WriteFile", path);
+  Check(WriteFile(h, bytes.data(), (DWORD)bytes.size(), &written, nullptr) && written == bytes.size(),
+        "WriteFile", path);
   CloseHandle(h);
 }
 
@@ -83,6 +83,8 @@ int MakeStick(const std::wstring& root, const StickLayout& layout) {
     if (workingDir == L".") workingDir = root + L"\\";
     WriteShortcut(root + L"\\" + Wide(shortcut.file), target, Wide(shortcut.arguments), workingDir);
   }
+  for (const StickBuiltShortcut& shortcut : layout.builtShortcuts)
+    WriteBytes(root + L"\\" + Wide(shortcut.file), shortcut.bytes);
   for (const StickEntry& entry : layout.entries) {
     if (entry.attributes == 0) continue;
     std::wstring path = root + L"\\" + Wide(entry.path);

@@ -28,7 +28,7 @@ sys.path.insert(0, os.path.join(TESTS, "cli"))
 sys.path.insert(0, os.path.join(TESTS, "repair"))
 import e2e_quellibor as e2e  # noqa: E402
 from cli_fixtures import wine_env  # noqa: E402
-from e2e_repair import DECOYS, PAYLOADS, REPAIRED, SHOWN, dos_marks  # noqa: E402
+from e2e_repair import ANDROID_PAYLOADS, DECOYS, PAYLOADS, REPAIRED, SHOWN, dos_marks  # noqa: E402
 from e2e_auto import SETTINGS_KEY, TTS_BALLOON, clear_settings, reg  # noqa: E402
 from e2e_drives import empty_slot as pull, slot  # noqa: E402
 
@@ -79,9 +79,9 @@ def hide_without_decoys(letter):
     worm("link", letter + ":\\doc.lnk", letter + ":\\doc.txt")
 
 
-def window_alarm(letter):
+def window_alarm(letter, payloads=PAYLOADS):
     return ("警告：%s盘刚被改成快捷方式病毒的样子，这台电脑可能已感染病毒\r\n" % letter +
-            "".join("可疑文件：%s:\\%s\r\n" % (letter, name) for name in PAYLOADS))
+            "".join("可疑文件：%s:\\%s\r\n" % (letter, name) for name in payloads))
 
 
 def on(letter, names):
@@ -161,6 +161,13 @@ class WindowTests(Sticks, RootHandles):
         self.wait_watched("f")
         infect("f")
         self.expect(window_alarm("f"))
+
+    def test_a_stick_rewritten_with_a_decoy_that_has_only_an_id_list_raises_the_alarm(self):
+        self.start()
+        self.plug_in("e")
+        self.wait_watched("e")
+        worm("make-android", "e:")
+        self.expect(window_alarm("e", ANDROID_PAYLOADS))
 
     def test_with_automatic_immunizing_a_balloon_tells_the_alarm_and_the_repair_follows(self):
         clear_settings()
