@@ -24,7 +24,8 @@ const std::uint32_t LINK_INFO_UNICODE_HEADER = 0x24;
 const std::uint32_t LINK_INFO_HAS_VOLUME_AND_BASE_PATH = 0x1;
 const std::uint32_t VOLUME_ID_MIN_SIZE = 0x10;
 
-// Extra data: blocks of size and signature, ended by a size below 4.
+// Extra data: blocks of size and signature, ended by a size below 4 (the
+// terminal block) or by anything that is no whole block.
 const std::uint32_t EXTRA_BLOCK_MIN_SIZE = 8;
 const std::uint32_t ENVIRONMENT_BLOCK_SIGNATURE = 0xA0000001;
 const std::uint32_t ENVIRONMENT_BLOCK_SIZE = 0x314;
@@ -61,6 +62,12 @@ const std::size_t FILE_ENTRY_NAME_OFFSET = 14;  // after size, type, file size, 
 const std::size_t EXTENSION_HEADER = 8;
 const std::uint32_t FILE_ENTRY_EXTENSION_SIGNATURE = 0xBEEF0004;
 const std::size_t EXTENSION_TRAILER = 2;
+// Where the long name of a 0xBEEF0004 block starts, by the block's version
+// (3 XP, 7 Vista, 8 Windows 7, 9 later): each adds fields before it.
+const struct {
+  std::uint32_t version;
+  std::size_t offset;
+} LONG_NAME_OFFSETS[] = {{9, 0x2E}, {8, 0x2A}, {7, 0x26}, {3, 0x14}};
 
 struct Bytes {
   const unsigned char* data;
@@ -174,10 +181,12 @@ bool VolumePath(const Bytes& item, std::string* path) {
 // before 3, which have none. False when it is not ended inside the block.
 bool ExtensionLongName(const Bytes& block, std::string* name) {
   std::uint32_t version = U16At(block, 2);
-  if (version < 3) return true;
-  std::size_t nameAt = version >= 9 ? 0x2E : version >= 8 ? 0x2A : version >= 7 ? 0x26 : 0x14;
-  if (block.size < nameAt + EXTENSION_TRAILER) return false;
-  return UnicodeStringAt(block, nameAt, block.size - EXTENSION_TRAILER, name);
+  for (const auto& layout : LONG_NAME_OFFSETS) {
+    if (version < layout.version) continue;
+    if (block.size < layout.offset + EXTENSION_TRAILER) return false;
+    return UnicodeStringAt(block, layout.offset, block.size - EXTENSION_TRAILER, name);
+  }
+  return true;
 }
 
 // The name of a file entry item: the long one of its 0xBEEF0004 block when
