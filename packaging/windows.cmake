@@ -1,6 +1,9 @@
-# The zip: Quellibor.exe and quellibor-cli.exe at its top, beside README.txt
-# and LICENSE.txt in UTF-8 with a byte-order mark and CR LF line ends, which
-# Notepad on every Windows shows right.
+# The files of the zip and of the Windows Installer package, as installed
+# (scripts/release.sh stages them with cmake --install, packs them with
+# windows/make_zip.py and windows/make_msi.py): Quellibor.exe and
+# quellibor-cli.exe beside README.txt and LICENSE.txt in UTF-8 with a
+# byte-order mark and CR LF line ends, which Notepad on every Windows
+# shows right.
 if(NOT TARGET Quellibor OR NOT TARGET quellibor-cli)
   return()
 endif()
@@ -16,8 +19,3 @@ NotepadText(${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt 
 
 install(TARGETS Quellibor quellibor-cli RUNTIME DESTINATION .)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt DESTINATION .)
-
-set(CPACK_GENERATOR ZIP)
-set(CPACK_PACKAGE_FILE_NAME Quellibor-${PROJECT_VERSION}-win32)
-# Unpacked, the files stand in the folder the user chose.
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)

@@ -10,7 +10,8 @@ PKGS=(cmake make g++ g++-mingw-w64-i686 mingw-w64-i686-dev googletest
       wine wine32:i386 xvfb xauth xdotool imagemagick x11-utils
       locales fonts-wqy-zenhei python3
       exfatprogs exfat-fuse ntfs-3g strace tmux
-      dpkg-dev lintian mandoc man-db systemd bash-completion)
+      dpkg-dev lintian mandoc man-db systemd bash-completion
+      msitools wixl osslsigncode openssl diffoscope-minimal)
 
 missing=()
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
