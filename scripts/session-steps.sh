@@ -12,6 +12,25 @@ launch_xvfb() {
   XVFB_NUMBER=$n
 }
 
+# A display of a run's own, from :200 on, its output going to $1: sets
+# DISPLAY and XVFB_PID. A Wine server of its own beside the shared one
+# would take the keyboard focus from the shared display's typing tests.
+start_own_display() {
+  local n=200
+  for _ in $(seq 1 20); do
+    launch_xvfb "$n" "$1"
+    n=$XVFB_NUMBER
+    for _ in $(seq 1 100); do
+      [ -e "/tmp/.X11-unix/X${n}" ] && { export DISPLAY=":$n"; return 0; }
+      kill -0 "$XVFB_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    n=$((n + 1))  # taken meanwhile by another run: the next one
+  done
+  echo "no Xvfb display could be started" >&2
+  return 1
+}
+
 # A new prefix in $WINEPREFIX, whatever was there before: $1 is said, the
 # output of wineboot goes to $2.
 boot_wine_prefix() {

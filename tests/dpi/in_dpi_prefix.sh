@@ -24,29 +24,12 @@ mkdir -p "$BUILD_WIN/dpi-$dpi"
 exec 9>"$BUILD_WIN/dpi-$dpi/lock"
 flock 9
 
-xvfb_pid=
-start_own_display() {
-  local n=200
-  for _ in $(seq 1 20); do
-    launch_xvfb "$n" "$BUILD_WIN/dpi-$dpi/xvfb.log"
-    xvfb_pid=$XVFB_PID
-    n=$XVFB_NUMBER
-    for _ in $(seq 1 100); do
-      [ -e "/tmp/.X11-unix/X${n}" ] && { export DISPLAY=":$n"; return 0; }
-      kill -0 "$xvfb_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    n=$((n + 1))  # taken meanwhile by another run: the next one
-  done
-  echo "in_dpi_prefix: no Xvfb display could be started" >&2
-  return 1
-}
 end_run() {
   wineserver -k 2>/dev/null || true
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  if [ -n "${XVFB_PID:-}" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
 }
 trap end_run EXIT
-start_own_display
+start_own_display "$BUILD_WIN/dpi-$dpi/xvfb.log"
 
 if [ ! -f "$WINEPREFIX/.initialised" ]; then
   boot_wine_prefix "Creating the Wine prefix for $dpi dpi in $WINEPREFIX (first run only)..." \

@@ -22,7 +22,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from release_files import DEB, DIST, LICENSE_LINES, VERSION, ZIP  # noqa: E402
+from release_files import DEB, DIST, LICENSE_LINES, MSI, VERSION, ZIP  # noqa: E402
 
 UNIT = "lib/systemd/system/quellibor-watch.service"
 COMPLETION = "usr/share/bash-completion/completions/quellibor"
@@ -350,10 +350,10 @@ class CompletionTests(Unpacked):
 
 
 class ChecksumTests(unittest.TestCase):
-    def test_checksums_match_both_packages(self):
+    def test_checksums_match_every_package(self):
         with open(os.path.join(DIST, "SHA256SUMS")) as f:
             named = sorted(line.split()[1] for line in f if line.strip())
-        self.assertEqual(named, sorted(os.path.basename(p) for p in (ZIP, DEB)))
+        self.assertEqual(named, sorted(os.path.basename(p) for p in (ZIP, MSI, DEB)))
         checked = run(["sha256sum", "--strict", "-c", "SHA256SUMS"], cwd=DIST)
         self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
 

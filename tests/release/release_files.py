@@ -6,6 +6,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 DIST = os.environ.get("QUELLIBOR_DIST") or os.path.join(ROOT, "dist")
 VERSION = os.environ["QUELLIBOR_VERSION"]
 ZIP = os.path.join(DIST, "Quellibor-%s-win32.zip" % VERSION)
+MSI = os.path.join(DIST, "Quellibor-%s-x86.msi" % VERSION)
 DEB = os.path.join(DIST, "quellibor_%s_amd64.deb" % VERSION)
 
 with open(os.path.join(ROOT, "LICENSE"), encoding="utf-8") as f:

@@ -1,0 +1,381 @@
+#!/usr/bin/env python3
+"""The Windows Installer package that scripts/release.sh wrote: its tables
+read back with msitools (msidump, msiinfo, msiextract), then installed,
+upgraded, refused as a downgrade and removed by Wine's msiexec.
+
+    msi_test.py TableTests      (natively)
+    msi_test.py InstallTests    (in a Wine prefix of its own: in_msi_prefix.sh)
+
+Environment: QUELLIBOR_VERSION, QUELLIBOR_DIST (else dist/ of the
+checkout); for InstallTests WINEPREFIX, DISPLAY and the end-to-end tests'
+BUILD_WIN, PROBE_EXE, E2E_OUT.
+"""
+import glob
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from release_files import MSI, ROOT, VERSION, ZIP  # noqa: E402
+
+MAKE_MSI = os.path.join(ROOT, "packaging", "windows", "make_msi.py")
+# Fixed once: every version of the package carries it, or upgrades break.
+UPGRADE_CODE = "{EE00B6FD-2B2A-4C81-8E49-F174D4240ECF}"
+LOWER_VERSION = "0.9"
+FILES = {"Quellibor.exe", "quellibor-cli.exe", "README.txt", "LICENSE.txt"}
+HKLM = "2"
+POLICY_KEY = r"Software\Policies\Xyr\Quellibor"
+RUN_KEY = r"Software\Microsoft\Windows\CurrentVersion\Run"
+EVENT_SOURCE_KEY = r"SYSTEM\CurrentControlSet\Services\EventLog\Application\Quellibor"
+REMEMBERED_KEY = r"Software\Xyr\Quellibor\Installer"
+USER_KEY = r"HKCU\Software\Xyr\Quellibor"
+DOWNGRADE_MESSAGE = ("A newer version of Quellibor is already installed, so this older version was not "
+                     "installed. To go back to it, first remove Quellibor in Programs and Features.")
+
+
+def run(args, **kwargs):
+    return subprocess.run(args, capture_output=True, timeout=120, **kwargs)
+
+
+def read_tables(package):
+    """Every table as msidump writes it: {table: [row as {column: value}]}."""
+    folder = tempfile.mkdtemp(prefix="quellibor-msidump-")
+    try:
+        done = run(["msidump", "--tables", "--directory", folder, package])
+        if done.returncode:
+            raise AssertionError("msidump failed: %s" % done.stderr.decode())
+        tables = {}
+        for path in glob.glob(os.path.join(folder, "*.idt")):
+            with open(path, encoding="cp1252", newline="") as f:
+                lines = f.read().split("\r\n")
+            columns = lines[0].split("\t")
+            name = lines[2].split("\t")[0]
+            tables[name] = [dict(zip(columns, line.split("\t"))) for line in lines[3:] if line]
+        return tables
+    finally:
+        shutil.rmtree(folder)
+
+
+def lower_version_package(work):
+    """A package of LOWER_VERSION from the files of the released one, its
+    README.txt telling the version, built as release.sh builds packages."""
+    unpacked = os.path.join(work, "unpacked")
+    os.makedirs(unpacked)
+    subprocess.run(["msiextract", "--directory", unpacked, MSI], check=True, capture_output=True)
+    stage = os.path.join(unpacked, "Program Files", "Quellibor")
+    with open(os.path.join(stage, "README.txt"), "w", newline="\r\n") as f:
+        f.write("Quellibor %s\n" % LOWER_VERSION)
+    icon = os.path.join(work, "Quellibor.ico")
+    with open(icon, "wb") as f:
+        f.write(run(["msiinfo", "extract", MSI, "Icon.Quellibor.ico"]).stdout)
+    package = os.path.join(work, "Quellibor-%s-x86.msi" % LOWER_VERSION)
+    subprocess.run([sys.executable, MAKE_MSI, stage, icon, LOWER_VERSION, package], check=True)
+    return package
+
+
+def zipped_files():
+    with zipfile.ZipFile(ZIP) as archive:
+        return {name: archive.read(name) for name in archive.namelist()}
+
+
+class TableTests(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        if not os.path.isfile(MSI):
+            raise AssertionError("%s is missing: run scripts/release.sh first" % MSI)
+        cls.tables = read_tables(MSI)
+
+    def rows(self, table, **match):
+        return [row for row in self.tables.get(table, [])
+                if all(row.get(column) == value for column, value in match.items())]
+
+    def property(self, name):
+        rows = self.rows("Property", Property=name)
+        return rows[0]["Value"] if rows else None
+
+    def test_product_version_upgrade_code_and_per_machine_install(self):
+        for name, value in [("ProductName", "Quellibor"), ("ProductVersion", VERSION), ("Manufacturer", "Xyr"),
+                            ("UpgradeCode", UPGRADE_CODE), ("ALLUSERS", "1")]:
+            self.assertEqual(self.property(name), value, name)
+        summary = run(["msiinfo", "suminfo", MSI]).stdout.decode()
+        self.assertIn("Template: Intel;1033", summary)  # a 32-bit package
+        self.assertEqual(os.path.basename(MSI), "Quellibor-%s-x86.msi" % VERSION)
+
+    def test_product_code_is_new_for_each_version_the_upgrade_code_stays(self):
+        work = tempfile.mkdtemp(prefix="quellibor-lower-")
+        self.addCleanup(shutil.rmtree, work)
+        lower = read_tables(lower_version_package(work))
+        codes = lambda tables: {row["Property"]: row["Value"] for row in tables["Property"]}
+        new, old = codes(self.tables), codes(lower)
+        self.assertEqual((old["ProductVersion"], old["UpgradeCode"]), (LOWER_VERSION, UPGRADE_CODE))
+        self.assertRegex(new["ProductCode"], r"^\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\}$")
+        self.assertNotEqual(new["ProductCode"], old["ProductCode"])
+
+    def test_files_are_those_of_the_zip_in_program_files_quellibor(self):
+        files = {row["FileName"]: row for row in self.tables["File"]}
+        self.assertEqual(set(files), FILES)
+        directories = {row["Directory"]: row for row in self.tables["Directory"]}
+        components = {row["Component"]: row for row in self.tables["Component"]}
+        for row in files.values():
+            folder = directories[components[row["Component_"]]["Directory_"]]
+            self.assertEqual((folder["DefaultDir"], folder["Directory_Parent"]), ("Quellibor", "ProgramFilesFolder"))
+        work = tempfile.mkdtemp(prefix="quellibor-msiextract-")
+        self.addCleanup(shutil.rmtree, work)
+        subprocess.run(["msiextract", "--directory", work, MSI], check=True, capture_output=True)
+        installed = os.path.join(work, "Program Files", "Quellibor")
+        self.assertEqual(set(os.listdir(installed)), FILES)
+        for name, data in zipped_files().items():
+            with open(os.path.join(installed, name), "rb") as f:
+                self.assertEqual(f.read(), data, name)
+            self.assertEqual(int(files[name]["FileSize"]), len(data), name)
+
+    def test_start_menu_shortcut_starts_the_installed_program(self):
+        shortcut, = self.tables["Shortcut"]
+        self.assertEqual((shortcut["Name"], shortcut["Directory_"], shortcut["Target"], shortcut["WkDir"]),
+                         ("Quellibor", "ProgramMenuFolder", "[#Quellibor.exe]", "INSTALLDIR"))
+        self.assertEqual(self.rows("File", File="Quellibor.exe")[0]["FileName"], "Quellibor.exe")
+        # Its icon is the one Programs and Features shows.
+        self.assertEqual(shortcut["Icon_"], self.property("ARPPRODUCTICON"))
+        self.assertTrue(self.rows("Icon", Name=shortcut["Icon_"]))
+
+    def registry(self, key, name):
+        rows = self.rows("Registry", Root=HKLM, Key=key, Name=name) or \
+            self.rows("Registry", Root=HKLM, Key=key + "\\", Name=name)
+        self.assertEqual(len(rows), 1, (key, name))
+        return rows[0]
+
+    def condition(self, row):
+        return self.rows("Component", Component=row["Component_"])[0]["Condition"]
+
+    def test_properties_write_their_values_only_when_given(self):
+        policy = self.registry(POLICY_KEY, "AutoImmunize")
+        logon = self.registry(RUN_KEY, "Quellibor")
+        self.assertEqual((policy["Value"], logon["Value"]), ("#1", '"[INSTALLDIR]Quellibor.exe" /tray'))
+        for row, name, memory_name in [(policy, "AUTOIMMUNIZE", "AutoImmunize"),
+                                       (logon, "STARTATLOGON", "StartAtLogon")]:
+            # Given now, or given to the version being upgraded and not now:
+            # a property that the package remembers, as AppSearch reads it.
+            remembered = "INSTALLED_" + name
+            self.assertEqual(self.condition(row), '%s="1" OR (NOT %s AND %s="1")' % (name, name, remembered))
+            memory = self.registry(REMEMBERED_KEY, memory_name)
+            self.assertEqual((memory["Value"], memory["Component_"]), ("1", row["Component_"]))
+            search = self.rows("AppSearch", Property=remembered)[0]["Signature_"]
+            locator = self.rows("RegLocator", Signature_=search)[0]
+            self.assertEqual((locator["Root"], locator["Key"], locator["Name"]),
+                             (HKLM, REMEMBERED_KEY, memory_name))
+        # Nothing else installs only on a condition.
+        self.assertEqual({row["Component"] for row in self.tables["Component"] if row["Condition"]},
+                         {policy["Component_"], logon["Component_"]})
+
+    def test_event_source_of_the_application_log(self):
+        message = self.registry(EVENT_SOURCE_KEY, "EventMessageFile")
+        types = self.registry(EVENT_SOURCE_KEY, "TypesSupported")
+        self.assertEqual((message["Value"], types["Value"]), ("#%[#Quellibor.exe]", "#7"))
+        self.assertEqual(self.condition(message), "")
+        # The key goes with the program.
+        removed = self.rows("Registry", Root=HKLM, Key=EVENT_SOURCE_KEY, Name="-")
+        self.assertEqual([row["Component_"] for row in removed], [message["Component_"]])
+
+    def test_upgrade_table_replaces_older_versions_and_refuses_newer(self):
+        rows = sorted((row["VersionMin"], row["VersionMax"], int(row["Attributes"]), row["ActionProperty"])
+                      for row in self.tables["Upgrade"] if row["UpgradeCode"] == UPGRADE_CODE)
+        only_detect, include_minimum, include_maximum = 2, 0x100, 0x200
+        (low, high, older, older_property), (newer_min, _, newer, newer_property) = rows
+        self.assertEqual((low, high, newer_min), ("", VERSION, VERSION))
+        self.assertFalse(older & (only_detect | include_maximum))
+        self.assertEqual(newer & (only_detect | include_minimum), only_detect)
+        sequence = {row["Action"]: int(row["Sequence"]) for row in self.tables["InstallExecuteSequence"]}
+        self.assertLess(sequence["FindRelatedProducts"], sequence["RemoveExistingProducts"])
+        self.assertLess(sequence["InstallValidate"], sequence["RemoveExistingProducts"])
+        self.assertLess(sequence["RemoveExistingProducts"], sequence["InstallFiles"])
+        self.assertIn(older_property, self.property("SecureCustomProperties").split(";"))
+        refused = self.rows("LaunchCondition", Condition="NOT " + newer_property)
+        self.assertEqual([row["Description"] for row in refused], [DOWNGRADE_MESSAGE])
+
+
+ERROR_INSTALL_FAILURE = 1603
+
+
+class InstallTests(unittest.TestCase):
+    """Each test starts with nothing installed and leaves nothing."""
+
+    @classmethod
+    def setUpClass(cls):
+        if not os.path.isfile(MSI):
+            raise AssertionError("%s is missing: run scripts/release.sh first" % MSI)
+        cls.prefix = os.environ["WINEPREFIX"]
+        os.makedirs(os.environ["E2E_OUT"], exist_ok=True)
+        cls.work = tempfile.mkdtemp(prefix="msi-", dir=os.environ["E2E_OUT"])
+        cls.lower = lower_version_package(cls.work)
+        cls.zipped = zipped_files()
+        cls.logs = 0
+
+    def setUp(self):
+        # A test that fails half-way leaves nothing for the next one.
+        for package in (MSI, self.lower):
+            self.addCleanup(self.wine, "msiexec", "/x", self.windows(package), "/qn")
+
+    def unix(self, path):
+        drive, rest = path.split(":", 1)
+        if drive.upper() != "C":
+            raise AssertionError("not on C: %s" % path)
+        return os.path.join(self.prefix, "drive_c", *[part for part in rest.split("\\") if part])
+
+    def windows(self, path):
+        return "Z:" + path.replace("/", "\\")
+
+    def wine(self, *args):
+        return run(["wine"] + list(args))
+
+    def msiexec(self, *args):
+        """msiexec with a verbose log; its exit code and the properties logged."""
+        type(self).logs += 1
+        log = os.path.join(self.work, "msiexec-%d.log" % self.logs)
+        done = self.wine("msiexec", *args, "/qn", "/l*v", self.windows(log))
+        with open(log, "rb") as f:
+            text = f.read().decode("utf-8", "replace")
+        properties = dict(re.findall(r"^Property\(S\): (\w+) = (.*?)\r?$", text, re.M))
+        return done.returncode, properties
+
+    def install(self, package, *properties):
+        code, logged = self.msiexec("/i", self.windows(package), *properties)
+        self.assertEqual(code, 0, "msiexec /i %s %s" % (os.path.basename(package), " ".join(properties)))
+        return logged
+
+    def uninstall(self, package):
+        code, _ = self.msiexec("/x", self.windows(package))
+        self.assertEqual(code, 0, "msiexec /x %s" % os.path.basename(package))
+
+    def values(self, key):
+        """A key's values as reg shows them ({name: (type, data)}), None without the key."""
+        done = self.wine("reg", "query", key)
+        if done.returncode:
+            return None
+        found = {}
+        for line in done.stdout.decode("utf-8", "replace").splitlines():
+            parts = re.match(r"^    (.*?)    (REG_\w+)    ?(.*)$", line)
+            if parts:
+                found[parts.group(1)] = (parts.group(2), parts.group(3))
+        return found
+
+    def products(self):
+        """The Programs and Features entries named Quellibor: {key: values}."""
+        uninstall = r"HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall"
+        done = self.wine("reg", "query", uninstall)
+        keys = [line.strip() for line in done.stdout.decode("utf-8", "replace").splitlines()
+                if line.lower().startswith(uninstall.lower() + "\\")]
+        entries = {key: self.values(key) for key in keys}
+        return {key: values for key, values in entries.items() if values.get("DisplayName", ("", ""))[1] == "Quellibor"}
+
+    def installed_files(self, folder):
+        found = {}
+        for name in os.listdir(folder):
+            with open(os.path.join(folder, name), "rb") as f:
+                found[name] = f.read()
+        return found
+
+    def assert_installed(self, logged, version):
+        folder = self.unix(logged["INSTALLDIR"])
+        self.assertEqual(os.path.normpath(folder), os.path.join(self.prefix, "drive_c", "Program Files", "Quellibor"))
+        self.assertEqual(self.installed_files(folder), self.zipped)
+        self.assertTrue(os.path.isfile(os.path.join(self.unix(logged["ProgramMenuFolder"]), "Quellibor.lnk")))
+        (key, entry), = self.products().items()
+        self.assertEqual(key.rsplit("\\", 1)[1], logged["ProductCode"])
+        self.assertEqual((entry["DisplayVersion"][1], entry["Publisher"][1]), (version, "Xyr"))
+        self.assertEqual(self.values("HKLM\\" + EVENT_SOURCE_KEY),
+                         {"EventMessageFile": ("REG_EXPAND_SZ", logged["INSTALLDIR"] + "Quellibor.exe"),
+                          "TypesSupported": ("REG_DWORD", "0x7")})
+        return folder
+
+    def assert_values(self, auto_immunize, start_at_logon):
+        policy = self.values("HKLM\\" + POLICY_KEY) or {}
+        run_at_logon = self.values("HKLM\\" + RUN_KEY) or {}
+        self.assertEqual(policy.get("AutoImmunize"), ("REG_DWORD", "0x1") if auto_immunize else None)
+        expected = ("REG_SZ", r'"C:\Program Files\Quellibor\Quellibor.exe" /tray') if start_at_logon else None
+        self.assertEqual(run_at_logon.get("Quellibor"), expected)
+
+    def assert_nothing_left(self, logged):
+        self.assertFalse(os.path.exists(self.unix(logged["INSTALLDIR"])))
+        self.assertFalse(os.path.exists(os.path.join(self.unix(logged["ProgramMenuFolder"]), "Quellibor.lnk")))
+        self.assertEqual(self.products(), {})
+        self.assert_values(False, False)
+        for key in (EVENT_SOURCE_KEY, REMEMBERED_KEY, POLICY_KEY):
+            self.assertIsNone(self.values("HKLM\\" + key), key)
+
+    def probe(self, command):
+        return run(["wine", os.environ["PROBE_EXE"], command, "Quellibor"])
+
+    def window(self):
+        try:
+            form = json.loads(self.probe("state").stdout.decode("utf-8")).get("form")
+        except ValueError:
+            return False
+        return bool(form and form["visible"])
+
+    def wait_for(self, condition, timeout=30):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if condition():
+                return True
+            time.sleep(0.3)
+        return False
+
+    def test_install_with_both_properties_and_uninstall_leaves_nothing(self):
+        logged = self.install(MSI, "AUTOIMMUNIZE=1", "STARTATLOGON=1")
+        self.assertEqual(logged["ALLUSERS"], "1")
+        self.assert_installed(logged, VERSION)
+        self.assert_values(True, True)
+        # The program that the Start menu's shortcut starts is the installed one.
+        shortcut = os.path.join(self.unix(logged["ProgramMenuFolder"]), "Quellibor.lnk")
+        subprocess.Popen(["wine", "start", "/unix", shortcut], stdin=subprocess.DEVNULL,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            self.assertTrue(self.wait_for(self.window), "no window of the installed Quellibor.exe")
+        finally:
+            self.probe("close")
+            self.assertTrue(self.wait_for(lambda: not self.window()), "the window did not close")
+        # The user's own settings stay when the package goes.
+        self.wine("reg", "add", USER_KEY, "/v", "AutoImmunize", "/t", "REG_DWORD", "/d", "1", "/f")
+        self.uninstall(MSI)
+        self.assert_nothing_left(logged)
+        self.assertEqual(self.values(USER_KEY), {"AutoImmunize": ("REG_DWORD", "0x1")})
+        self.wine("reg", "delete", USER_KEY, "/f")
+
+    def test_plain_install_writes_neither_value(self):
+        logged = self.install(MSI)
+        self.assert_installed(logged, VERSION)
+        self.assert_values(False, False)
+        self.assertIsNone(self.values("HKLM\\" + REMEMBERED_KEY))
+        self.uninstall(MSI)
+        self.assert_nothing_left(logged)
+
+    def test_upgrade_replaces_the_lower_version_keeping_properties_not_given_again(self):
+        older = self.install(self.lower, "AUTOIMMUNIZE=1", "STARTATLOGON=1")
+        folder = self.unix(older["INSTALLDIR"])
+        with open(os.path.join(folder, "README.txt"), "rb") as f:
+            self.assertEqual(f.read(), b"Quellibor 0.9\r\n")
+        self.assert_values(True, True)
+        # STARTATLOGON given again as 0 goes; AUTOIMMUNIZE, not given, stays.
+        logged = self.install(MSI, "STARTATLOGON=0")
+        self.assertNotEqual(logged["ProductCode"], older["ProductCode"])
+        self.assert_installed(logged, VERSION)  # one entry, the new files
+        self.assert_values(True, False)
+        # The lower version is refused now, and changes nothing.
+        code, _ = self.msiexec("/i", self.windows(self.lower))
+        self.assertEqual(code, ERROR_INSTALL_FAILURE & 0xFF)  # as Wine passes it to Unix
+        self.assert_installed(logged, VERSION)
+        self.assert_values(True, False)
+        self.uninstall(MSI)
+        self.assert_nothing_left(logged)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0]] + sys.argv[1:], verbosity=2)
