@@ -6,6 +6,9 @@ function(ShippedProgram target)
     target_link_libraries(${target} PRIVATE lean_runtime)
     # Sections that nothing refers to stay out (2.5 KB of the window).
     target_link_options(${target} PRIVATE -Wl,--gc-sections)
+    # No link time in the header (ld would take SOURCE_DATE_EPOCH, but a
+    # tree built before keeps the time of its first link).
+    target_link_options(${target} PRIVATE -Wl,--no-insert-timestamp)
   endif()
   target_link_options(${target} PRIVATE -s)
 endfunction()

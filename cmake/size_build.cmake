@@ -8,17 +8,23 @@
 # handler's use none), so the guards of thread-safe statics go too.
 # Tests and benchmarks are built as usual: EndSizeBuild() before them.
 set(SIZE_BUILD_OPTIONS -Os -fno-exceptions -fno-asynchronous-unwind-tables -fno-threadsafe-statics)
+# On every platform the shipped programs are built reproducibly: the same
+# sources give the same bytes in any folder. No path of the source or the
+# build tree is kept in what is compiled (the build tree's map comes last,
+# so that it wins when the build tree is inside the source tree); the link
+# puts no time in a Windows program (ShippedProgram).
+set(REPRODUCIBLE_BUILD_OPTIONS -ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
+set(SHIPPED_BUILD_OPTIONS ${REPRODUCIBLE_BUILD_OPTIONS})
+if(WIN32)
+  list(APPEND SHIPPED_BUILD_OPTIONS ${SIZE_BUILD_OPTIONS})
+endif()
 
 macro(BeginSizeBuild)
-  if(WIN32)
-    add_compile_options(${SIZE_BUILD_OPTIONS})
-  endif()
+  add_compile_options(${SHIPPED_BUILD_OPTIONS})
 endmacro()
 
 macro(EndSizeBuild)
-  if(WIN32)
-    get_property(size_build_options DIRECTORY PROPERTY COMPILE_OPTIONS)
-    list(REMOVE_ITEM size_build_options ${SIZE_BUILD_OPTIONS})
-    set_property(DIRECTORY PROPERTY COMPILE_OPTIONS ${size_build_options})
-  endif()
+  get_property(size_build_options DIRECTORY PROPERTY COMPILE_OPTIONS)
+  list(REMOVE_ITEM size_build_options ${SHIPPED_BUILD_OPTIONS})
+  set_property(DIRECTORY PROPERTY COMPILE_OPTIONS ${size_build_options})
 endmacro()
