@@ -81,9 +81,19 @@ def lower_version_package(work):
     return package
 
 
+def tree(folder):
+    """Every file below folder: {path with slashes: bytes}."""
+    found = {}
+    for parent, _, names in os.walk(folder):
+        for name in names:
+            with open(os.path.join(parent, name), "rb") as f:
+                found[os.path.relpath(os.path.join(parent, name), folder).replace(os.sep, "/")] = f.read()
+    return found
+
+
 def zipped_files():
     with zipfile.ZipFile(ZIP) as archive:
-        return {name: archive.read(name) for name in archive.namelist()}
+        return {name: archive.read(name) for name in archive.namelist() if not name.endswith("/")}
 
 
 class TableTests(unittest.TestCase):
@@ -120,22 +130,26 @@ class TableTests(unittest.TestCase):
         self.assertNotEqual(new["ProductCode"], old["ProductCode"])
 
     def test_files_are_those_of_the_zip_in_program_files_quellibor(self):
-        files = {row["FileName"]: row for row in self.tables["File"]}
-        self.assertEqual(set(files), FILES)
         directories = {row["Directory"]: row for row in self.tables["Directory"]}
         components = {row["Component"]: row for row in self.tables["Component"]}
-        for row in files.values():
-            folder = directories[components[row["Component_"]]["Directory_"]]
+
+        def path(row):
+            """The file's path below [ProgramFilesFolder]Quellibor."""
+            parts, folder = [row["FileName"]], directories[components[row["Component_"]]["Directory_"]]
+            while folder["Directory"] != "INSTALLDIR":
+                parts.insert(0, folder["DefaultDir"])
+                folder = directories[folder["Directory_Parent"]]
             self.assertEqual((folder["DefaultDir"], folder["Directory_Parent"]), ("Quellibor", "ProgramFilesFolder"))
+            return "/".join(parts)
+
+        zipped = zipped_files()
+        self.assertTrue(FILES <= set(zipped), sorted(zipped))
+        sizes = {path(row): int(row["FileSize"]) for row in self.tables["File"]}
+        self.assertEqual(sizes, {name: len(data) for name, data in zipped.items()})
         work = tempfile.mkdtemp(prefix="quellibor-msiextract-")
         self.addCleanup(shutil.rmtree, work)
         subprocess.run(["msiextract", "--directory", work, MSI], check=True, capture_output=True)
-        installed = os.path.join(work, "Program Files", "Quellibor")
-        self.assertEqual(set(os.listdir(installed)), FILES)
-        for name, data in zipped_files().items():
-            with open(os.path.join(installed, name), "rb") as f:
-                self.assertEqual(f.read(), data, name)
-            self.assertEqual(int(files[name]["FileSize"]), len(data), name)
+        self.assertEqual(tree(os.path.join(work, "Program Files", "Quellibor")), zipped)
 
     def test_start_menu_shortcut_starts_the_installed_program(self):
         shortcut, = self.tables["Shortcut"]
@@ -275,17 +289,10 @@ class InstallTests(unittest.TestCase):
         entries = {key: self.values(key) for key in keys}
         return {key: values for key, values in entries.items() if values.get("DisplayName", ("", ""))[1] == "Quellibor"}
 
-    def installed_files(self, folder):
-        found = {}
-        for name in os.listdir(folder):
-            with open(os.path.join(folder, name), "rb") as f:
-                found[name] = f.read()
-        return found
-
     def assert_installed(self, logged, version):
         folder = self.unix(logged["INSTALLDIR"])
         self.assertEqual(os.path.normpath(folder), os.path.join(self.prefix, "drive_c", "Program Files", "Quellibor"))
-        self.assertEqual(self.installed_files(folder), self.zipped)
+        self.assertEqual(tree(folder), self.zipped)
         self.assertTrue(os.path.isfile(os.path.join(self.unix(logged["ProgramMenuFolder"]), "Quellibor.lnk")))
         (key, entry), = self.products().items()
         self.assertEqual(key.rsplit("\\", 1)[1], logged["ProductCode"])

@@ -8,7 +8,8 @@ on osslsigncode's command line (a stand-in on PATH records that).
     signing_test.py SigningTests
 
 Environment: QUELLIBOR_VERSION, QUELLIBOR_BUILD (the build folder whose
-release trees release.sh reuses: nothing is compiled again).
+release trees release.sh reuses: nothing is compiled again),
+QUELLIBOR_DIST (the unsigned release made from them; else dist/).
 """
 import os
 import secrets
@@ -20,7 +21,7 @@ import unittest
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from release_files import ROOT, VERSION  # noqa: E402
+from release_files import ROOT, VERSION, ZIP  # noqa: E402
 
 PROGRAMS = ["Quellibor.exe", "quellibor-cli.exe"]
 
@@ -100,6 +101,16 @@ class SigningTests(unittest.TestCase):
                 with open(changed, "wb") as f:
                     f.write(data)
                 self.assertNotEqual(self.verify(changed).returncode, 0)
+
+    def test_a_signed_program_is_the_unsigned_one_with_its_signature(self):
+        # The unsigned release of the same commit, which scripts/test.sh made.
+        with zipfile.ZipFile(ZIP) as unsigned:
+            for name in PROGRAMS:
+                removed = self.file("removed-" + name)
+                done = run([self.osslsigncode, "remove-signature", "-in", self.signed[name], "-out", removed])
+                self.assertEqual(done.returncode, 0, done.stderr)
+                with open(removed, "rb") as f:
+                    self.assertEqual(f.read(), unsigned.read(name), name)
 
     def test_programs_signed_before_packing_the_package_after(self):
         with open(self.calls) as f:
