@@ -31,6 +31,32 @@ start_own_display() {
   return 1
 }
 
+# A Wine prefix and a display of a run's own, in the folder $1 (the prefix
+# $1/wineprefix, its lock, Xvfb's log): WINEPREFIX and DISPLAY are set, and
+# on the way out only this prefix's server and this display are ended.
+enter_own_prefix() {
+  export WINEPREFIX="$1/wineprefix"
+  mkdir -p "$1"
+  exec 9>"$1/lock"
+  flock 9
+  trap leave_own_prefix EXIT
+  start_own_display "$1/xvfb.log"
+}
+leave_own_prefix() {
+  wineserver -k 2>/dev/null || true
+  if [ -n "${XVFB_PID:-}" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
+}
+
+# The prefix's server kept running, Wine's services started by a program
+# whose output goes nowhere, and the desktop anchor of $BUILD_WIN's tests.
+start_prefix_services() {
+  wineserver -p </dev/null >/dev/null 2>&1 || true
+  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+  if [ -x "$BUILD_WIN/tests/support/desktop_anchor.exe" ]; then
+    wine "$BUILD_WIN/tests/support/desktop_anchor.exe" </dev/null >/dev/null 2>&1 &
+  fi
+}
+
 # A new prefix in $WINEPREFIX, whatever was there before: $1 is said, the
 # output of wineboot goes to $2.
 boot_wine_prefix() {

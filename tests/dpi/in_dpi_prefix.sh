@@ -19,17 +19,7 @@ shift
 : "${BUILD_WIN:?BUILD_WIN must name the Windows build tree}"
 . "$root/scripts/wine-env.sh"
 . "$root/scripts/session-steps.sh"
-export WINEPREFIX="$BUILD_WIN/dpi-$dpi/wineprefix"
-mkdir -p "$BUILD_WIN/dpi-$dpi"
-exec 9>"$BUILD_WIN/dpi-$dpi/lock"
-flock 9
-
-end_run() {
-  wineserver -k 2>/dev/null || true
-  if [ -n "${XVFB_PID:-}" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
-}
-trap end_run EXIT
-start_own_display "$BUILD_WIN/dpi-$dpi/xvfb.log"
+enter_own_prefix "$BUILD_WIN/dpi-$dpi"
 
 if [ ! -f "$WINEPREFIX/.initialised" ]; then
   boot_wine_prefix "Creating the Wine prefix for $dpi dpi in $WINEPREFIX (first run only)..." \
@@ -41,9 +31,5 @@ wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f
 # Ends this prefix's server (and only it), so that the next start reads the DPI.
 wineserver -k 2>/dev/null || true
 wineserver -w
-wineserver -p </dev/null >/dev/null 2>&1 || true
-wine cmd /c exit </dev/null >/dev/null 2>&1 || true
-if [ -x "$BUILD_WIN/tests/support/desktop_anchor.exe" ]; then
-  wine "$BUILD_WIN/tests/support/desktop_anchor.exe" </dev/null >/dev/null 2>&1 &
-fi
+start_prefix_services
 "$@"

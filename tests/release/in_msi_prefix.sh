@@ -12,22 +12,8 @@ root=$(cd "$here/../.." && pwd)
 . "$root/scripts/wine-env.sh"
 . "$root/scripts/session-steps.sh"
 folder="$BUILD_WIN/msi"
-export WINEPREFIX="$folder/wineprefix"
-mkdir -p "$folder"
-exec 9>"$folder/lock"
-flock 9
-
-end_run() {
-  wineserver -k 2>/dev/null || true
-  if [ -n "${XVFB_PID:-}" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
-}
-trap end_run EXIT
-start_own_display "$folder/xvfb.log"
+enter_own_prefix "$folder"
 boot_wine_prefix "Creating the Wine prefix for installing packages in $WINEPREFIX..." "$folder/wineboot.log"
 wineserver -w
-wineserver -p </dev/null >/dev/null 2>&1 || true
-wine cmd /c exit </dev/null >/dev/null 2>&1 || true
-if [ -x "$BUILD_WIN/tests/support/desktop_anchor.exe" ]; then
-  wine "$BUILD_WIN/tests/support/desktop_anchor.exe" </dev/null >/dev/null 2>&1 &
-fi
+start_prefix_services
 "$@"
