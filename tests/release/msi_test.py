@@ -216,6 +216,15 @@ class TableTests(unittest.TestCase):
 
 
 ERROR_INSTALL_FAILURE = 1603
+PRODUCTS_KEY = r"HKLM\Software\Classes\Installer\Products"
+
+
+def packed(code):
+    """A product code as Windows Installer names its keys: each of the
+    first three groups reversed, then each byte's two digits swapped."""
+    digits = code.strip("{}").split("-")
+    rest = "".join(digits[3:])
+    return "".join(group[::-1] for group in digits[:3]) + "".join(rest[i + 1] + rest[i] for i in range(0, 16, 2))
 
 
 class InstallTests(unittest.TestCase):
@@ -230,6 +239,7 @@ class InstallTests(unittest.TestCase):
         cls.work = tempfile.mkdtemp(prefix="msi-", dir=os.environ["E2E_OUT"])
         cls.lower = lower_version_package(cls.work)
         cls.zipped = zipped_files()
+        cls.icon = run(["msiinfo", "extract", MSI, "Icon.Quellibor.ico"]).stdout
         cls.logs = 0
 
     def setUp(self):
@@ -297,6 +307,11 @@ class InstallTests(unittest.TestCase):
         (key, entry), = self.products().items()
         self.assertEqual(key.rsplit("\\", 1)[1], logged["ProductCode"])
         self.assertEqual((entry["DisplayVersion"][1], entry["Publisher"][1]), (version, "Xyr"))
+        # Programs and Features shows the product's icon, which Windows
+        # Installer keeps for it.
+        published = self.values(PRODUCTS_KEY + "\\" + packed(logged["ProductCode"]))
+        with open(self.unix(published["ProductIcon"][1]), "rb") as f:
+            self.assertEqual(f.read(), self.icon)
         self.assertEqual(self.values("HKLM\\" + EVENT_SOURCE_KEY),
                          {"EventMessageFile": ("REG_EXPAND_SZ", logged["INSTALLDIR"] + "Quellibor.exe"),
                           "TypesSupported": ("REG_DWORD", "0x7")})
@@ -313,6 +328,7 @@ class InstallTests(unittest.TestCase):
         self.assertFalse(os.path.exists(self.unix(logged["INSTALLDIR"])))
         self.assertFalse(os.path.exists(os.path.join(self.unix(logged["ProgramMenuFolder"]), "Quellibor.lnk")))
         self.assertEqual(self.products(), {})
+        self.assertIsNone(self.values(PRODUCTS_KEY + "\\" + packed(logged["ProductCode"])))
         self.assert_values(False, False)
         for key in (EVENT_SOURCE_KEY, REMEMBERED_KEY, POLICY_KEY):
             self.assertIsNone(self.values("HKLM\\" + key), key)
