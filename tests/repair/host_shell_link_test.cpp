@@ -336,6 +336,15 @@ std::vector<ReadingCase> ReadingCases() {
   }
   {
     LinkRecipe recipe = IdListDecoyRecipe();
+    recipe.idItems = {RootFolderItem(MY_COMPUTER_CLSID), VolumeItem("E:\\"),
+                      UnicodeFileEntryItem(true, "\xE7\x85\xA7\xE7\x89\x87"),  // 照片
+                      UnicodeFileEntryItem(false, "x.vbs")};
+    ShellLink unicodeNames = decoy;
+    unicodeNames.idListPath = "E:\\\xE7\x85\xA7\xE7\x89\x87\\x.vbs";
+    cases.push_back({"primary names in UTF-16", BuildLink(recipe), true, unicodeNames});
+  }
+  {
+    LinkRecipe recipe = IdListDecoyRecipe();
     recipe.idItems.resize(2);
     ShellLink drive = decoy;
     drive.idListPath = "C:\\";

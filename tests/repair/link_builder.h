@@ -136,6 +136,18 @@ inline std::string FileEntryItem(bool directory, const std::string& shortName,
   return IdListItem(body);
 }
 
+// A file entry item whose primary name is in UTF-16 (type flag 0x04),
+// without extension blocks.
+inline std::string UnicodeFileEntryItem(bool directory, const std::string& name) {
+  std::string body(1, directory ? '\x35' : '\x36');
+  body += '\0';
+  PutU32(&body, 0);
+  PutU32(&body, 0x5A2B3496);
+  PutU16(&body, directory ? 0x10 : 0x20);
+  PutUtf16(&body, name, true);
+  return IdListItem(body);
+}
+
 // The items of C:\Windows\System32\cmd.exe, with long names or the 8.3 ones alone.
 inline std::vector<std::string> CmdExeItems(bool longNames, std::uint32_t version = 9) {
   return {RootFolderItem(MY_COMPUTER_CLSID), VolumeItem("C:\\"),
