@@ -4,7 +4,6 @@
 #include "app/form1_layout.h"
 #include "app/form1_settings.h"
 #include "app/form1_tray.h"
-#include "app/single_copy.h"
 
 HWND Form1;
 HWND Check1, Text1, Command1, Drive1;
@@ -27,7 +26,6 @@ HWND CreateForm1(HINSTANCE instance)
 int RunQuellibor(HINSTANCE instance, bool trayStart)
 {
     if (!CreateForm1(instance)) return 1;
-    PublishWindow(Form1);
     Form_Prepare(Form1);
     StartWatchingRoots();
     // An icon that the notification area cannot take yet comes with TaskbarCreated.

@@ -42,6 +42,16 @@ static void OnTrayCallback(WPARAM anchor, LPARAM event)
     }
 }
 
+// A later copy's request: the window comes up for it.
+static bool OnHandOver(LPARAM copyData, LRESULT* result)
+{
+    HandOverRequest request;
+    if (!ReadHandOver(copyData, &request)) return false;
+    RestoreForm1();
+    *result = HAND_OVER_ANSWER;
+    return true;
+}
+
 static UINT TaskbarCreatedMessage()
 {
     static UINT message = RegisterWindowMessageA("TaskbarCreated");
@@ -59,13 +69,9 @@ bool Form_Message(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* res
     case TRAY_CALLBACK_MESSAGE:
         OnTrayCallback(wParam, lParam);
         return true;
+    case WM_COPYDATA:
+        return OnHandOver(lParam, result);
     }
-    if (message == TaskbarCreatedMessage()) {
-        OnTaskbarCreated();
-    } else if (message == HandOverMessage()) {
-        RestoreForm1();
-        *result = HAND_OVER_ANSWER;
-        return true;
-    }
+    if (message == TaskbarCreatedMessage()) OnTaskbarCreated();
     return false;
 }

@@ -7,6 +7,8 @@
 
 #include "app/form1.h"
 #include "app/single_copy.h"
+#include "app/texts.h"
+#include "forms/message_box.h"
 #include "system/system_library.h"
 
 static bool IsTrayArgument(const std::wstring& argument)
@@ -49,6 +51,16 @@ static bool HasTrayArgument()
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
     RestrictLibrarySearch();
-    if (HandOverToFirstCopy()) return 0;
+    // The session's mutex before anything else: two copies started at once
+    // must not both get as far as a window.
+    switch (TakeOrHandOver({HandOverShow, 0})) {
+    case HandedOver:
+        return 0;
+    case Undecided:
+        ShowMessageBox(nullptr, SINGLE_COPY_UNDECIDED_TEXT, FORM1_CAPTION);
+        return 1;
+    case FirstCopy:
+        break;
+    }
     return RunQuellibor(instance, HasTrayArgument());
 }

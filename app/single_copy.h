@@ -1,18 +1,33 @@
-// One copy of the program at a time in a session: the first publishes its
-// window in a named mapping; a later one finds it there, has it shown and
-// activated, and ends, so that two copies never immunize one stick at once.
+// One copy of the program at a time in a session, so that two copies never
+// immunize one stick at once. The first copy to take the session's mutex is
+// the one; a later copy waits a bounded time for the first one's window (a
+// window of the form's class in a process of this same program), hands its
+// request to it as data and ends. Nothing another program made first, a
+// mutex or a window of the same class, leads to a second copy or to a
+// hand-over to a foreign window.
 #pragma once
 #include <windows.h>
 
-// Asked of the first copy's window; it answers HAND_OVER_ANSWER once shown.
-UINT HandOverMessage();
+// What a later copy asks of the first one.
+enum HandOverCommand : DWORD { HandOverShow, HandOverCommandCount };
+struct HandOverRequest {
+    DWORD command;  // HandOverCommand
+    DWORD drive;    // a drive letter 'a'..'z' where the command takes one, else 0
+};
+
+// The first copy's window answers a request it took with this.
 const LRESULT HAND_OVER_ANSWER = 0x51;
 
-// True when a copy already running took over: this one ends. False when
-// this is the first copy, or the first one's window cannot be found, and
-// this copy starts normally.
-bool HandOverToFirstCopy();
+enum CopyRole {
+    FirstCopy,   // this copy runs the window
+    HandedOver,  // the first copy took the request: this one ends
+    Undecided,   // another holds the mutex but no window of ours answered in time: this one ends
+};
 
-// Makes the window the one that later copies find, unless a live first
-// copy's window is there already.
-void PublishWindow(HWND form);
+// Takes the session's mutex (held for the life of the process) or hands the
+// request over to the copy that holds it.
+CopyRole TakeOrHandOver(const HandOverRequest& request);
+
+// The request carried by a WM_COPYDATA that the window received, when it is
+// a well-formed one from a later copy.
+bool ReadHandOver(LPARAM copyData, HandOverRequest* request);

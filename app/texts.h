@@ -30,6 +30,10 @@
 #define DRIVE_ARRIVED_TEXT    "已插入磁盘 "
 #define DRIVE_REMOVED_TEXT    "已移除磁盘 "
 
+// A later copy that finds the session's single-copy mutex held by someone
+// whose window never answers (a hung copy, or another program's object).
+#define SINGLE_COPY_UNDECIDED_TEXT "无法确认本会话中没有另一个Quellibor在运行，未启动"
+
 #define AUTHOR_NAME  "Xyr"
 #define AUTHOR_URL   DISTRIBUTOR_URL
 #define ABOUT_TITLE  "关于"

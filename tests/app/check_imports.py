@@ -49,9 +49,10 @@ WINDOWS7_EXPORTS = {
         TlsSetValue TryEnterCriticalSection VirtualProtect VirtualQuery WaitForMultipleObjects
         WaitForSingleObject WideCharToMultiByte WriteConsoleW WriteFile
         CreateFileMappingW MapViewOfFile
+        CreateMutexW OpenMutexW QueryFullProcessImageNameW CompareStringOrdinal lstrcmpA
     """,
     "user32.dll": """
-        AppendMenuA CreatePopupMenu DestroyMenu TrackPopupMenu CreateWindowExW DefWindowProcW DispatchMessageW GetMessageW PostMessageW RegisterClassW
+        EnumWindows AppendMenuA CreatePopupMenu DestroyMenu TrackPopupMenu CreateWindowExW DefWindowProcW DispatchMessageW GetMessageW PostMessageW RegisterClassW
         MsgWaitForMultipleObjectsEx PeekMessageW RegisterDeviceNotificationW UnregisterDeviceNotification
         AdjustWindowRectEx BeginPaint CallWindowProcA CreateWindowExA DefWindowProcA DestroyIcon DestroyWindow
         DispatchMessageA DrawFocusRect DrawTextA DrawTextW EndPaint EnumChildWindows FillRect FrameRect

@@ -22,11 +22,12 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_drives import (AUTORUN_FILE, DriveListTest, IMMUNIZED, NOT_IMMUNIZED, REMOVABLE,  # noqa: E402
                         UNREADABLE, empty_slot, immunize_folder, plug, slot, tree)
-from e2e_quellibor import (LOG_START, PAGE_BYTES, PAGE_NAME, WINE_RUN, Quellibor, run, save_screenshot,  # noqa: E402
-                           wait_for, xdotool)
+from e2e_quellibor import (LOG_START, PAGE_BYTES, PAGE_NAME, WINE_RUN, Quellibor, display_env, run,  # noqa: E402
+                           save_screenshot, wait_for, xdotool)
 
 SETTINGS_KEY = r"HKCU\Software\Xyr\Quellibor"
 RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
+SQUATTER_EXE = os.environ.get("SQUATTER_EXE", "")
 TOOLTIP = "Quellibor：插入时自动免疫"
 TTS_BALLOON = 0x40
 IMMUNIZED_TREE = {"Autorun.inf/", "Autorun.inf/Con/", "Autorun.inf/Con/" + PAGE_NAME}
@@ -50,6 +51,15 @@ def reg_value(key, name):
 def clear_settings():
     reg("delete", SETTINGS_KEY, "/f")
     reg("delete", RUN_KEY, "/v", "Quellibor", "/f")
+
+
+def end_process(process):
+    if process.poll() is None:
+        process.kill()
+    process.wait()
+    for pipe in (process.stdin, process.stdout):
+        if pipe:
+            pipe.close()
 
 
 def windows_path(path):
@@ -348,6 +358,50 @@ class CopyTests(AutoTest):
         self.wait_active()
         self.assertEqual(self.app.read()["form"]["pid"], first)
         self.assertEqual(len(self.quellibor_processes()), 1, self.quellibor_processes())
+
+    def test_three_copies_started_at_once_leave_one(self):
+        others = []
+
+        def start_two_more(app):
+            for _ in range(2):
+                others.append(subprocess.Popen([WINE_RUN, app.exe], cwd=app.cwd, stdin=subprocess.DEVNULL,
+                                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                               env=display_env()))
+        self.app = Quellibor(self.letter, prepare=start_two_more)
+        self.addCleanup(self.app.close)
+        for other in others:
+            self.addCleanup(end_process, other)
+        # Any of the three may be the first: the other two hand over and end.
+        copies = others + [self.app.process]
+        wait_for(lambda: sum(copy.poll() is not None for copy in copies) == 2, timeout=30)
+        self.assertEqual(sorted(copy.poll() for copy in copies if copy.poll() is not None), [0, 0],
+                         self.quellibor_processes())
+        time.sleep(1)
+        self.assertEqual(len(self.quellibor_processes()), 1, self.quellibor_processes())
+        self.assertEqual(self.visible(), 1)
+
+    def test_a_squatted_mapping_neither_stops_the_tool_nor_takes_the_hand_over(self):
+        # Another program publishes a window of the tool's class first and
+        # answers whatever is handed to it.
+        squatter = subprocess.Popen([WINE_RUN, SQUATTER_EXE], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                    stderr=subprocess.DEVNULL, env=display_env())
+        self.addCleanup(end_process, squatter)
+        self.assertEqual(squatter.stdout.readline().strip(), b"ready")
+        reg("add", SETTINGS_KEY, "/v", "AutoImmunize", "/t", "REG_DWORD", "/d", "1", "/f")
+        self.start(args=("/tray",), shown=False)
+        self.wait_icon(1)
+        first = self.app.read()["form"]["pid"]
+        second = subprocess.run([WINE_RUN, self.app.exe], cwd=self.app.drive, capture_output=True, timeout=60)
+        self.assertEqual(second.returncode, 0)
+        self.wait_visible(1)
+        self.wait_active()
+        self.assertEqual(self.app.read()["form"]["pid"], first)
+        self.assertEqual(len(self.quellibor_processes()), 1, self.quellibor_processes())
+        squatter.stdin.close()
+        taken = squatter.stdout.read().decode()
+        squatter.wait(timeout=30)
+        self.assertEqual(taken, "", "the squatter's window was handed over to")
+        self.assertEqual(squatter.returncode, 0)
 
 
 if __name__ == "__main__":
