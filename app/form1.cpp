@@ -2,6 +2,7 @@
 
 #include "app/form1_auto.h"
 #include "app/form1_layout.h"
+#include "app/form1_requests.h"
 #include "app/form1_settings.h"
 #include "app/form1_tray.h"
 
@@ -23,14 +24,16 @@ HWND CreateForm1(HINSTANCE instance)
     return Form1;
 }
 
-int RunQuellibor(HINSTANCE instance, bool trayStart)
+int RunQuellibor(HINSTANCE instance, const WindowArguments& arguments)
 {
+    bool trayStart = arguments.tray && arguments.command == SHOW_WINDOW;
     if (!CreateForm1(instance)) return 1;
     Form_Prepare(Form1);
     StartWatchingRoots();
     // An icon that the notification area cannot take yet comes with TaskbarCreated.
     if (!(trayStart && AutoImmunizeOn)) Form_Show(Form1);
     ImmunizePresentSticks();
+    if (arguments.command != SHOW_WINDOW) PostWindowRequest(arguments.command, arguments.drive);
     int exitCode = Form_RunMessageLoop(Form1);
     RemoveTrayIcon();  // the window is gone: its icon goes with it
     return exitCode;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/window_arguments.h"
 #include "forms/form.h"
 #include "forms/label.h"
 
@@ -16,9 +17,9 @@ extern LabelId Label1, Label2, Label3, Label4, Label5, Label6, Label7;
 HWND CreateForm1(HINSTANCE instance);
 
 // Creates, shows and runs Form1 until it is closed; returns the exit code.
-// With trayStart and 插入时自动免疫 on, the window starts hidden behind its
-// notification icon.
-int RunQuellibor(HINSTANCE instance, bool trayStart);
+// With /tray and 插入时自动免疫 on, the window starts hidden behind its
+// notification icon; a command of the arguments runs once it is up.
+int RunQuellibor(HINSTANCE instance, const WindowArguments& arguments);
 
 // Opens the distributor's home page in the browser.
 void Com123();
@@ -48,3 +49,7 @@ std::string DescribeDriveState(char letter);
 void RemoveImmunity_Click();
 void OpenDrive_Click();
 void RepairHidden_Click();
+// The button's immunizing and the menu's repair of a listed drive, their
+// lines logged (and shown as a balloon while the window is hidden).
+void ImmunizeListedDrive(char letter, bool forced);
+void RepairListedDrive(char letter);

@@ -16,6 +16,11 @@ static CommandState StartAtLogonState()
     return {StartAtLogonOn(), false};
 }
 
+static CommandState ExplorerVerbsState()
+{
+    return {ExplorerVerbsOn(), false};
+}
+
 static void CloseForm1()
 {
     SendMessageA(Form1, WM_CLOSE, 0, 0);
@@ -27,6 +32,8 @@ static const Form1Command Commands[] = {
     {AUTO_IMMUNIZE_COMMAND, AUTO_IMMUNIZE_ITEM, IN_SYSTEM_MENU | IN_TRAY_MENU, AutoImmunizeState, ToggleAutoImmunize},
     {START_AT_LOGON_COMMAND, START_AT_LOGON_ITEM, IN_SYSTEM_MENU | IN_TRAY_MENU, StartAtLogonState,
      ToggleStartAtLogon},
+    {EXPLORER_VERBS_COMMAND, EXPLORER_VERBS_ITEM, IN_SYSTEM_MENU | IN_TRAY_MENU, ExplorerVerbsState,
+     ToggleExplorerVerbs},
     {EXIT_COMMAND, EXIT_ITEM, IN_TRAY_MENU, nullptr, CloseForm1},
 };
 

@@ -105,10 +105,14 @@ void OpenDrive_Click()
     if (letter) StartProgram(WindowsFolderProgram(EXPLORER_PROGRAM), RootOf(letter) + "\\", ShowNormal);
 }
 
+void RepairListedDrive(char letter)
+{
+    LogAndNotify(RepairLines(std::string(1, letter), RepairRoot(RootOf(letter), false)));
+    DriveList_RefreshDrive(Drive1, letter);
+}
+
 void RepairHidden_Click()
 {
     char letter = DriveList_CurrentLetter(Drive1);
-    if (!letter) return;  // no drive in the list
-    AppendToLog(RepairLines(std::string(1, letter), RepairRoot(RootOf(letter), false)));
-    DriveList_RefreshDrive(Drive1, letter);
+    if (letter) RepairListedDrive(letter);  // else no drive in the list
 }

@@ -35,14 +35,17 @@ void Form_Load(HWND)
     AppendSystemMenuCommands();
 }
 
+void ImmunizeListedDrive(char letter, bool forced)
+{
+    LogAndNotify(ImmunizeDrive(std::string(1, letter), forced));
+    DriveList_RefreshDrive(Drive1, letter);
+}
+
 void Command1_Click()
 {
     std::string letter = SelectedDriveLetter();
     if (letter.empty()) return;  // no drive in the list: no path to build
-    bool forced = CheckBox_GetValue(Check1) == CheckBoxChecked;
-    std::string line = ImmunizeDrive(letter, forced);
-    if (!line.empty()) AppendToLog(line);
-    DriveList_RefreshDrive(Drive1, letter[0]);
+    ImmunizeListedDrive(letter[0], CheckBox_GetValue(Check1) == CheckBoxChecked);
 }
 
 void Com123()

@@ -5,6 +5,7 @@
 
 #include "app/form1.h"
 #include "app/form1_commands.h"
+#include "app/form1_requests.h"
 #include "app/form1_tray.h"
 #include "app/single_copy.h"
 
@@ -42,12 +43,12 @@ static void OnTrayCallback(WPARAM anchor, LPARAM event)
     }
 }
 
-// A later copy's request: the window comes up for it.
+// A later copy's request, run once the copy has its answer: it ends at once.
 static bool OnHandOver(LPARAM copyData, LRESULT* result)
 {
     HandOverRequest request;
     if (!ReadHandOver(copyData, &request)) return false;
-    RestoreForm1();
+    PostWindowRequest((WindowCommand)request.command, (char)request.drive);
     *result = HAND_OVER_ANSWER;
     return true;
 }
@@ -71,6 +72,9 @@ bool Form_Message(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* res
         return true;
     case WM_COPYDATA:
         return OnHandOver(lParam, result);
+    case WINDOW_REQUEST_MESSAGE:
+        RunWindowRequest((WindowCommand)wParam, (char)lParam);
+        return true;
     }
     if (message == TaskbarCreatedMessage()) OnTaskbarCreated();
     return false;

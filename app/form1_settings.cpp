@@ -43,11 +43,31 @@ bool StartAtLogonOn()
     return ReadStartAtLogon(UserRegistry);
 }
 
+bool ExplorerVerbsOn()
+{
+    return ReadExplorerVerbs(UserRegistry);
+}
+
+static Utf16Bytes RegistryText(const char* textUtf8)
+{
+    std::wstring text = WideFromUtf8(textUtf8);
+    return Utf16Bytes((const char*)text.data(), text.size() * sizeof(wchar_t));
+}
+
+static VerbTexts ExplorerVerbTexts()
+{
+    return {RegistryText(IMMUNIZE_VERB_NAME), RegistryText(REPAIR_VERB_NAME)};
+}
+
 void InitSettings()
 {
     AutoImmunizeOn = ReadAutoImmunize(UserRegistry);
-    if (!RunsFromRemovableDrive() && !FollowProgramMove(UserRegistry, ProgramPath()))
-        AppendToLog(SETTING_NOT_SAVED_LINE);
+    // A copy started from a stick leaves both as they are: its path would be gone.
+    if (!RunsFromRemovableDrive()) {
+        bool followed = FollowProgramMove(UserRegistry, ProgramPath());
+        followed = FollowProgramMoveInVerbs(UserRegistry, ProgramPath(), ExplorerVerbTexts()) && followed;
+        if (!followed) AppendToLog(SETTING_NOT_SAVED_LINE);
+    }
     if (AutoImmunizeOn) ShowTrayIcon();
 }
 
@@ -76,4 +96,14 @@ void ToggleStartAtLogon()
         return;
     }
     if (!WriteStartAtLogon(UserRegistry, on, ProgramPath())) LogAndNotify(SETTING_NOT_SAVED_LINE);
+}
+
+void ToggleExplorerVerbs()
+{
+    bool on = !ExplorerVerbsOn();
+    if (on && RunsFromRemovableDrive()) {
+        LogAndNotify(VERBS_FROM_REMOVABLE_REFUSED_LINE);
+        return;
+    }
+    if (!WriteExplorerVerbs(UserRegistry, on, ProgramPath(), ExplorerVerbTexts())) LogAndNotify(SETTING_NOT_SAVED_LINE);
 }

@@ -1,5 +1,7 @@
 #include "app/settings.h"
 
+#include <vector>
+
 namespace {
 
 const unsigned DWORD_SIZE = 4;
@@ -18,6 +20,49 @@ RegistryData StringData(const Utf16Bytes& text) {
 
 bool ReadString(const SettingsRegistry& registry, SettingValue value, RegistryData* data) {
   return registry.read(value, data) && data->type == REGISTRY_STRING;
+}
+
+const unsigned VALUES_PER_VERB = 4;
+const SettingValue VERB_VALUES[] = {IMMUNIZE_VERB_TEXT, REPAIR_VERB_TEXT};
+const WindowCommand VERB_COMMANDS[] = {IMMUNIZE_DRIVE, REPAIR_DRIVE};
+const char ICON_INDEX[] = ",0";
+const char VERB_ARGUMENT[] = " \"%1\"";
+
+struct VerbValue {
+  SettingValue value;
+  RegistryData data;
+};
+
+// Every value of both verbs, in the order they are written.
+std::vector<VerbValue> VerbValues(const Utf16Bytes& programPath, const VerbTexts& texts) {
+  const Utf16Bytes* names[] = {&texts.immunize, &texts.repair};
+  std::vector<VerbValue> values;
+  for (unsigned verb = 0; verb < 2; ++verb) {
+    int first = VERB_VALUES[verb];
+    values.push_back({SettingValue(first), StringData(*names[verb])});
+    values.push_back({SettingValue(first + 1), StringData(VerbIcon(programPath))});
+    values.push_back({SettingValue(first + 2), StringData(Utf16FromAscii(VERB_APPLIES_TO))});
+    values.push_back({SettingValue(first + 3), StringData(VerbCommand(programPath, VERB_COMMANDS[verb]))});
+  }
+  return values;
+}
+
+// Commands first, so that no verb is left with its command and without the rest.
+bool RemoveVerbs(const SettingsRegistry& registry) {
+  bool removed = true;
+  for (unsigned verb = 0; verb < 2; ++verb)
+    for (int part = VALUES_PER_VERB - 1; part >= 0; --part)
+      removed = registry.remove(SettingValue(VERB_VALUES[verb] + part)) && removed;
+  return removed;
+}
+
+bool WriteVerbValues(const SettingsRegistry& registry, const std::vector<VerbValue>& values) {
+  for (const VerbValue& v : values) {
+    if (registry.write(v.value, v.data)) continue;
+    RemoveVerbs(registry);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -60,4 +105,38 @@ bool FollowProgramMove(const SettingsRegistry& registry, const Utf16Bytes& progr
   if (!ReadString(registry, START_AT_LOGON_VALUE, &data)) return true;  // off: nothing to follow
   RegistryData wanted = StringData(StartupCommand(programPath));
   return data.bytes == wanted.bytes || registry.write(START_AT_LOGON_VALUE, wanted);
+}
+
+const char VERB_APPLIES_TO[] =
+    "System.Volume.IsMappedDrive:=System.StructuredQueryType.Boolean#False"
+    " AND NOT System.Volume.FileSystem:=CDFS AND NOT System.Volume.FileSystem:=UDF";
+
+Utf16Bytes VerbCommand(const Utf16Bytes& programPath, WindowCommand command) {
+  return Utf16FromAscii(QUOTE) + programPath + Utf16FromAscii(QUOTE) + Utf16FromAscii(" ") +
+         Utf16FromAscii(CommandWord(command)) + Utf16FromAscii(VERB_ARGUMENT);
+}
+
+Utf16Bytes VerbIcon(const Utf16Bytes& programPath) { return programPath + Utf16FromAscii(ICON_INDEX); }
+
+bool ReadExplorerVerbs(const SettingsRegistry& registry) {
+  RegistryData data;
+  return ReadString(registry, IMMUNIZE_VERB_COMMAND, &data) || ReadString(registry, REPAIR_VERB_COMMAND, &data);
+}
+
+bool WriteExplorerVerbs(const SettingsRegistry& registry, bool on, const Utf16Bytes& programPath,
+                        const VerbTexts& texts) {
+  if (!on) return RemoveVerbs(registry);
+  return WriteVerbValues(registry, VerbValues(programPath, texts));
+}
+
+bool FollowProgramMoveInVerbs(const SettingsRegistry& registry, const Utf16Bytes& programPath,
+                              const VerbTexts& texts) {
+  if (!ReadExplorerVerbs(registry)) return true;  // off: nothing to follow
+  std::vector<VerbValue> wanted = VerbValues(programPath, texts);
+  for (const VerbValue& v : wanted) {
+    RegistryData data;
+    if (!registry.read(v.value, &data) || data.type != v.data.type || data.bytes != v.data.bytes)
+      return WriteVerbValues(registry, wanted);
+  }
+  return true;
 }

@@ -1,13 +1,27 @@
-// The window's two per-user settings, read and written through a small
+// The window's per-user settings, read and written through a small
 // registry interface, so that what a missing, wrong-typed or unwritable
 // value means is tested natively:
 //   AutoImmunize: DWORD 0 or 1 in HKCU\Software\Xyr\Quellibor, off by default;
 //   start at logon: the value Quellibor of HKCU\...\CurrentVersion\Run, the
-//   quoted full path of the program and " /tray".
+//   quoted full path of the program and " /tray";
+//   Explorer's verbs: the keys Quellibor.Immunize and Quellibor.Repair of
+//   HKCU\Software\Classes\Drive\shell, each with its menu text, icon and
+//   AppliesTo and a key command with the command line; on while one of the
+//   commands is there.
 #pragma once
 #include <string>
 
-enum SettingValue { AUTO_IMMUNIZE_VALUE, START_AT_LOGON_VALUE };
+#include "app/window_arguments.h"
+
+enum SettingValue {
+  AUTO_IMMUNIZE_VALUE,
+  START_AT_LOGON_VALUE,
+  // Each verb's values, in the order they are written: the command last,
+  // so that a verb with its command has all its values.
+  IMMUNIZE_VERB_TEXT, IMMUNIZE_VERB_ICON, IMMUNIZE_VERB_APPLIES_TO, IMMUNIZE_VERB_COMMAND,
+  REPAIR_VERB_TEXT, REPAIR_VERB_ICON, REPAIR_VERB_APPLIES_TO, REPAIR_VERB_COMMAND,
+  SETTING_VALUE_COUNT
+};
 
 // Registry value types, as the registry numbers them.
 const unsigned long REGISTRY_STRING = 1;  // REG_SZ: UTF-16LE with a closing NUL
@@ -45,3 +59,28 @@ bool WriteStartAtLogon(const SettingsRegistry& registry, bool on, const Utf16Byt
 // While start at logon is on, makes the value name the program at
 // programPath (it may have moved); false when a needed write failed.
 bool FollowProgramMove(const SettingsRegistry& registry, const Utf16Bytes& programPath);
+
+// The verbs' menu texts, in the registry's form.
+struct VerbTexts {
+  Utf16Bytes immunize;
+  Utf16Bytes repair;
+};
+// The drives a verb shows on (its AppliesTo): not network drives, not
+// CD or DVD file systems.
+extern const char VERB_APPLIES_TO[];
+// The command a verb runs: the program's quoted full path, the command's
+// word and "%1" quoted, which Explorer replaces with the drive's root.
+Utf16Bytes VerbCommand(const Utf16Bytes& programPath, WindowCommand command);
+// The icon of the verbs: the program's first icon, "<programPath>,0".
+Utf16Bytes VerbIcon(const Utf16Bytes& programPath);
+// On while a verb's command is a string, whatever program it names.
+bool ReadExplorerVerbs(const SettingsRegistry& registry);
+// On writes every value of both verbs; a write that fails takes back what
+// was written. Off removes every value (and so the verbs' keys). False
+// when that failed.
+bool WriteExplorerVerbs(const SettingsRegistry& registry, bool on, const Utf16Bytes& programPath,
+                        const VerbTexts& texts);
+// While the verbs are on, makes every value what WriteExplorerVerbs writes
+// for programPath (the program may have moved); false when a write failed.
+bool FollowProgramMoveInVerbs(const SettingsRegistry& registry, const Utf16Bytes& programPath,
+                              const VerbTexts& texts);

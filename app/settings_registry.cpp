@@ -7,12 +7,24 @@ namespace {
 
 struct ValuePlace {
   const wchar_t* key;  // under HKEY_CURRENT_USER
-  const wchar_t* name;
+  const wchar_t* name; // L"" for the key's default value
+  bool ownKey;         // the key is ours alone: removed with its last value
 };
 
-const ValuePlace PLACES[] = {
-    /* AUTO_IMMUNIZE_VALUE  */ {L"Software\\Xyr\\Quellibor", L"AutoImmunize"},
-    /* START_AT_LOGON_VALUE */ {L"Software\\Microsoft\\Windows\\CurrentVersion\\Run", L"Quellibor"},
+#define IMMUNIZE_VERB_KEY L"Software\\Classes\\Drive\\shell\\Quellibor.Immunize"
+#define REPAIR_VERB_KEY L"Software\\Classes\\Drive\\shell\\Quellibor.Repair"
+
+const ValuePlace PLACES[SETTING_VALUE_COUNT] = {
+    /* AUTO_IMMUNIZE_VALUE      */ {L"Software\\Xyr\\Quellibor", L"AutoImmunize", false},
+    /* START_AT_LOGON_VALUE     */ {L"Software\\Microsoft\\Windows\\CurrentVersion\\Run", L"Quellibor", false},
+    /* IMMUNIZE_VERB_TEXT       */ {IMMUNIZE_VERB_KEY, L"", true},
+    /* IMMUNIZE_VERB_ICON       */ {IMMUNIZE_VERB_KEY, L"Icon", true},
+    /* IMMUNIZE_VERB_APPLIES_TO */ {IMMUNIZE_VERB_KEY, L"AppliesTo", true},
+    /* IMMUNIZE_VERB_COMMAND    */ {IMMUNIZE_VERB_KEY L"\\command", L"", true},
+    /* REPAIR_VERB_TEXT         */ {REPAIR_VERB_KEY, L"", true},
+    /* REPAIR_VERB_ICON         */ {REPAIR_VERB_KEY, L"Icon", true},
+    /* REPAIR_VERB_APPLIES_TO   */ {REPAIR_VERB_KEY, L"AppliesTo", true},
+    /* REPAIR_VERB_COMMAND      */ {REPAIR_VERB_KEY L"\\command", L"", true},
 };
 
 const DWORD LARGEST_VALUE = 4096;  // bytes; a longer value is no setting of ours
@@ -48,8 +60,13 @@ bool RemoveValue(SettingValue value) {
   if (status == ERROR_FILE_NOT_FOUND) return true;
   if (status != ERROR_SUCCESS) return false;
   status = RegDeleteValueW(key, PLACES[value].name);
+  DWORD subkeys = 1, values = 1;
+  bool empty = RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr,
+                                nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
+               subkeys == 0 && values == 0;
   RegCloseKey(key);
-  return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
+  if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) return false;
+  return !(PLACES[value].ownKey && empty) || RegDeleteKeyW(HKEY_CURRENT_USER, PLACES[value].key) == ERROR_SUCCESS;
 }
 
 }  // namespace

@@ -102,5 +102,7 @@ bool ReadHandOver(LPARAM copyData, HandOverRequest* request)
     const COPYDATASTRUCT* data = (const COPYDATASTRUCT*)copyData;
     if (!data || data->dwData != HandOverTag || data->cbData != sizeof *request || !data->lpData) return false;
     *request = *(const HandOverRequest*)data->lpData;
-    return request->command < HandOverCommandCount;
+    bool onDrive = request->command == IMMUNIZE_DRIVE || request->command == REPAIR_DRIVE;
+    bool letter = request->drive >= 'a' && request->drive <= 'z';
+    return request->command < WINDOW_COMMAND_COUNT && (onDrive ? letter : request->drive == 0);
 }

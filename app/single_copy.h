@@ -8,11 +8,12 @@
 #pragma once
 #include <windows.h>
 
-// What a later copy asks of the first one.
-enum HandOverCommand : DWORD { HandOverShow, HandOverCommandCount };
+#include "app/window_arguments.h"
+
+// What a later copy asks of the first one: its own command line's command.
 struct HandOverRequest {
-    DWORD command;  // HandOverCommand
-    DWORD drive;    // a drive letter 'a'..'z' where the command takes one, else 0
+    DWORD command;  // a WindowCommand
+    DWORD drive;    // 'a'..'z' for a command on a drive, else 0
 };
 
 // The first copy's window answers a request it took with this.
@@ -29,5 +30,6 @@ enum CopyRole {
 CopyRole TakeOrHandOver(const HandOverRequest& request);
 
 // The request carried by a WM_COPYDATA that the window received, when it is
-// a well-formed one from a later copy.
+// a well-formed one from a later copy: its tag and size, a known command,
+// a drive letter exactly where the command takes one.
 bool ReadHandOver(LPARAM copyData, HandOverRequest* request);

@@ -34,6 +34,13 @@
 // whose window never answers (a hung copy, or another program's object).
 #define SINGLE_COPY_UNDECIDED_TEXT "无法确认本会话中没有另一个Quellibor在运行，未启动"
 
+// A command of the command line (or of Explorer's drive menu) that is not
+// done, the drive letter first where there is one.
+#define MALFORMED_COMMAND_LINE "命令行参数无效，未执行：应为 /immunize E: 或 /repair E:" LOG_LINE_END
+#define NO_SUCH_DRIVE_TEXT     "盘不存在，未执行命令"
+#define NETWORK_REFUSED_TEXT   "盘是网络驱动器，未执行命令"
+#define CDROM_REFUSED_TEXT     "盘是光驱，未执行命令"
+
 #define AUTHOR_NAME  "Xyr"
 #define AUTHOR_URL   DISTRIBUTOR_URL
 #define ABOUT_TITLE  "关于"
@@ -81,4 +88,10 @@
 #define TRAY_TOOLTIP           "Quellibor：插入时自动免疫"
 #define BALLOON_TITLE          "Quellibor"
 #define SETTING_NOT_SAVED_LINE "设置未能保存：无法写入注册表" LOG_LINE_END
+// Explorer's verbs on drives: the setting's item, the verbs' menu texts
+// and the line of the setting refused for a program on a removable drive.
+#define EXPLORER_VERBS_ITEM    "在资源管理器中显示(&E)"
+#define IMMUNIZE_VERB_NAME     "免疫此磁盘(&Q)"
+#define REPAIR_VERB_NAME       "修复隐藏文件(&H)"
+#define VERBS_FROM_REMOVABLE_REFUSED_LINE "程序在可移动磁盘上，拔出后资源管理器中的命令将无法使用，未在资源管理器中显示" LOG_LINE_END
 #define START_FROM_REMOVABLE_REFUSED_LINE "程序在可移动磁盘上，下次开机时可能不在，未设为开机时启动" LOG_LINE_END

@@ -38,10 +38,13 @@ NAMED_IN_SOURCE = {"Quellibor.exe"}
 CONDITIONS = {
     "AutoImmunize": 'AUTOIMMUNIZE="1" OR (NOT AUTOIMMUNIZE AND INSTALLED_AUTOIMMUNIZE="1")',
     "StartAtLogon": 'STARTATLOGON="1" OR (NOT STARTATLOGON AND INSTALLED_STARTATLOGON="1")',
+    "ExplorerMenu": 'EXPLORERMENU="1" OR (NOT EXPLORERMENU AND INSTALLED_EXPLORERMENU="1")',
 }
 # Keys the package owns whole, removed with their component (Name "-").
 OWNED_KEYS = [
     ("EventSourceKey", r"SYSTEM\CurrentControlSet\Services\EventLog\Application\Quellibor", "Window"),
+    ("ImmunizeVerbKey", r"Software\Classes\Drive\shell\Quellibor.Immunize", "ExplorerMenu"),
+    ("RepairVerbKey", r"Software\Classes\Drive\shell\Quellibor.Repair", "ExplorerMenu"),
 ]
 HKLM = 2
 EXPANDABLE = {"EventMessageFile": "[#Quellibor.exe]"}

@@ -74,6 +74,7 @@ WINDOWS7_EXPORTS = {
     """,
     "shell32.dll": "CommandLineToArgvW ShellExecuteA ShellExecuteW",
     "advapi32.dll": """
+        RegDeleteKeyW RegQueryInfoKeyW
         RegCloseKey RegOpenKeyExA RegQueryValueExA RegCreateKeyExW RegDeleteValueW RegOpenKeyExW
         RegQueryValueExW RegSetValueExW
     """,

@@ -132,15 +132,18 @@ TEST_F(Form1Tray, TheSystemMenuEndsWithTheSettingsAsTheyStand)
 {
     HMENU menu = GetSystemMenu(Form1, FALSE);
     int count = GetMenuItemCount(menu);
-    ASSERT_GE(count, 3);
-    EXPECT_EQ(GetMenuState(menu, count - 3, MF_BYPOSITION) & MF_SEPARATOR, (UINT)MF_SEPARATOR);
+    ASSERT_GE(count, 4);
+    EXPECT_EQ(GetMenuState(menu, count - 4, MF_BYPOSITION) & MF_SEPARATOR, (UINT)MF_SEPARATOR);
     char text[64] = "";
-    GetMenuStringA(menu, count - 2, text, sizeof text, MF_BYPOSITION);
+    GetMenuStringA(menu, count - 3, text, sizeof text, MF_BYPOSITION);
     EXPECT_EQ(std::string(text), AnsiFromUtf8(AUTO_IMMUNIZE_ITEM));
-    GetMenuStringA(menu, count - 1, text, sizeof text, MF_BYPOSITION);
+    GetMenuStringA(menu, count - 2, text, sizeof text, MF_BYPOSITION);
     EXPECT_EQ(std::string(text), AnsiFromUtf8(START_AT_LOGON_ITEM));
+    GetMenuStringA(menu, count - 1, text, sizeof text, MF_BYPOSITION);
+    EXPECT_EQ(std::string(text), AnsiFromUtf8(EXPLORER_VERBS_ITEM));
     EXPECT_TRUE(GetMenuState(menu, AUTO_IMMUNIZE_COMMAND, MF_BYCOMMAND) & MF_CHECKED);
     EXPECT_FALSE(GetMenuState(menu, START_AT_LOGON_COMMAND, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_FALSE(GetMenuState(menu, EXPLORER_VERBS_COMMAND, MF_BYCOMMAND) & MF_CHECKED);
 
     // Chosen while hidden: the option goes off, the icon with it, the window comes back.
     Minimize();

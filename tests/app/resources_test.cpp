@@ -1,5 +1,6 @@
 // The resources of the real Quellibor.exe (its path is the first argument):
-// icon group 1, the link cursor, the version block and the manifest.
+// icon group 1, the link cursor, the version block, the manifest and the
+// names of Explorer's verbs that the installer points at.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "app/resource_ids.h"
+#include "app/texts.h"
 
 static std::string ExePath;
 
@@ -174,6 +176,28 @@ TEST_F(ResourcesTest, ManifestDeclaresDpiAwareness)
     EXPECT_NE(text.find("<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">"
                         "PerMonitorV2, PerMonitor</dpiAwareness>"),
               std::string::npos);
+}
+
+static std::string Utf8(const wchar_t* text, int length)
+{
+    std::string out(length * 3, '\0');
+    out.resize(WideCharToMultiByte(CP_UTF8, 0, text, length, &out[0], (int)out.size(), nullptr, nullptr));
+    return out;
+}
+
+// As Explorer reads "@Quellibor.exe,-201": the window's own words.
+TEST_F(ResourcesTest, TheVerbsNamesAreTheWindowsWords)
+{
+    const struct {
+        UINT id;
+        const char* words;
+    } names[] = {{IMMUNIZE_VERB_STRING_ID, IMMUNIZE_VERB_NAME}, {REPAIR_VERB_STRING_ID, REPAIR_VERB_NAME}};
+    for (const auto& name : names) {
+        const wchar_t* text = nullptr;
+        int length = LoadStringW(exe, name.id, (LPWSTR)&text, 0);
+        ASSERT_GT(length, 0) << name.id;
+        EXPECT_EQ(Utf8(text, length), name.words);
+    }
 }
 
 int main(int argc, char** argv)

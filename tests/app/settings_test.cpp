@@ -6,10 +6,14 @@
 #include "app/settings.h"
 #include "gtest/gtest.h"
 
+// Found by the maps' comparison, which looks where RegistryData is.
+bool operator==(const RegistryData& a, const RegistryData& b) { return a.type == b.type && a.bytes == b.bytes; }
+
 namespace {
 
 std::map<SettingValue, RegistryData> Values;
 bool Unreadable, Unwritable;
+int WritesBeforeRefusal;  // negative: no limit
 
 bool Read(SettingValue value, RegistryData* data) {
   auto found = Values.find(value);
@@ -19,7 +23,8 @@ bool Read(SettingValue value, RegistryData* data) {
 }
 
 bool Write(SettingValue value, const RegistryData& data) {
-  if (Unwritable) return false;
+  if (Unwritable || WritesBeforeRefusal == 0) return false;
+  if (WritesBeforeRefusal > 0) --WritesBeforeRefusal;
   Values[value] = data;
   return true;
 }
@@ -57,6 +62,7 @@ class Settings : public ::testing::Test {
   void SetUp() override {
     Values.clear();
     Unreadable = Unwritable = false;
+    WritesBeforeRefusal = -1;
   }
 };
 
@@ -138,6 +144,83 @@ TEST_F(Settings, EachStartFollowsAMovedProgramWhileOn) {
   Values[START_AT_LOGON_VALUE] = RegistryData{REGISTRY_BINARY, "xy"};
   EXPECT_TRUE(FollowProgramMove(MEMORY, PROGRAM));
   EXPECT_EQ(Values[START_AT_LOGON_VALUE].bytes, "xy");
+}
+
+const std::string SPACED = Utf16("C:\\Program Files\\免疫 工具\\Quellibor.exe");
+const VerbTexts TEXTS = {Utf16("免疫此磁盘(&Q)"), Utf16("修复隐藏文件(&H)")};
+const std::string APPLIES_TO = Utf16(VERB_APPLIES_TO) + NUL;
+
+RegistryData Text(const std::string& utf8) { return RegistryData{REGISTRY_STRING, Utf16(utf8) + NUL}; }
+
+// Every value both verbs have for the program in SPACED.
+std::map<SettingValue, RegistryData> SpacedVerbs() {
+  return {
+      {IMMUNIZE_VERB_TEXT, Text("免疫此磁盘(&Q)")},
+      {IMMUNIZE_VERB_ICON, Text("C:\\Program Files\\免疫 工具\\Quellibor.exe,0")},
+      {IMMUNIZE_VERB_APPLIES_TO, RegistryData{REGISTRY_STRING, APPLIES_TO}},
+      {IMMUNIZE_VERB_COMMAND, Text("\"C:\\Program Files\\免疫 工具\\Quellibor.exe\" /immunize \"%1\"")},
+      {REPAIR_VERB_TEXT, Text("修复隐藏文件(&H)")},
+      {REPAIR_VERB_ICON, Text("C:\\Program Files\\免疫 工具\\Quellibor.exe,0")},
+      {REPAIR_VERB_APPLIES_TO, RegistryData{REGISTRY_STRING, APPLIES_TO}},
+      {REPAIR_VERB_COMMAND, Text("\"C:\\Program Files\\免疫 工具\\Quellibor.exe\" /repair \"%1\"")},
+  };
+}
+
+TEST_F(Settings, TheVerbsAreWrittenWholeForAPathWithSpacesAndChineseAndRemovedWhole) {
+  EXPECT_FALSE(ReadExplorerVerbs(MEMORY));
+  Values[START_AT_LOGON_VALUE] = Text("x");  // another setting, never touched
+  ASSERT_TRUE(WriteExplorerVerbs(MEMORY, true, SPACED, TEXTS));
+  EXPECT_TRUE(ReadExplorerVerbs(MEMORY));
+  std::map<SettingValue, RegistryData> expected = SpacedVerbs();
+  expected[START_AT_LOGON_VALUE] = Text("x");
+  EXPECT_TRUE(Values == expected);
+  // The command read back as the window reads its arguments, %1 as Explorer fills it.
+  std::string command = Values[IMMUNIZE_VERB_COMMAND].bytes;
+  std::wstring line;
+  for (size_t i = 0; i + 1 < command.size() - 2; i += 2) line += (wchar_t)((unsigned char)command[i] |
+                                                                          (unsigned char)command[i + 1] << 8);
+  line.replace(line.find(L"%1"), 2, L"E:\\");
+  WindowArguments parsed = ParseWindowArguments(line);
+  EXPECT_EQ(parsed.command, IMMUNIZE_DRIVE);
+  EXPECT_EQ(parsed.drive, 'e');
+  ASSERT_TRUE(WriteExplorerVerbs(MEMORY, false, SPACED, TEXTS));
+  EXPECT_TRUE(Values == (std::map<SettingValue, RegistryData>{{START_AT_LOGON_VALUE, Text("x")}}));
+  EXPECT_FALSE(ReadExplorerVerbs(MEMORY));
+}
+
+TEST_F(Settings, AVerbWriteThatFailsHalfWayTakesBackWhatItWrote) {
+  for (int writes = 0; writes < 8; ++writes) {
+    Values.clear();
+    WritesBeforeRefusal = writes;
+    EXPECT_FALSE(WriteExplorerVerbs(MEMORY, true, SPACED, TEXTS)) << writes;
+    EXPECT_TRUE(Values.empty()) << writes;
+    EXPECT_FALSE(ReadExplorerVerbs(MEMORY)) << writes;
+  }
+  WritesBeforeRefusal = -1;
+  ASSERT_TRUE(WriteExplorerVerbs(MEMORY, true, SPACED, TEXTS));
+  Unwritable = true;
+  EXPECT_FALSE(WriteExplorerVerbs(MEMORY, false, SPACED, TEXTS));
+  EXPECT_TRUE(ReadExplorerVerbs(MEMORY));
+}
+
+TEST_F(Settings, EachStartFollowsAMovedProgramInTheVerbsWhileOn) {
+  Unwritable = true;
+  EXPECT_TRUE(FollowProgramMoveInVerbs(MEMORY, SPACED, TEXTS));  // off: nothing written
+  EXPECT_TRUE(Values.empty());
+  Unwritable = false;
+  ASSERT_TRUE(WriteExplorerVerbs(MEMORY, true, MOVED, TEXTS));
+  Unwritable = true;
+  EXPECT_FALSE(FollowProgramMoveInVerbs(MEMORY, SPACED, TEXTS));
+  Unwritable = false;
+  EXPECT_TRUE(FollowProgramMoveInVerbs(MEMORY, SPACED, TEXTS));
+  EXPECT_TRUE(Values == SpacedVerbs());
+  // One value changed by hand (its icon, say) is made whole again.
+  Values[REPAIR_VERB_ICON] = Text("shell32.dll,3");
+  EXPECT_TRUE(FollowProgramMoveInVerbs(MEMORY, SPACED, TEXTS));
+  EXPECT_TRUE(Values == SpacedVerbs());
+  // In place: nothing is written.
+  Unwritable = true;
+  EXPECT_TRUE(FollowProgramMoveInVerbs(MEMORY, SPACED, TEXTS));
 }
 
 }  // namespace

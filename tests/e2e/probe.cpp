@@ -26,6 +26,14 @@
 //                           area, as an Explorer that ended loses it
 //   probe taskbar-created RUN
 //                           broadcasts TaskbarCreated, as a new Explorer does
+//   probe launch RUN MS     starts the command line in the environment's
+//                           PROBE_COMMAND_LINE as Explorer starts a verb's
+//                           command (CreateProcessW with the whole line) and
+//                           waits up to MS milliseconds for it to end:
+//                           prints {"exit":N}, N -1 when it still runs
+//   probe verb RUN VERB PATH
+//                           runs a verb of PATH through ShellExecuteExW, as
+//                           Explorer's context menu does; prints {"ok":B}
 //
 // RUN is the name of the folder that the tested copy of Quellibor.exe runs
 // from: only windows of that copy count, not those of another run.
@@ -440,6 +448,39 @@ static int NotifyForm(HWND form, const char* name)
     return 2;
 }
 
+static int Launch(DWORD waitMs)
+{
+    wchar_t line[4096] = L"";
+    if (!GetEnvironmentVariableW(L"PROBE_COMMAND_LINE", line, 4096)) return 2;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started = {};
+    if (!CreateProcessW(nullptr, line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started)) {
+        fprintf(stderr, "probe: CreateProcessW failed: %lu\n", GetLastError());
+        return 1;
+    }
+    DWORD exitCode = (DWORD)-1;
+    if (WaitForSingleObject(started.hProcess, waitMs) == WAIT_OBJECT_0) GetExitCodeProcess(started.hProcess, &exitCode);
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+    printf("{\"exit\":%ld}\n", (long)exitCode);
+    return 0;
+}
+
+static int RunVerb(const char* verb, const char* path)
+{
+    std::wstring wideVerb(verb, verb + strlen(verb)), widePath(path, path + strlen(path));
+    SHELLEXECUTEINFOW info = {};
+    info.cbSize = sizeof info;
+    info.lpVerb = wideVerb.c_str();
+    info.lpFile = widePath.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    info.fMask = SEE_MASK_FLAG_NO_UI;
+    BOOL ok = ShellExecuteExW(&info);
+    printf("{\"ok\":%s,\"error\":%lu}\n", ok ? "true" : "false", ok ? 0 : GetLastError());
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 3) {
@@ -450,6 +491,8 @@ int main(int argc, char** argv)
     RunFolder = argv[2];
     if (command == "state") return PrintState();
     if (command == "clipboard") return PutOnClipboard(3);
+    if (command == "launch" && argc > 3) return Launch((DWORD)atoi(argv[3]));
+    if (command == "verb" && argc > 4) return RunVerb(argv[3], argv[4]);
     HWND form = FindForm();
     if (command == "tray") return PrintTray(form);  // also once the window is gone
     if (!form) {

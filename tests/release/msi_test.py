@@ -37,6 +37,10 @@ RUN_KEY = r"Software\Microsoft\Windows\CurrentVersion\Run"
 EVENT_SOURCE_KEY = r"SYSTEM\CurrentControlSet\Services\EventLog\Application\Quellibor"
 REMEMBERED_KEY = r"Software\Xyr\Quellibor\Installer"
 USER_KEY = r"HKCU\Software\Xyr\Quellibor"
+VERB_KEYS = {"Quellibor.Immunize": ("201", "/immunize"), "Quellibor.Repair": ("202", "/repair")}
+SHELL_KEY = r"Software\Classes\Drive\shell"
+APPLIES_TO = ("System.Volume.IsMappedDrive:=System.StructuredQueryType.Boolean#False"
+              " AND NOT System.Volume.FileSystem:=CDFS AND NOT System.Volume.FileSystem:=UDF")
 DOWNGRADE_MESSAGE = ("A newer version of Quellibor is already installed, so this older version was not "
                      "installed. To go back to it, first remove Quellibor in Programs and Features.")
 
@@ -172,9 +176,11 @@ class TableTests(unittest.TestCase):
     def test_properties_write_their_values_only_when_given(self):
         policy = self.registry(POLICY_KEY, "AutoImmunize")
         logon = self.registry(RUN_KEY, "Quellibor")
+        verbs = self.registry(SHELL_KEY + r"\Quellibor.Immunize\command", "")
         self.assertEqual((policy["Value"], logon["Value"]), ("#1", '"[INSTALLDIR]Quellibor.exe" /tray'))
         for row, name, memory_name in [(policy, "AUTOIMMUNIZE", "AutoImmunize"),
-                                       (logon, "STARTATLOGON", "StartAtLogon")]:
+                                       (logon, "STARTATLOGON", "StartAtLogon"),
+                                       (verbs, "EXPLORERMENU", "ExplorerMenu")]:
             # Given now, or given to the version being upgraded and not now:
             # a property that the package remembers, as AppSearch reads it.
             remembered = "INSTALLED_" + name
@@ -187,7 +193,23 @@ class TableTests(unittest.TestCase):
                              (HKLM, REMEMBERED_KEY, memory_name))
         # Nothing else installs only on a condition.
         self.assertEqual({row["Component"] for row in self.tables["Component"] if row["Condition"]},
-                         {policy["Component_"], logon["Component_"]})
+                         {policy["Component_"], logon["Component_"], verbs["Component_"]})
+
+    def test_explorer_verbs_for_every_user_as_the_window_writes_them_for_one(self):
+        component = self.registry(SHELL_KEY + r"\Quellibor.Immunize\command", "")["Component_"]
+        for verb, (name_id, command) in VERB_KEYS.items():
+            key = SHELL_KEY + "\\" + verb
+            # The name is the program's string resource: the package's code page has no Chinese.
+            expected = {(key, "MUIVerb"): "@[INSTALLDIR]Quellibor.exe,-" + name_id,
+                        (key, "Icon"): "[INSTALLDIR]Quellibor.exe,0",
+                        (key, "AppliesTo"): APPLIES_TO,
+                        (key + r"\command", ""): '"[INSTALLDIR]Quellibor.exe" %s "%%1"' % command}
+            for (value_key, name), value in expected.items():
+                row = self.registry(value_key, name)
+                self.assertEqual((row["Value"], row["Component_"]), (value, component), (value_key, name))
+            # Each verb's key goes whole with the component.
+            removed = self.rows("Registry", Root=HKLM, Key=key, Name="-")
+            self.assertEqual([row["Component_"] for row in removed], [component], key)
 
     def test_event_source_of_the_application_log(self):
         message = self.registry(EVENT_SOURCE_KEY, "EventMessageFile")
@@ -317,12 +339,23 @@ class InstallTests(unittest.TestCase):
                           "TypesSupported": ("REG_DWORD", "0x7")})
         return folder
 
-    def assert_values(self, auto_immunize, start_at_logon):
+    def assert_values(self, auto_immunize, start_at_logon, explorer_menu=False):
         policy = self.values("HKLM\\" + POLICY_KEY) or {}
         run_at_logon = self.values("HKLM\\" + RUN_KEY) or {}
         self.assertEqual(policy.get("AutoImmunize"), ("REG_DWORD", "0x1") if auto_immunize else None)
         expected = ("REG_SZ", r'"C:\Program Files\Quellibor\Quellibor.exe" /tray') if start_at_logon else None
         self.assertEqual(run_at_logon.get("Quellibor"), expected)
+        program = r"C:\Program Files\Quellibor\Quellibor.exe"
+        for verb, (name_id, command) in VERB_KEYS.items():
+            key = "HKLM\\" + SHELL_KEY + "\\" + verb
+            if not explorer_menu:
+                self.assertIsNone(self.values(key), key)
+                continue
+            self.assertEqual(self.values(key), {"MUIVerb": ("REG_SZ", "@%s,-%s" % (program, name_id)),
+                                                "Icon": ("REG_SZ", program + ",0"),
+                                                "AppliesTo": ("REG_SZ", APPLIES_TO)})
+            self.assertEqual(list(self.values(key + r"\command").values()),
+                             [("REG_SZ", '"%s" %s "%%1"' % (program, command))])
 
     def assert_nothing_left(self, logged):
         self.assertFalse(os.path.exists(self.unix(logged["INSTALLDIR"])))
@@ -351,11 +384,11 @@ class InstallTests(unittest.TestCase):
             time.sleep(0.3)
         return False
 
-    def test_install_with_both_properties_and_uninstall_leaves_nothing(self):
-        logged = self.install(MSI, "AUTOIMMUNIZE=1", "STARTATLOGON=1")
+    def test_install_with_every_property_and_uninstall_leaves_nothing(self):
+        logged = self.install(MSI, "AUTOIMMUNIZE=1", "STARTATLOGON=1", "EXPLORERMENU=1")
         self.assertEqual(logged["ALLUSERS"], "1")
         self.assert_installed(logged, VERSION)
-        self.assert_values(True, True)
+        self.assert_values(True, True, True)
         # The program that the Start menu's shortcut starts is the installed one.
         shortcut = os.path.join(self.unix(logged["ProgramMenuFolder"]), "Quellibor.lnk")
         subprocess.Popen(["wine", "start", "/unix", shortcut], stdin=subprocess.DEVNULL,

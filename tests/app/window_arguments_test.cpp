@@ -1,0 +1,61 @@
+// The window's command line natively: each form of a good and a bad
+// argument to what the window does with it.
+#include <string>
+
+#include "app/window_arguments.h"
+#include "gtest/gtest.h"
+
+namespace {
+
+struct Case {
+  const wchar_t* commandLine;
+  bool tray;
+  WindowCommand command;
+  char drive;
+};
+
+const Case CASES[] = {
+    {L"Quellibor.exe", false, SHOW_WINDOW, 0},
+    {L"\"C:\\Program Files\\免疫 工具\\Quellibor.exe\"", false, SHOW_WINDOW, 0},
+    {L"Quellibor.exe /tray", true, SHOW_WINDOW, 0},
+    {L"Quellibor.exe /TRAY ignored", true, SHOW_WINDOW, 0},
+    {L"Quellibor.exe /immunize E:", false, IMMUNIZE_DRIVE, 'e'},
+    {L"Quellibor.exe /immunize E:\\", false, IMMUNIZE_DRIVE, 'e'},
+    {L"Quellibor.exe /immunize E:/", false, IMMUNIZE_DRIVE, 'e'},
+    {L"Quellibor.exe /immunize e", false, IMMUNIZE_DRIVE, 'e'},
+    {L"Quellibor.exe /Immunize z:", false, IMMUNIZE_DRIVE, 'z'},
+    // As Explorer runs the verb: %1 replaced by the root, in quotes (no escape before the quote).
+    {L"\"C:\\Program Files\\免疫 工具\\Quellibor.exe\" /immunize \"E:\\\"", false, IMMUNIZE_DRIVE, 'e'},
+    {L"\"C:\\Program Files\\免疫 工具\\Quellibor.exe\" /repair \"K:\\\"", false, REPAIR_DRIVE, 'k'},
+    {L"Quellibor.exe\t/REPAIR\tk:", false, REPAIR_DRIVE, 'k'},
+    {L"Quellibor.exe /tray /repair K", true, REPAIR_DRIVE, 'k'},
+    {L"Quellibor.exe /repair k: extra", false, REPAIR_DRIVE, 'k'},
+    // The program's own name is no argument.
+    {L"/immunize e:", false, SHOW_WINDOW, 0},
+    // Malformed: no drive, not a drive, a path, two letters, two commands.
+    {L"Quellibor.exe /immunize", false, MALFORMED_COMMAND, 0},
+    {L"Quellibor.exe /immunize \"\"", false, MALFORMED_COMMAND, 0},
+    {L"Quellibor.exe /immunize 1:", false, MALFORMED_COMMAND, 0},
+    {L"Quellibor.exe /immunize ee", false, MALFORMED_COMMAND, 0},
+    {L"Quellibor.exe /immunize E:\\x", false, MALFORMED_COMMAND, 0},
+    {L"Quellibor.exe /immunize E:\\\\", false, MALFORMED_COMMAND, 0},
+    {L"Quellibor.exe /immunize E;", false, MALFORMED_COMMAND, 0},
+    {L"Quellibor.exe /immunize \\\\server\\share", false, MALFORMED_COMMAND, 0},
+    {L"Quellibor.exe /immunize /tray", false, MALFORMED_COMMAND, 0},
+    {L"Quellibor.exe /immunize Ｅ:", false, MALFORMED_COMMAND, 0},  // a full-width letter
+    {L"Quellibor.exe /repair e: /immunize f:", false, MALFORMED_COMMAND, 0},
+    {L"Quellibor.exe /repair e: /repair", false, MALFORMED_COMMAND, 0},
+};
+
+TEST(WindowArguments, EachFormToItsCommand) {
+  for (const Case& c : CASES) {
+    WindowArguments parsed = ParseWindowArguments(c.commandLine);
+    std::wstring shown(c.commandLine);
+    std::string ascii(shown.begin(), shown.end());  // enough to tell the cases apart
+    EXPECT_EQ(parsed.tray, c.tray) << ascii;
+    EXPECT_EQ(parsed.command, c.command) << ascii;
+    EXPECT_EQ(parsed.drive, c.drive) << ascii;
+  }
+}
+
+}  // namespace
