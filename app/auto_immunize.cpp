@@ -9,13 +9,16 @@ bool IsAutoImmunized(DriveKind kind) {
   return kind == RemovableDrive;
 }
 
-// Only the steps that make a directory can fail with FE_EXISTS.
-static bool MadeMeanwhile(const ImmunizeOutcome& outcome) {
+// Only the steps that make a directory fail with FE_EXISTS; whether another
+// copy made it is for the stick to tell, read again.
+static bool MadeMeanwhile(const std::string& root, const ImmunizeOutcome& outcome) {
   return outcome.cause == FE_EXISTS &&
-         (outcome.failedStep == IS_MAKING_AUTORUN || outcome.failedStep == IS_MAKING_INNER);
+         (outcome.failedStep == IS_MAKING_AUTORUN || outcome.failedStep == IS_MAKING_INNER) &&
+         ReadRootState(root) == RS_IMMUNIZED;
 }
 
-std::string AutoImmunizeLine(const std::string& driveLetter, const ImmunizeOutcome& outcome) {
+std::string AutoImmunizeLine(const std::string& driveLetter, const std::string& root,
+                             const ImmunizeOutcome& outcome) {
   switch (outcome.result) {
     case IR_IMMUNIZED:
       return ImmunizedLine(driveLetter);
@@ -24,7 +27,7 @@ std::string AutoImmunizeLine(const std::string& driveLetter, const ImmunizeOutco
     case IR_AUTORUN_FILE:
       return driveLetter + AUTO_AUTORUN_FILE_TEXT + LOG_LINE_END;
     case IR_FAILED:
-      if (MadeMeanwhile(outcome)) return driveLetter + AUTO_ALREADY_TEXT + LOG_LINE_END;
+      if (MadeMeanwhile(root, outcome)) return driveLetter + AUTO_ALREADY_TEXT + LOG_LINE_END;
       break;
     case IR_FILE_DELETED:  // never asked for here
       break;
@@ -34,5 +37,5 @@ std::string AutoImmunizeLine(const std::string& driveLetter, const ImmunizeOutco
 
 std::string AutoImmunizeDrive(const std::string& driveLetter, const std::string& root, DriveKind kind) {
   if (!IsAutoImmunized(kind)) return std::string();
-  return AutoImmunizeLine(driveLetter, ImmunizeRoot(root, AUTO_RUN));
+  return AutoImmunizeLine(driveLetter, root, ImmunizeRoot(root, AUTO_RUN));
 }

@@ -13,10 +13,13 @@ bool IsAutoImmunized(DriveKind kind);
 // tree is completed, an Autorun.inf file is left where it is.
 extern const ImmunizeOptions AUTO_RUN;
 
-// The log line (UTF-8, CR LF included) for an automatic run's outcome. A
-// directory that was already there when the run made it was made by
-// another copy of the tool meanwhile: the stick counts as immunized.
-std::string AutoImmunizeLine(const std::string& driveLetter, const ImmunizeOutcome& outcome);
+// The log line (UTF-8, CR LF included) for an automatic run's outcome on
+// root. A run that found a directory it was making already there reads the
+// stick again: when it now reads immunized, another copy of the tool made it
+// meanwhile and the stick counts as immunized; else the failure is told (a
+// file or link named Con stays a failure, whatever exists).
+std::string AutoImmunizeLine(const std::string& driveLetter, const std::string& root,
+                             const ImmunizeOutcome& outcome);
 
 // Runs the core on root for a drive of that kind and words the outcome;
 // "" for a kind that is not touched.

@@ -29,6 +29,8 @@ CliText WhatWasLeft(const RootReading& after, bool deletedAutorunFiles) {
     case RS_NOT_IMMUNIZED:
       return deletedAutorunFiles ? TX_LEFT_FILE_DELETED : TX_LEFT_NOTHING;
     case RS_PARTIAL:
+      if (after.inner == IK_FILE) return TX_LEFT_INNER_FILE;
+      if (after.inner == IK_LINK) return TX_LEFT_INNER_LINK;
       return TX_LEFT_PARTIAL;
     case RS_IMMUNIZED:
       if (after.page == PS_MISSING) return TX_LEFT_NO_PAGE;
@@ -49,7 +51,9 @@ std::string FailureMessage(const Target& target, const ImmunizeOutcome& outcome,
 
 // A readable root's words: an Autorun.inf file in the way whatever else is
 // there, named when a directory of that name stands beside it (a listing
-// would show both); an immunized root's page when it is missing or cut short.
+// would show both), said when it is a link; an immunized root's page when it
+// is missing, cut short or a link; a half-made tree's Con when it is a file
+// or a link.
 Outcome ReadableStatus(const Target& target, const RootReading& reading, Language language) {
   RootState state = AutorunFileInTheWay(reading) ? RS_AUTORUN_FILE : reading.state;
   std::string words = StateWords(language, state);
@@ -59,6 +63,11 @@ Outcome ReadableStatus(const Target& target, const RootReading& reading, Languag
     words = Also(language, words, TX_PAGE_MISSING);
   if (state == RS_IMMUNIZED && reading.page == PS_CUT_SHORT)
     words = Also(language, words, TX_PAGE_CUT_SHORT);
+  if (state == RS_IMMUNIZED && reading.page == PS_LINK) words = Also(language, words, TX_PAGE_LINK);
+  if (state == RS_PARTIAL && reading.inner == IK_FILE) words = Also(language, words, TX_INNER_FILE);
+  if (state == RS_PARTIAL && reading.inner == IK_LINK) words = Also(language, words, TX_INNER_LINK);
+  if (reading.state == RS_AUTORUN_FILE && reading.autorunLink)
+    words = Also(language, words, TX_AUTORUN_LINK);
   return MakeOutcome(target, STATUS, StateKey(state), words, false);
 }
 

@@ -21,9 +21,15 @@ enum CliText {
   TX_LEFT_PARTIAL,       // Autorun.inf without Con
   TX_LEFT_NO_PAGE,       // Con without the page
   TX_LEFT_CUT_PAGE,      // the page cut short
-  // What status adds to an immunized root's words:
+  TX_LEFT_INNER_FILE,    // Autorun.inf holding a file named Con
+  TX_LEFT_INNER_LINK,    // Autorun.inf holding a link named Con
+  // What status adds to a root's words:
   TX_PAGE_MISSING,
   TX_PAGE_CUT_SHORT,
+  TX_PAGE_LINK,
+  TX_INNER_FILE,
+  TX_INNER_LINK,
+  TX_AUTORUN_LINK,
   TX_FORCE_DELETE_FAILED,
   TX_REMOVED,
   TX_NOT_IMMUNIZED,

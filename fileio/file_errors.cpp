@@ -15,6 +15,7 @@ const char* const ERROR_TEXTS[FE_CAUSE_COUNT] = {
     /* FE_WRITE_PROTECTED */ "磁盘被写保护",
     /* FE_SHARING         */ "文件共享冲突",
     /* FE_INVALID_NAME    */ "错误的文件名",
+    /* FE_LINK            */ "是链接，未跟随",
     /* FE_IO              */ "设备 I/O 错误",
 };
 

@@ -1,6 +1,8 @@
 // The POSIX file layer, that of the Linux command line: paths are the
 // system's own; names are UTF-8 already, which is the system's code page,
-// so lines are written as given.
+// so lines are written as given. Entries are looked at with lstat and
+// opened with O_NOFOLLOW: a symbolic link is never followed at the entry an
+// operation names.
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -32,6 +34,7 @@ const CodeCause CODE_CAUSES[] = {
     {EBUSY, FE_SHARING},          {ENAMETOOLONG, FE_INVALID_NAME},
     {EINVAL, FE_INVALID_NAME},    {EILSEQ, FE_INVALID_NAME},
     {ENXIO, FE_NOT_READY},        {ENODEV, FE_NOT_READY},
+    {ELOOP, FE_LINK},
 #ifdef ENOMEDIUM
     {ENOMEDIUM, FE_NOT_READY},
 #endif
@@ -55,6 +58,14 @@ FileResult Fail(FileError whenMissing) {
 
 const FileResult BAD_NAME(FE_INVALID_NAME);
 
+// An open descriptor of a plain file, which is all the layer reads and writes.
+FileResult PlainFile(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) return Fail(FE_IO);
+  if (!S_ISREG(st.st_mode)) return FileResult(FE_ACCESS_DENIED, EACCES);
+  return FE_OK;
+}
+
 FileResult MakeDirectory(const std::string& path) {
   if (!Usable(path)) return BAD_NAME;
   if (mkdir(path.c_str(), NEW_DIRECTORY_MODE) != 0) return Fail(FE_PATH_NOT_FOUND);
@@ -64,8 +75,16 @@ FileResult MakeDirectory(const std::string& path) {
 FileResult OpenTextOutput(const std::string& path, FileHandle* file) {
   *file = NO_FILE;
   if (!Usable(path)) return BAD_NAME;
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, NEW_FILE_MODE);
+  // O_NOFOLLOW: a link under the name fails (ELOOP) before anything is
+  // truncated; O_NONBLOCK: a pipe under the name fails instead of waiting.
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                NEW_FILE_MODE);
   if (fd < 0) return Fail(FE_PATH_NOT_FOUND);
+  FileResult cause = PlainFile(fd);
+  if (cause != FE_OK) {
+    close(fd);
+    return cause;
+  }
   *file = fd;
   return FE_OK;
 }
@@ -105,6 +124,10 @@ FileResult DeleteOneFile(const std::string& path) {
 
 FileResult RemoveDirectory(const std::string& path) {
   if (!Usable(path)) return BAD_NAME;
+  std::string entry = path;
+  while (entry.size() > 1 && entry.back() == '/') entry.pop_back();  // "x/" would follow a link
+  struct stat st;
+  if (lstat(entry.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return FileResult(FE_LINK, ELOOP);
   if (rmdir(path.c_str()) != 0) return Fail(FE_NOT_FOUND);
   return FE_OK;
 }
@@ -120,8 +143,8 @@ FileResult ListDirectory(const std::string& path, std::vector<DirEntry>* entries
     std::string name = found->d_name;
     if (name == "." || name == "..") continue;
     struct stat st;
-    bool isDirectory = lstat((prefix + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-    entries->push_back(DirEntry{name, isDirectory, 0});
+    bool known = lstat((prefix + name).c_str(), &st) == 0;
+    entries->push_back(DirEntry{name, known && S_ISDIR(st.st_mode), 0, known && S_ISLNK(st.st_mode)});
     errno = 0;
   }
   int readError = errno;
@@ -138,6 +161,7 @@ FileResult SetAttributes(const std::string& path, std::uint32_t attributes) {
   if (!Usable(path)) return BAD_NAME;
   struct stat st;
   if (lstat(path.c_str(), &st) != 0) return Fail(FE_NOT_FOUND);
+  if (S_ISLNK(st.st_mode)) return FileResult(FE_LINK, ELOOP);
   if (attributes != 0) return FileResult(FE_ACCESS_DENIED, EPERM);
   return FE_OK;
 }
@@ -145,11 +169,11 @@ FileResult SetAttributes(const std::string& path, std::uint32_t attributes) {
 FileResult ReadWholeFile(const std::string& path, std::size_t limit, std::string* bytes) {
   bytes->clear();
   if (!Usable(path)) return BAD_NAME;
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return Fail(FE_NOT_FOUND);
-  FileResult cause;
+  FileResult cause = PlainFile(fd);
   char chunk[4096];
-  for (;;) {
+  while (cause == FE_OK) {
     ssize_t got = read(fd, chunk, sizeof chunk);
     if (got < 0) {
       if (errno == EINTR) continue;

@@ -2,6 +2,10 @@
 // so that a name such as the page's comes out exactly, whatever the system's
 // ANSI code page. Every path enters through SystemPath, which gives the
 // system's long form, and every call runs with the system's error boxes off.
+// Names are WTF-8 both ways, so that any name the system lists comes back to
+// it unchanged. Every entry that is changed, written or read is opened as
+// itself (FILE_FLAG_OPEN_REPARSE_POINT) and checked to be what was named, so
+// a link is never followed.
 #include <windows.h>
 
 #include <string>
@@ -10,6 +14,7 @@
 #include "fileio/file_layer.h"
 #include "text/ascii.h"
 #include "text/win_text.h"
+#include "text/wtf8.h"
 
 namespace {
 
@@ -19,6 +24,13 @@ const DWORD PROTECTING_ATTRIBUTES =
 const wchar_t LONG_PREFIX[] = L"\\\\?\\";
 const wchar_t LONG_UNC_PREFIX[] = L"\\\\?\\UNC\\";
 const size_t LONG_PREFIX_LENGTH = 4;
+// Opening an entry itself: a directory too, a link as the link.
+const DWORD OPEN_ITSELF = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT;
+const DWORD SHARE_ALL = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// Explorer, a virus scanner or Wine's menu builder may hold a new file open
+// for a moment; a deletion waits that long before it counts as failed.
+const int SHARING_TRIES = 10;
+const DWORD SHARING_PAUSE_MS = 50;
 
 struct CodeCause {
   DWORD code;
@@ -46,11 +58,24 @@ const CodeCause CODE_CAUSES[] = {
     {ERROR_DIRECTORY, FE_INVALID_NAME},
     {ERROR_NO_UNICODE_TRANSLATION, FE_INVALID_NAME},
     {ERROR_DIR_NOT_EMPTY, FE_EXISTS},
+    {ERROR_CANT_ACCESS_FILE, FE_LINK},
 };
 
 const FileResult BAD_NAME(FE_INVALID_NAME, ERROR_NO_UNICODE_TRANSLATION);
 
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+// A name as the file layer gives it: WTF-8, lone surrogates kept.
+std::string NameFromWide(const std::wstring& wide) {
+  return Wtf8FromUtf16(std::u16string(wide.begin(), wide.end()));
+}
+
+bool WideFromName(const std::string& name, std::wstring* wide) {
+  std::u16string units;
+  if (!Utf16FromWtf8(name, &units)) return false;
+  wide->assign(units.begin(), units.end());
+  return true;
+}
 
 // The full path of a directory part that ends with a separator: the system
 // resolves the current directory, "." and "..", and a reserved device name
@@ -71,7 +96,7 @@ bool FullDirectory(const std::wstring& directory, std::wstring* full) {
 // directory take a reserved device name (Con) and a root be of any length.
 bool SystemPath(const std::string& path, std::wstring* name) {
   std::wstring wide;
-  if (!WideFromUtf8Exactly(path, &wide) || wide.empty() || wide.find(L'\0') != std::wstring::npos)
+  if (!WideFromName(path, &wide) || wide.empty() || wide.find(L'\0') != std::wstring::npos)
     return false;
   for (wchar_t& c : wide) {
     if (c == L'/') c = L'\\';
@@ -135,6 +160,88 @@ class QuietErrors {
   UINT previous_;
 };
 
+// The path the system gives for an open handle, links resolved; "" when it
+// gives none.
+std::wstring FinalPath(HANDLE handle) {
+  std::wstring path(MAX_PATH, L'\0');
+  DWORD length = GetFinalPathNameByHandleW(handle, &path[0], (DWORD)path.size(), 0);
+  if (length >= path.size()) {
+    path.assign(length + 1, L'\0');
+    length = GetFinalPathNameByHandleW(handle, &path[0], (DWORD)path.size(), 0);
+  }
+  if (length == 0 || length >= path.size()) return std::wstring();
+  path.resize(length);
+  return path;
+}
+
+// Whether a handle is the entry that name (in the long form) names, not
+// what a link under that name leads to: its final path must be its folder's
+// and its own name. A system that follows links whatever it is asked (Wine
+// resolves every Unix symbolic link) is caught here; one that cannot tell
+// the final path is taken at its word.
+bool IsNamedEntry(HANDLE handle, const std::wstring& name) {
+  size_t separator = name.find_last_of(L'\\');
+  if (separator == std::wstring::npos || separator + 1 >= name.size()) return true;  // a root
+  // A drive's root keeps its separator ("\\?\E:\"); without it, it is the volume.
+  std::wstring folderName = name.substr(0, name[separator - 1] == L':' ? separator + 1 : separator);
+  HANDLE folder = CreateFileW(folderName.c_str(), 0, SHARE_ALL, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (folder == INVALID_HANDLE_VALUE) return true;
+  std::wstring expected = FinalPath(folder);
+  CloseHandle(folder);
+  std::wstring found = FinalPath(handle);
+  if (expected.empty() || found.empty()) return true;
+  if (expected.back() != L'\\') expected += L'\\';
+  expected += name.substr(separator + 1);
+  return CompareStringOrdinal(expected.c_str(), (int)expected.size(), found.c_str(), (int)found.size(),
+                              TRUE) == CSTR_EQUAL;
+}
+
+// Opens the entry itself, never what a link leads to: *attributes are the
+// entry's own (FILE_ATTRIBUTE_REPARSE_POINT for a link opened as the link).
+// A handle that is not the entry named fails with FE_LINK. With
+// waitForSharing, another handle that holds the entry is waited out a
+// short moment.
+FileResult OpenEntry(const std::wstring& name, DWORD access, DWORD share, bool waitForSharing,
+                     HANDLE* handle, DWORD* attributes) {
+  for (int tries = 1;; ++tries) {
+    *handle = CreateFileW(name.c_str(), access, share, nullptr, OPEN_EXISTING, OPEN_ITSELF, nullptr);
+    if (*handle != INVALID_HANDLE_VALUE) break;
+    if (!waitForSharing || GetLastError() != ERROR_SHARING_VIOLATION || tries == SHARING_TRIES)
+      return Fail(name);
+    Sleep(SHARING_PAUSE_MS);
+  }
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!GetFileInformationByHandle(*handle, &information)) {
+    FileResult result = Fail(name);
+    CloseHandle(*handle);
+    return result;
+  }
+  *attributes = information.dwFileAttributes;
+  if (!(*attributes & FILE_ATTRIBUTE_REPARSE_POINT) && !IsNamedEntry(*handle, name)) {
+    CloseHandle(*handle);
+    return FileResult(FE_LINK, ERROR_CANT_ACCESS_FILE);
+  }
+  return FE_OK;
+}
+
+bool IsLink(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
+
+const FileResult LINK_REFUSED(FE_LINK, ERROR_CANT_ACCESS_FILE);
+
+// Sets an open entry's attribute bits, times and all else as they are.
+bool SetHandleAttributes(HANDLE handle, DWORD attributes) {
+  FILE_BASIC_INFO basic = {};
+  basic.FileAttributes = attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
+  return SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic) != 0;
+}
+
+// Marks an open entry for deletion when its last handle closes.
+bool DeleteOnClose(HANDLE handle) {
+  FILE_DISPOSITION_INFO disposition = {TRUE};
+  return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+}
+
 FileResult MakeDirectory(const std::string& path) {
   std::wstring name;
   if (!SystemPath(path, &name)) return BAD_NAME;
@@ -143,14 +250,29 @@ FileResult MakeDirectory(const std::string& path) {
   return FE_OK;
 }
 
+// A new file, or the plain file there opened itself and emptied: a link under
+// the name, or a file that one leads to, is never written.
 FileResult OpenTextOutput(const std::string& path, FileHandle* file) {
   *file = NO_FILE;
   std::wstring name;
   if (!SystemPath(path, &name)) return BAD_NAME;
   QuietErrors quiet;
-  HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return Fail(name);
+  HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    if (GetLastError() != ERROR_FILE_EXISTS) return Fail(name);
+    DWORD attributes;
+    FileResult opened = OpenEntry(name, GENERIC_WRITE, FILE_SHARE_READ, false, &h, &attributes);
+    if (opened != FE_OK) return opened;
+    FileResult refused;
+    if (IsLink(attributes)) refused = LINK_REFUSED;
+    else if (attributes & FILE_ATTRIBUTE_DIRECTORY) refused = FileResult(FE_ACCESS_DENIED, ERROR_ACCESS_DENIED);
+    else if (!SetEndOfFile(h)) refused = Fail(name);
+    if (refused != FE_OK) {
+      CloseHandle(h);
+      return refused;
+    }
+  }
   *file = (FileHandle)h;
   return FE_OK;
 }
@@ -181,7 +303,7 @@ FileResult CloseFile(FileHandle file) {
 
 FileResult WhyFileStayed(const std::wstring& name) {
   HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                         OPEN_EXISTING, OPEN_ITSELF, nullptr);
   if (h != INVALID_HANDLE_VALUE) {
     CloseHandle(h);
     return FileResult(FE_ACCESS_DENIED, ERROR_ACCESS_DENIED);
@@ -189,24 +311,25 @@ FileResult WhyFileStayed(const std::wstring& name) {
   return Fail(name);
 }
 
-FileResult DeleteOneFile(const std::string& path) {
-  std::wstring name;
-  if (!SystemPath(path, &name)) return BAD_NAME;
-  QuietErrors quiet;
-  DWORD attributes = GetFileAttributesW(name.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return Fail(name);
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return FileResult(FE_ACCESS_DENIED, ERROR_ACCESS_DENIED);
+// Deletes the open entry: its protecting marks cleared first (a read-only
+// file cannot be deleted), and put back when the deletion fails.
+FileResult DeleteOpenEntry(HANDLE h, const std::wstring& name, DWORD attributes) {
   bool cleared = false;
   if (attributes & PROTECTING_ATTRIBUTES) {
-    DWORD plain = attributes & ~PROTECTING_ATTRIBUTES;
-    if (!SetFileAttributesW(name.c_str(), plain ? plain : FILE_ATTRIBUTE_NORMAL)) return Fail(name);
+    if (!SetHandleAttributes(h, attributes & ~PROTECTING_ATTRIBUTES)) {
+      FileResult result = Fail(name);
+      CloseHandle(h);
+      return result;
+    }
     cleared = true;
   }
-  if (!DeleteFileW(name.c_str())) {
+  if (!DeleteOnClose(h)) {
     FileResult result = Fail(name);
-    if (cleared) SetFileAttributesW(name.c_str(), attributes);
+    if (cleared) SetHandleAttributes(h, attributes);
+    CloseHandle(h);
     return result;
   }
+  CloseHandle(h);
   // Wine reports a deletion on a read-only mount as done and keeps the
   // file; opening it for writing tells why it stayed (access denied there).
   if (GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES) {
@@ -217,12 +340,39 @@ FileResult DeleteOneFile(const std::string& path) {
   return FE_OK;
 }
 
+const DWORD DELETE_ACCESS = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
+
+FileResult DeleteOneFile(const std::string& path) {
+  std::wstring name;
+  if (!SystemPath(path, &name)) return BAD_NAME;
+  QuietErrors quiet;
+  HANDLE h;
+  DWORD attributes;
+  FileResult opened = OpenEntry(name, DELETE_ACCESS, SHARE_ALL, true, &h, &attributes);
+  if (opened != FE_OK) return opened;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !IsLink(attributes)) {
+    CloseHandle(h);
+    return FileResult(FE_ACCESS_DENIED, ERROR_ACCESS_DENIED);
+  }
+  return DeleteOpenEntry(h, name, attributes);
+}
+
 FileResult RemoveOneDirectory(const std::string& path) {
   std::wstring name;
   if (!SystemPath(path, &name)) return BAD_NAME;
   QuietErrors quiet;
-  if (!RemoveDirectoryW(name.c_str())) return Fail(name);
-  return FE_OK;
+  HANDLE h;
+  DWORD attributes;
+  FileResult opened = OpenEntry(name, DELETE_ACCESS, SHARE_ALL, true, &h, &attributes);
+  if (opened != FE_OK) return opened;
+  FileResult refused;
+  if (IsLink(attributes)) refused = LINK_REFUSED;
+  else if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) refused = FileResult(FE_INVALID_NAME, ERROR_DIRECTORY);
+  if (refused != FE_OK) {
+    CloseHandle(h);
+    return refused;
+  }
+  return DeleteOpenEntry(h, name, attributes);
 }
 
 FileResult ListDirectory(const std::string& path, std::vector<DirEntry>* entries) {
@@ -239,9 +389,10 @@ FileResult ListDirectory(const std::string& path, std::vector<DirEntry>* entries
   }
   do {
     if (wcscmp(found.cFileName, L".") == 0 || wcscmp(found.cFileName, L"..") == 0) continue;
-    entries->push_back(DirEntry{Utf8FromWide(found.cFileName),
-                                (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
-                                found.dwFileAttributes});
+    bool link = IsLink(found.dwFileAttributes);
+    entries->push_back(DirEntry{NameFromWide(found.cFileName),
+                                (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && !link,
+                                found.dwFileAttributes, link});
   } while (FindNextFileW(find, &found));
   DWORD last = GetLastError();
   FindClose(find);
@@ -257,9 +408,16 @@ FileResult SetAttributes(const std::string& path, std::uint32_t attributes) {
   std::wstring name;
   if (!SystemPath(path, &name)) return BAD_NAME;
   QuietErrors quiet;
-  if (!SetFileAttributesW(name.c_str(), attributes ? attributes : FILE_ATTRIBUTE_NORMAL))
-    return Fail(name);
-  return FE_OK;
+  HANDLE h;
+  DWORD found;
+  FileResult opened =
+      OpenEntry(name, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, SHARE_ALL, false, &h, &found);
+  if (opened != FE_OK) return opened;
+  FileResult result;
+  if (IsLink(found)) result = LINK_REFUSED;
+  else if (!SetHandleAttributes(h, attributes)) result = Fail(name);
+  CloseHandle(h);
+  return result;
 }
 
 FileResult ReadWholeFile(const std::string& path, std::size_t limit, std::string* bytes) {
@@ -267,12 +425,15 @@ FileResult ReadWholeFile(const std::string& path, std::size_t limit, std::string
   std::wstring name;
   if (!SystemPath(path, &name)) return BAD_NAME;
   QuietErrors quiet;
-  HANDLE h = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return Fail(name);
-  FileResult result;
+  HANDLE h;
+  DWORD attributes;
+  FileResult result = OpenEntry(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, false, &h,
+                                &attributes);
+  if (result != FE_OK) return result;
+  if (IsLink(attributes)) result = LINK_REFUSED;
+  else if (attributes & FILE_ATTRIBUTE_DIRECTORY) result = FileResult(FE_ACCESS_DENIED, ERROR_ACCESS_DENIED);
   char chunk[4096];
-  for (;;) {
+  while (result == FE_OK) {
     DWORD got = 0;
     if (!ReadFile(h, chunk, sizeof chunk, &got, nullptr)) {
       result = Fail(std::wstring());

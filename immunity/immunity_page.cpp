@@ -18,7 +18,9 @@ std::string PageBytes() {
 
 PageState ComparePage(const FileLayer& files, const std::string& path) {
   std::string bytes;
-  if (files.readFile(path, PAGE_READ_LIMIT, &bytes) != FE_OK) return PS_OTHER;
+  FileResult read = files.readFile(path, PAGE_READ_LIMIT, &bytes);
+  if (read == FE_LINK) return PS_LINK;
+  if (read != FE_OK) return PS_OTHER;
   std::string page = PageBytes();
   if (bytes == page) return PS_WHOLE;
   return page.compare(0, bytes.size(), bytes) == 0 ? PS_CUT_SHORT : PS_OTHER;

@@ -11,8 +11,10 @@ enum PageState {
   PS_WHOLE,      // the page as immunizing writes it
   PS_MISSING,    // Con holds no page
   PS_CUT_SHORT,  // the start of the page (also an empty file), as a run cut off leaves it
-  PS_OTHER       // something else under its name: other bytes, a longer file, a directory
+  PS_OTHER,      // something else under its name: other bytes, a longer file, a directory
+  PS_LINK        // a link under its name: never read or written through
 };
 
-// The file at path: PS_WHOLE, PS_CUT_SHORT, or PS_OTHER (also when it cannot be read).
+// The file at path: PS_WHOLE, PS_CUT_SHORT, PS_LINK when the file layer
+// finds a link there, or PS_OTHER (also when it cannot be read).
 PageState ComparePage(const FileLayer& files, const std::string& path);

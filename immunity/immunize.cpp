@@ -44,7 +44,8 @@ FileResult MakeTree(const std::string& root, const std::string& autorunName, boo
 }
 
 ImmunizeOutcome Outcome(ImmunizeResult result) {
-  return ImmunizeOutcome{result, RootReading{RS_NOT_IMMUNIZED, FE_OK, {}, {}, {}, PS_NOT_READ, {}},
+  return ImmunizeOutcome{result,
+                         RootReading{RS_NOT_IMMUNIZED, FE_OK, {}, false, IK_NONE, {}, {}, PS_NOT_READ, {}},
                          false, false, FE_OK, IS_READING_ROOT};
 }
 
@@ -103,6 +104,9 @@ ImmunizeOutcome ImmunizeByState(const std::string& root, bool deleteAutorunFiles
       if (!outcome.deletedAutorunFiles) outcome.result = IR_ALREADY_IMMUNIZED;
       return outcome;
     case RS_PARTIAL:
+      // A file or a link under the name Con: the tree cannot be completed.
+      if (reading.inner == IK_FILE) return Failed(outcome, FileResult(FE_EXISTS), IS_MAKING_INNER);
+      if (reading.inner == IK_LINK) return Failed(outcome, FileResult(FE_LINK), IS_MAKING_INNER);
       outcome.completed = true;
       return Made(outcome, root, reading.autorunName, false);
     case RS_NOT_IMMUNIZED:

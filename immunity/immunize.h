@@ -10,16 +10,19 @@
 
 struct ImmunizeOptions {
   // Read the root first: an immunized root stays as it is unless its page
-  // is missing or cut short (then the page is written whole), a half-made
-  // tree (Autorun.inf without Con) is completed, an Autorun.inf file refuses
-  // the run unless deleteAutorunFiles. Without it the tree is made outright
-  // and the run fails where the name Autorun.inf is taken.
+  // is missing or cut short (then the page is written whole; a page that is
+  // a link stays as it is), a half-made tree (Autorun.inf without Con) is
+  // completed, one with a file or link named Con fails (FE_EXISTS, FE_LINK)
+  // without a change, an Autorun.inf file or link refuses the run unless
+  // deleteAutorunFiles. Without it the tree is made outright and the run
+  // fails where the name Autorun.inf is taken.
   bool readFirst;
   // With readFirst: delete every file that Windows reads as Autorun.inf
-  // (every case variant on a case-sensitive file system) and immunize.
+  // (every case variant on a case-sensitive file system; a link itself,
+  // never its target) and immunize.
   bool deleteAutorunFiles;
   // Only delete the file Autorun.inf (also a read-only, hidden or system
-  // one); make nothing.
+  // one, or a link, never its target); make nothing.
   bool deleteOnly;
 };
 

@@ -24,8 +24,8 @@ RootReading ReadRoot(const std::string& root, std::vector<DirEntry>* autorunEntr
   std::vector<DirEntry> ownListing;
   std::vector<DirEntry>& inside = autorunEntries ? *autorunEntries : ownListing;
   inside.clear();
-  RootReading reading{RS_NOT_IMMUNIZED, FE_OK, std::string(), std::string(), {}, PS_NOT_READ,
-                      std::string()};
+  RootReading reading{RS_NOT_IMMUNIZED, FE_OK, std::string(), false, IK_NONE, std::string(), {},
+                      PS_NOT_READ, std::string()};
   std::vector<DirEntry> entries;
   FileResult cause = files.listDirectory(root + "/", &entries);
   if (cause != FE_OK) {
@@ -38,10 +38,12 @@ RootReading ReadRoot(const std::string& root, std::vector<DirEntry>* autorunEntr
       reading.autorunFiles.push_back(entry.name);
   }
   // A case-sensitive file system may hold both; the directory tells more.
+  // A link is never a directory here: it is in the way like a file.
   const DirEntry* autorun = FindEntry(entries, IMMUNE_AUTORUN_NAME, true);
   if (!autorun) autorun = FindEntry(entries, IMMUNE_AUTORUN_NAME, false);
   if (!autorun) return reading;
   reading.autorunName = autorun->name;
+  reading.autorunLink = autorun->isLink;
   if (!autorun->isDirectory) {
     reading.state = RS_AUTORUN_FILE;
     return reading;
@@ -54,7 +56,12 @@ RootReading ReadRoot(const std::string& root, std::vector<DirEntry>* autorunEntr
   }
   const DirEntry* inner = FindEntry(inside, IMMUNE_INNER_NAME, true);
   reading.state = inner ? RS_IMMUNIZED : RS_PARTIAL;
-  if (inner) reading.innerName = inner->name;
+  if (inner) {
+    reading.innerName = inner->name;
+    reading.inner = IK_DIRECTORY;
+  } else if ((inner = FindEntry(inside, IMMUNE_INNER_NAME, false))) {
+    reading.inner = inner->isLink ? IK_LINK : IK_FILE;
+  }
   return reading;
 }
 
@@ -69,7 +76,9 @@ RootReading ReadRootWithPage(const std::string& root) {
   for (const DirEntry& entry : entries) {
     if (!SameFileName(entry.name, IMMUNE_PAGE_NAME)) continue;
     reading.pageName = entry.name;
-    reading.page = entry.isDirectory ? PS_OTHER : ComparePage(files, inner + entry.name);
+    reading.page = entry.isLink ? PS_LINK
+                   : entry.isDirectory ? PS_OTHER
+                   : ComparePage(files, inner + entry.name);
     break;
   }
   return reading;

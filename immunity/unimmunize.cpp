@@ -1,5 +1,6 @@
 // Undo in three steps: the page, then Con, then Autorun.inf. Everything is
-// checked before the first step, so a refusal removes nothing.
+// checked before the first step, so a refusal removes nothing; a link
+// anywhere in the tree (Con, the page) is content that immunizing did not make.
 #include "immunity/unimmunize.h"
 
 #include <vector>
@@ -47,7 +48,7 @@ RemoveOutcome RemoveImmunity(const std::string& root) {
     if (cause != FE_OK) return Outcome(RR_FAILED, cause);
     for (const DirEntry& entry : entries) {
       std::string path = inner + "/" + entry.name;
-      if (entry.isDirectory || !page.empty() || !SameFileName(entry.name, IMMUNE_PAGE_NAME) ||
+      if (entry.isDirectory || entry.isLink || !page.empty() || !SameFileName(entry.name, IMMUNE_PAGE_NAME) ||
           !IsOurPage(files, path))
         return Outcome(RR_FOREIGN, FE_OK, path);
       page = path;
