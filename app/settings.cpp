@@ -18,8 +18,16 @@ RegistryData StringData(const Utf16Bytes& text) {
   return RegistryData{REGISTRY_STRING, text + std::string(2, '\0')};
 }
 
+// The text before the first NUL unit, which is what the system reads.
+bool IsEmptyText(const std::string& bytes) {
+  return bytes.size() < 2 || (bytes[0] == '\0' && bytes[1] == '\0');
+}
+
+// A command that Windows runs: a string of either kind, not empty.
 bool ReadString(const SettingsRegistry& registry, SettingValue value, RegistryData* data) {
-  return registry.read(value, data) && data->type == REGISTRY_STRING;
+  return registry.read(value, data) &&
+         (data->type == REGISTRY_STRING || data->type == REGISTRY_EXPAND_STRING) &&
+         !IsEmptyText(data->bytes);
 }
 
 const unsigned VALUES_PER_VERB = 4;

@@ -25,6 +25,7 @@ enum SettingValue {
 
 // Registry value types, as the registry numbers them.
 const unsigned long REGISTRY_STRING = 1;  // REG_SZ: UTF-16LE with a closing NUL
+const unsigned long REGISTRY_EXPAND_STRING = 2;  // REG_EXPAND_SZ: the same, %variables% expanded
 const unsigned long REGISTRY_DWORD = 4;   // REG_DWORD: four bytes, little-endian
 
 struct RegistryData {
@@ -51,7 +52,8 @@ Utf16Bytes Utf16FromAscii(const char* ascii);
 
 // "\"<programPath>\" /tray", what the Run value holds.
 Utf16Bytes StartupCommand(const Utf16Bytes& programPath);
-// On while the Run value is a string, whatever program it names.
+// On while the Run value is a string (REG_SZ or REG_EXPAND_SZ, both of which
+// Windows runs) that is not empty, whatever program it names.
 bool ReadStartAtLogon(const SettingsRegistry& registry);
 // On writes the command for programPath, off removes the value; false when
 // that failed.

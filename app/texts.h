@@ -55,13 +55,15 @@
 #define NOT_IMMUNIZED_TEXT    "盘未免疫"
 #define FOREIGN_CONTENT_TEXT  "盘的Autorun.inf中有免疫时未创建的内容，未删除任何文件"
 // "k盘已修复：恢复 6 个隐藏项，删除 3 个快捷方式", then a line per payload
-// and one per blank name shown again, its code points in brackets after it.
+// and one per blank name shown again, its code points in brackets after it,
+// then one per hidden link left as it is (also after the clean line).
 #define REPAIRED_TEXT         "盘已修复：恢复 "
 #define REPAIRED_COUNT_JOIN   " 个隐藏项，删除 "
 #define REPAIRED_TAIL         " 个快捷方式"
 #define REPAIR_CLEAN_TEXT     "盘未发现隐藏项"
 #define PAYLOAD_TEXT          "可疑文件："
 #define BLANK_NAME_TEXT       "名称空白的文件夹："
+#define LINK_LEFT_TEXT        "未跟随的链接："
 // The alarm, when a stick seen clean since it was plugged in turns into the
 // worm's pattern: "警告：e盘刚被改成快捷方式病毒的样子，这台电脑可能已感染病毒",
 // then a line per payload.

@@ -10,11 +10,14 @@ const char* const STATE_TEXTS[RS_STATE_COUNT] = {
     STATE_UNREADABLE_TEXT,
 };
 
-std::string PayloadLines(const std::string& driveLetter, const std::vector<RootItem>& payloads) {
+std::string ItemLines(const char* head, const std::string& driveLetter, const std::vector<RootItem>& items) {
   std::string lines;
-  for (const RootItem& payload : payloads)
-    lines += PAYLOAD_TEXT + DisplayPath(driveLetter + ":", payload.path) + LOG_LINE_END;
+  for (const RootItem& item : items) lines += head + DisplayPath(driveLetter + ":", item.path) + LOG_LINE_END;
   return lines;
+}
+
+std::string PayloadLines(const std::string& driveLetter, const std::vector<RootItem>& payloads) {
+  return ItemLines(PAYLOAD_TEXT, driveLetter, payloads);
 }
 
 }  // namespace
@@ -48,7 +51,8 @@ std::string RemoveImmunityLine(const std::string& driveLetter, const RemoveOutco
 std::string RepairLines(const std::string& driveLetter, const RepairOutcome& outcome) {
   switch (outcome.result) {
     case RP_CLEAN:
-      return driveLetter + REPAIR_CLEAN_TEXT + LOG_LINE_END;
+      return driveLetter + REPAIR_CLEAN_TEXT + LOG_LINE_END +
+             ItemLines(LINK_LEFT_TEXT, driveLetter, outcome.findings.links);
     case RP_REPAIRED: {
       std::string lines = driveLetter + REPAIRED_TEXT + std::to_string(outcome.shownAgain.size()) +
                           REPAIRED_COUNT_JOIN + std::to_string(outcome.deleted.size()) +
@@ -57,7 +61,7 @@ std::string RepairLines(const std::string& driveLetter, const RepairOutcome& out
       for (const std::string& name : outcome.blankNamed)
         lines += BLANK_NAME_TEXT + DisplayPath(driveLetter + ":", name) + " (" + CodePointsOf(name) + ")" +
                  LOG_LINE_END;
-      return lines;
+      return lines + ItemLines(LINK_LEFT_TEXT, driveLetter, outcome.findings.links);
     }
     case RP_FAILED:
       break;

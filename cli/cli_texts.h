@@ -46,6 +46,7 @@ enum CliText {
   TX_NO_HIDDEN_ENTRIES,
   TX_PAYLOADS,
   TX_BLANK_NAMES,         // entries shown again whose names show nothing
+  TX_LINKS_LEFT,          // hidden links of the root, reported and left as they are
   TX_INFECTED_HERE,       // watch: a stick turned into the worm's pattern while plugged in
   TX_USAGE_ERROR,
   TX_USAGE,

@@ -1,6 +1,6 @@
 // repair over the inspection and repair of the immunize core. The JSON
-// line also lists what was shown again, what was deleted, the payloads and
-// the blank names shown again.
+// line also lists what was shown again, what was deleted, the payloads, the
+// blank names shown again and the hidden links left as they are.
 #include "cli/repair_action.h"
 
 #include "cli/actions.h"
@@ -47,7 +47,7 @@ Outcome RepairObject(const Target& target, bool dryRun, const std::string& resul
                      const std::string& message) {
   Outcome outcome = MakeOutcome(target, REPAIR, result, message, result == RESULT_WORDS[RP_FAILED]);
   outcome.dryRun = dryRun;
-  outcome.lists = {{"shown", {}}, {"deleted", {}}, {"payloads", {}}, {"blank", {}}};
+  outcome.lists = {{"shown", {}}, {"deleted", {}}, {"payloads", {}}, {"blank", {}}, {"links", {}}};
   return outcome;
 }
 
@@ -61,10 +61,11 @@ std::string WithPayloads(Language language, const std::string& message,
 }  // namespace
 
 Outcome RepairTarget(const Target& target, bool dryRun, Language language) {
-  RepairOutcome repair{RP_FAILED, FE_OK, std::string(), WormFindings{FE_OK, {}, {}, {}}, {}, {}, {}};
+  RepairOutcome repair{RP_FAILED, FE_OK, std::string(), WormFindings{FE_OK, {}, {}, {}, {}}, {}, {}, {}};
   if (target.problem == TX_COUNT) repair = RepairRoot(target.root, dryRun);
   std::vector<std::string> payloads = UserPaths(target, PathsOf(repair.findings.payloads));
   std::vector<std::string> blank = UserPaths(target, repair.blankNamed);
+  std::vector<std::string> links = UserPaths(target, PathsOf(repair.findings.links));
   std::string message;
   switch (repair.result) {
     case RP_REPAIRED:
@@ -88,12 +89,15 @@ Outcome RepairTarget(const Target& target, bool dryRun, Language language) {
         message = Joined(language, FailureWords(language, repair.cause), UserPath(repair.failedPath));
       break;
   }
+  if (!links.empty() && repair.result != RP_FAILED)
+    message = Joined(language, Also(language, message, TX_LINKS_LEFT), Listed(links));
   Outcome outcome = RepairObject(target, dryRun, RESULT_WORDS[repair.result], message);
   // What was done (in a dry run: what would be), also when a step failed.
   outcome.lists = {{"shown", UserPaths(target, repair.shownAgain)},
                    {"deleted", UserPaths(target, repair.deleted)},
                    {"payloads", payloads},
-                   {"blank", blank}};
+                   {"blank", blank},
+                   {"links", links}};
   return outcome;
 }
 

@@ -58,6 +58,7 @@ const LanguageTexts CHINESE_TEXTS = {
         /* TX_NO_HIDDEN_ENTRIES   */ "未发现隐藏项",
         /* TX_PAYLOADS            */ "可疑文件",
         /* TX_BLANK_NAMES         */ "名称空白的文件夹",
+        /* TX_LINKS_LEFT          */ "未跟随的链接",
         /* TX_INFECTED_HERE       */ "警告：刚被改成快捷方式病毒的样子，这台电脑可能已感染病毒",
         /* TX_USAGE_ERROR         */ "用法错误",
         /* TX_USAGE               */

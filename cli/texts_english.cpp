@@ -62,6 +62,7 @@ const LanguageTexts ENGLISH_TEXTS = {
         /* TX_NO_HIDDEN_ENTRIES   */ "no hidden entries found",
         /* TX_PAYLOADS            */ "suspicious files",
         /* TX_BLANK_NAMES         */ "folders with blank names",
+        /* TX_LINKS_LEFT          */ "links not followed, left as they are",
         /* TX_INFECTED_HERE       */
         "infected while plugged in: this computer may carry the shortcut worm",
         /* TX_USAGE_ERROR         */ "usage error",

@@ -1,5 +1,6 @@
 // One listing of the root, one read of each shortcut in it, and a listing
-// of each folder that a decoy's file names lie in.
+// of each folder that a decoy's file names lie in, when every folder on its
+// way is a directory itself, not a link.
 #include "repair/worm_findings.h"
 
 #include <algorithm>
@@ -36,14 +37,15 @@ bool IsSystemOwn(const DirEntry& entry) {
   return entry.isDirectory && SameFileName(entry.name, IMMUNE_AUTORUN_NAME);
 }
 
-bool IsHiddenEntry(const DirEntry& entry) {
+// Hidden and system, as the worm marks what it hides: a link too.
+bool IsMarkedHidden(const DirEntry& entry) {
   const std::uint32_t both = ATTRIBUTE_HIDDEN | ATTRIBUTE_SYSTEM;
   return (entry.attributes & both) == both && !IsSystemOwn(entry);
 }
 
 std::string ShortcutStem(const DirEntry& entry) {
   const std::string& name = entry.name;
-  if (entry.isDirectory || name.size() <= SHORTCUT_SUFFIX_LENGTH) return std::string();
+  if (entry.isDirectory || entry.isLink || name.size() <= SHORTCUT_SUFFIX_LENGTH) return std::string();
   std::size_t stem = name.size() - SHORTCUT_SUFFIX_LENGTH;
   return SameFileName(name.substr(stem), SHORTCUT_SUFFIX) ? name.substr(0, stem) : std::string();
 }
@@ -99,6 +101,21 @@ struct FolderCache {
   std::vector<FolderListing> listings;  // a few at most: a plain list will do
 };
 
+const std::vector<DirEntry>& Listing(FolderCache* cache, const std::string& folder);
+
+// Whether a folder below the root is a directory itself in its parent's
+// listing, and so is every folder on its way: none is reached through a link.
+bool IsOwnFolder(FolderCache* cache, const std::string& folder) {
+  std::size_t slash = folder.rfind('/');
+  std::string parent = slash == std::string::npos ? std::string() : folder.substr(0, slash);
+  std::string name = slash == std::string::npos ? folder : folder.substr(slash + 1);
+  for (const DirEntry& entry : Listing(cache, parent)) {
+    if (SameFileName(entry.name, name)) return entry.isDirectory && !entry.isLink;
+  }
+  return false;
+}
+
+// A folder's listing; none for a folder reached through a link.
 const std::vector<DirEntry>& Listing(FolderCache* cache, const std::string& folder) {
   std::string key = FoldedName(folder);
   for (const FolderListing& listing : cache->listings) {
@@ -106,7 +123,8 @@ const std::vector<DirEntry>& Listing(FolderCache* cache, const std::string& fold
   }
   FolderListing listing{key, {}};
   std::string path = cache->root + "/" + (folder.empty() ? "" : folder + "/");
-  if (ActiveFileLayer().listDirectory(path, &listing.entries) != FE_OK) listing.entries.clear();
+  if (!IsOwnFolder(cache, folder) || ActiveFileLayer().listDirectory(path, &listing.entries) != FE_OK)
+    listing.entries.clear();
   cache->listings.push_back(listing);
   return cache->listings.back().entries;
 }
@@ -118,7 +136,7 @@ bool FindHiddenFile(FolderCache* cache, const std::string& relative, RootItem* f
   std::string name = slash == std::string::npos ? relative : relative.substr(slash + 1);
   for (const DirEntry& entry : Listing(cache, folder)) {
     if (folder.empty() && IsSystemOwn(entry)) continue;
-    if (!entry.isDirectory && (entry.attributes & ATTRIBUTE_HIDDEN) &&
+    if (!entry.isDirectory && !entry.isLink && (entry.attributes & ATTRIBUTE_HIDDEN) &&
         SameFileName(entry.name, name)) {
       *found = RootItem{(folder.empty() ? "" : folder + "/") + entry.name, entry.attributes};
       return true;
@@ -184,7 +202,8 @@ bool AddWildcardMatches(FolderCache* cache, const std::string& relative, const s
   if (folder.find_first_of(WILDCARDS) != std::string::npos || !HasPath(hidden, top)) return false;
   bool matched = false;
   for (const DirEntry& entry : Listing(cache, folder)) {
-    if (entry.isDirectory || !(entry.attributes & ATTRIBUTE_HIDDEN) || !WildcardMatch(pattern, entry.name))
+    if (entry.isDirectory || entry.isLink || !(entry.attributes & ATTRIBUTE_HIDDEN) ||
+        !WildcardMatch(pattern, entry.name))
       continue;
     AddOnce(started, RootItem{folder + "/" + entry.name, entry.attributes});
     matched = true;
@@ -193,25 +212,35 @@ bool AddWildcardMatches(FolderCache* cache, const std::string& relative, const s
 }
 
 // What one word names, from the root or the working folder: a hidden file,
-// added to started, or a hidden entry of the root; with wildcards, the
-// hidden files that match it in a hidden folder. True for any.
+// added to started, or a hidden entry (or hidden link) of the root; with
+// wildcards, the hidden files that match it in a hidden folder. True for any.
 bool NamesHidden(FolderCache* cache, const std::string& word, const std::vector<std::string>& baseDirs,
-                 const std::vector<RootItem>& hidden, std::vector<RootItem>* started) {
+                 const WormFindings& findings, std::vector<RootItem>* started) {
   for (const std::string& base : baseDirs) {
     std::string relative;
     RootItem file;
     if (!PathBelowRoot(cache->root, word, base, &relative)) continue;
     if (relative.find_first_of(WILDCARDS) != std::string::npos) {
-      if (AddWildcardMatches(cache, relative, hidden, started)) return true;
+      if (AddWildcardMatches(cache, relative, findings.hidden, started)) return true;
       continue;
     }
     if (FindHiddenFile(cache, relative, &file)) {
       AddOnce(started, file);
       return true;
     }
-    if (HasPath(hidden, relative)) return true;
+    if (HasPath(findings.hidden, relative) || HasPath(findings.links, relative)) return true;
   }
   return false;
+}
+
+// The hidden entry (or hidden link) of the root that a shortcut's name stands for.
+const RootItem* StoodFor(const WormFindings& findings, const std::string& stem) {
+  for (const std::vector<RootItem>* items : {&findings.hidden, &findings.links}) {
+    for (const RootItem& item : *items) {
+      if (SameFileName(stem, item.path)) return &item;
+    }
+  }
+  return nullptr;
 }
 
 // Judges one shortcut of the root; adds it, when it is a decoy, and what it
@@ -232,7 +261,7 @@ void JudgeShortcut(FolderCache* cache, const DirEntry& entry, const RootItem* st
   std::vector<RootItem> started;
   for (const std::string& target : TargetForms(link)) {
     if (IsInterpreterTarget(target)) interpreter = true;
-    if (NamesHidden(cache, target, fromRoot, findings->hidden, &started)) namesHidden = true;
+    if (NamesHidden(cache, target, fromRoot, *findings, &started)) namesHidden = true;
   }
   if (!interpreter && (!standsFor || started.empty())) return;
   std::vector<std::string> baseDirs = fromRoot;
@@ -240,7 +269,7 @@ void JudgeShortcut(FolderCache* cache, const DirEntry& entry, const RootItem* st
   if (!link.workingDir.empty() && PathBelowRoot(cache->root, link.workingDir, "", &workingDir))
     baseDirs.push_back(workingDir);
   for (const std::string& word : ArgumentWords(link.arguments)) {
-    if (NamesHidden(cache, word, baseDirs, findings->hidden, &started)) namesHidden = true;
+    if (NamesHidden(cache, word, baseDirs, *findings, &started)) namesHidden = true;
   }
   if (!standsFor && !namesHidden) return;
   findings->decoys.push_back(RootItem{entry.name, entry.attributes});
@@ -321,29 +350,23 @@ std::vector<std::string> ArgumentWords(const std::string& arguments) {
 }
 
 WormFindings InspectRoot(const std::string& root) {
-  WormFindings findings{FE_OK, {}, {}, {}};
+  WormFindings findings{FE_OK, {}, {}, {}, {}};
   std::vector<DirEntry> entries;
   findings.cause = ActiveFileLayer().listDirectory(root + "/", &entries);
   if (findings.cause != FE_OK) return findings;
   FolderCache cache{root, {FolderListing{std::string(), entries}}};
 
   for (const DirEntry& entry : entries) {
-    if (IsHiddenEntry(entry)) findings.hidden.push_back(RootItem{entry.name, entry.attributes});
+    if (IsMarkedHidden(entry))
+      (entry.isLink ? findings.links : findings.hidden).push_back(RootItem{entry.name, entry.attributes});
   }
   for (const DirEntry& entry : entries) {
     std::string stem = ShortcutStem(entry);
-    if (stem.empty()) continue;
-    const RootItem* standsFor = nullptr;
-    for (const RootItem& hidden : findings.hidden) {
-      if (SameFileName(stem, hidden.path)) {
-        standsFor = &hidden;
-        break;
-      }
-    }
-    JudgeShortcut(&cache, entry, standsFor, &findings);
+    if (!stem.empty()) JudgeShortcut(&cache, entry, StoodFor(findings, stem), &findings);
   }
   // In name order, whatever order the file system lists them in.
-  for (std::vector<RootItem>* items : {&findings.hidden, &findings.decoys, &findings.payloads})
+  for (std::vector<RootItem>* items :
+       {&findings.hidden, &findings.decoys, &findings.payloads, &findings.links})
     std::sort(items->begin(), items->end(), NameOrder);
   return findings;
 }

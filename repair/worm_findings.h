@@ -1,6 +1,8 @@
 // Reading what the shortcut worm did to a root, without changing anything:
 // the entries it hid, the decoy shortcuts it put beside them and the files
-// those decoys start.
+// those decoys start. Links are never followed: a hidden link in the root
+// is reported, never listed into or changed, and no folder reached through
+// a link is listed.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -21,6 +23,8 @@ struct WormFindings {
   std::vector<RootItem> decoys;   // shortcuts in the root that stand in for a hidden entry, or
                                   // start an interpreter on one or on a hidden file
   std::vector<RootItem> payloads; // hidden files on the drive that the decoys start
+  std::vector<RootItem> links;    // root entries, hidden and system like the worm's, that are
+                                  // links: left as they are (decoys standing in for them go)
 };
 
 // root: "L:" for a drive, or a directory path without a closing slash.

@@ -52,7 +52,7 @@ RepairOutcome RepairRoot(const std::string& root, bool dryRun) {
     Fail(&outcome, outcome.findings.cause, "");
     return outcome;
   }
-  if (outcome.findings.hidden.empty() && outcome.findings.decoys.empty()) return outcome;
+  if (outcome.findings.hidden.empty() && outcome.findings.decoys.empty()) return outcome;  // links told as found
 
   for (const RootItem& decoy : outcome.findings.decoys) {
     FileResult cause = dryRun ? FileResult() : files.deleteFile(root + "/" + decoy.path);
@@ -65,6 +65,10 @@ RepairOutcome RepairRoot(const std::string& root, bool dryRun) {
   for (const RootItem& item : ItemsToShow(outcome.findings)) {
     std::uint32_t shown = item.attributes & SETTABLE_ATTRIBUTES & ~(ATTRIBUTE_HIDDEN | ATTRIBUTE_SYSTEM);
     FileResult cause = dryRun ? FileResult() : files.setAttributes(root + "/" + item.path, shown);
+    if (cause == FE_LINK) {  // a link that the listing did not tell (Wine's links to files)
+      outcome.findings.links.push_back(item);
+      continue;
+    }
     if (cause != FE_OK) {
       Fail(&outcome, cause, item.path);
       return outcome;

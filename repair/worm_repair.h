@@ -1,6 +1,8 @@
 // Undoing what the shortcut worm did to a root: hidden entries shown again,
 // decoy shortcuts deleted, the files they start shown and reported but
-// never deleted or changed otherwise.
+// never deleted or changed otherwise. A link is never changed: hidden links
+// of the root are reported (findings.links), and nothing inside a linked
+// folder is looked at.
 #pragma once
 #include <string>
 #include <vector>
@@ -26,7 +28,9 @@ struct RepairOutcome {
 
 // root: "L:" for a drive, or a directory path without a closing slash.
 // Deletes every decoy, then clears hidden and system (other attributes stay)
-// of every hidden entry and payload; stops at the first failing step. Names
+// of every hidden entry and payload; stops at the first failing step (an
+// entry that the file layer finds a link is no failure: it joins
+// findings.links, unchanged). Names
 // are kept, blank ones too: the outcome lists those for the owner. A dry
 // run changes nothing and fills the outcome with what would be done.
 RepairOutcome RepairRoot(const std::string& root, bool dryRun);

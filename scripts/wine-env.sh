@@ -5,7 +5,9 @@
 export WINEPREFIX="$BUILD_WIN/wineprefix"
 export WINEARCH=win32
 export WINEDEBUG="${WINEDEBUG:--all}"
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono or Gecko installer; and no menu builder, which Wine starts for
+# every shortcut saved and which holds the new file open for a moment.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export LANG=zh_CN.UTF-8
 export LC_ALL=zh_CN.UTF-8
 if [ -z "${DISPLAY:-}" ] && [ -f "$BUILD_WIN/display" ]; then

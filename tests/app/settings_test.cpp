@@ -127,6 +127,34 @@ TEST_F(Settings, ARunValueOfAnotherTypeIsOffAndAFailedWriteKeepsTheValue) {
   EXPECT_TRUE(ReadStartAtLogon(MEMORY));
 }
 
+// What Windows runs at logon is on: a string of either kind, not empty.
+TEST_F(Settings, TheRunValueIsOnForEitherStringTypeAndOffWhenEmpty) {
+  struct Case {
+    unsigned long type;
+    std::string bytes;
+    bool on;
+  } cases[] = {
+      {REGISTRY_STRING, StartupCommand(PROGRAM) + NUL, true},
+      {REGISTRY_EXPAND_STRING, Utf16("\"%ProgramFiles%\\Quellibor\\Quellibor.exe\" /tray") + NUL, true},
+      {REGISTRY_EXPAND_STRING, StartupCommand(PROGRAM), true},  // stored without its NUL
+      {REGISTRY_STRING, NUL, false},
+      {REGISTRY_STRING, "", false},
+      {REGISTRY_EXPAND_STRING, NUL, false},
+      {REGISTRY_EXPAND_STRING, NUL + Utf16("x"), false},  // the system reads up to the NUL
+      {REGISTRY_STRING, std::string(1, 'x'), false},       // half a character
+      {REGISTRY_BINARY, StartupCommand(PROGRAM) + NUL, false},
+      {REGISTRY_DWORD, std::string("\1\0\0\0", 4), false},
+  };
+  for (const Case& c : cases) {
+    Values[START_AT_LOGON_VALUE] = RegistryData{c.type, c.bytes};
+    EXPECT_EQ(ReadStartAtLogon(MEMORY), c.on) << c.type << " " << c.bytes.size();
+  }
+  // An empty value is off: a start leaves it as it is.
+  Values[START_AT_LOGON_VALUE] = RegistryData{REGISTRY_STRING, NUL};
+  EXPECT_TRUE(FollowProgramMove(MEMORY, PROGRAM));
+  EXPECT_EQ(Values[START_AT_LOGON_VALUE].bytes, NUL);
+}
+
 TEST_F(Settings, EachStartFollowsAMovedProgramWhileOn) {
   // Off: nothing is written.
   Unwritable = true;

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The Linux program `quellibor` on real directories: every command, its
 lines and JSON, exit statuses, bad targets, case variants of Autorun.inf,
-read-only and full tmpfs media (as root), drive discovery on copies of the
+read-only and full tmpfs media (as root), sticks whose links lead outside
+them and one whose tree cannot be completed, drive discovery on copies of the
 mount table and /sys/block, and watch with its signals.
 
 Environment (set by CTest): QUELLIBOR (the program).
@@ -18,6 +19,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import link_sticks  # noqa: E402
 from cli_fixtures import (BLOCKER, IMMUNE_TREE, PAGE_BYTES, PAGE_NAME, Run, check_immunized, losetup,  # noqa: E402
                          make_tree, tree)
 
@@ -271,6 +274,58 @@ class Repair(Folder):
                     self.assertEqual(run.out, "")
         self.assertEqual(tree(paths[0]), before)
         self.assertEqual(quellibor("repair").status, 2)
+
+
+class Links(Folder):
+    """Symbolic links on a stick are never followed, whatever the command:
+    nothing outside the stick is made, deleted or changed."""
+    PAGE = "Autorun.inf/Con/" + PAGE_NAME
+    IN_THE_WAY = ("an Autorun.inf file is in the way, not immunized (--force deletes it and immunizes)")
+    FOREIGN = "Autorun.inf holds something that immunizing did not make, nothing removed: "
+    AUTORUN_LINK = "has an Autorun.inf file; Autorun.inf is a link (not followed)"
+    CON_LINK = "a link, not followed; Autorun.inf holds a link named Con (partly immunized)"
+    CON_FILE = "path/file access error: the name is taken; Autorun.inf holds a file named Con (partly immunized)"
+    CASES = [
+        # stick, command, result, message, the stick's entries after
+        ("autorun-to-folder", ["status"], "autorun-file", AUTORUN_LINK, {"Autorun.inf"}),
+        ("autorun-to-folder", ["immunize"], "failed", IN_THE_WAY, {"Autorun.inf"}),
+        ("autorun-to-folder", ["immunize", "--force"], "immunized", "immunized", IMMUNE_TREE),
+        ("autorun-to-folder", ["remove"], "not-immunized", "not immunized, nothing changed", {"Autorun.inf"}),
+        ("autorun-to-file", ["status"], "autorun-file", AUTORUN_LINK, {"Autorun.inf"}),
+        ("autorun-to-file", ["immunize", "--force"], "immunized", "immunized", IMMUNE_TREE),
+        ("autorun-to-file", ["remove"], "not-immunized", "not immunized, nothing changed", {"Autorun.inf"}),
+        ("con-to-folder", ["status"], "partial",
+         "partly immunized; Autorun.inf holds a link named Con (not followed; immunize cannot complete the tree)",
+         {"Autorun.inf/", "Autorun.inf/Con"}),
+        ("con-to-folder", ["immunize"], "failed", CON_LINK, {"Autorun.inf/", "Autorun.inf/Con"}),
+        ("con-to-folder", ["immunize", "--force"], "failed", CON_LINK, {"Autorun.inf/", "Autorun.inf/Con"}),
+        ("con-to-folder", ["remove"], "failed", FOREIGN + "Autorun.inf/Con", {"Autorun.inf/", "Autorun.inf/Con"}),
+        ("page-to-file", ["status"], "immunized",
+         "immunized; the page is a link (not followed; immunize does not write it)", IMMUNE_TREE),
+        ("page-to-file", ["immunize"], "already-immunized", "already immunized, nothing changed", IMMUNE_TREE),
+        ("page-to-file", ["immunize", "--force"], "already-immunized", "already immunized, nothing changed",
+         IMMUNE_TREE),
+        ("page-to-file", ["remove"], "failed", FOREIGN + PAGE, IMMUNE_TREE),
+        ("con-file", ["status"], "partial",
+         "partly immunized; Autorun.inf holds a file named Con (immunize cannot complete the tree)",
+         {"Autorun.inf/", "Autorun.inf/Con"}),
+        ("con-file", ["immunize"], "failed", CON_FILE, {"Autorun.inf/", "Autorun.inf/Con"}),
+        ("con-file", ["remove"], "failed", FOREIGN + "Autorun.inf/Con", {"Autorun.inf/", "Autorun.inf/Con"}),
+    ]
+
+    def test_each_command_on_each_stick_stays_on_the_stick(self):
+        for i, (stick, command, result, message, after) in enumerate(self.CASES):
+            with self.subTest(stick=stick, command=command):
+                root, outside = self.dir("stick%d" % i), self.dir("outside%d" % i)
+                link_sticks.make_stick(stick, root, outside)
+                before = link_sticks.snapshot(outside)
+                run = quellibor(command[0], "--json", *command[1:], root)
+                self.assertEqual((run.status, run.results(), run.json[0]["message"]),
+                                 (0 if result not in ("failed",) else 1, [(root, result)], message), run)
+                self.assertEqual(link_sticks.entries(root), after)
+                self.assertEqual(link_sticks.snapshot(outside), before)
+                if after == IMMUNE_TREE and stick != "page-to-file":
+                    check_immunized(self, root)
 
 
 class Output(Folder):

@@ -46,7 +46,7 @@ def wine_env():
     env = e2e.display_env()
     env.update(WINEPREFIX=os.path.dirname(e2e.DOSDEVICES), WINEARCH="win32", WINEDEBUG="-all",
                LANG="zh_CN.UTF-8", LC_ALL="zh_CN.UTF-8",
-               WINEDLLOVERRIDES="mscoree,mshtml=;" + NATIVE_FIRST)
+               WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;" + NATIVE_FIRST)
     return env
 
 
