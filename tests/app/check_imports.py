@@ -50,6 +50,7 @@ WINDOWS7_EXPORTS = {
         WaitForSingleObject WideCharToMultiByte WriteConsoleW WriteFile
         CreateFileMappingW MapViewOfFile
         CreateMutexW OpenMutexW QueryFullProcessImageNameW CompareStringOrdinal lstrcmpA
+        GetFileInformationByHandle GetFinalPathNameByHandleW SetEndOfFile SetFileInformationByHandle
     """,
     "user32.dll": """
         EnumWindows AppendMenuA CreatePopupMenu DestroyMenu TrackPopupMenu CreateWindowExW DefWindowProcW DispatchMessageW GetMessageW PostMessageW RegisterClassW

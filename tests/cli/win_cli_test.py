@@ -2,10 +2,12 @@
 """quellibor-cli.exe under Wine: drive letters in every form on removable
 slots g h i (plugged and pulled), directories on the fixed letter w, its
 output through a pipe (UTF-8) and on a console in another code page (tmux),
-and watch hearing WM_DEVICECHANGE sent from another process.
+sticks whose Unix symbolic links lead outside them, and watch hearing
+WM_DEVICECHANGE sent from another process.
 
 Environment (set by CTest, inside a Wine session): BUILD_WIN, DRIVE_SLOTS,
-QUELLIBOR_CLI (the program), DEVICE_NOTICE (the sender).
+QUELLIBOR_CLI (the program), DEVICE_NOTICE (the sender), WORM_STICK (the
+fixture maker, for shortcuts and hidden marks).
 """
 import json
 import os
@@ -19,12 +21,15 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import link_sticks  # noqa: E402
 from cli_fixtures import (BUILD_WIN, IMMUNE_TREE, PAGE_BYTES, PAGE_NAME, Run, check_immunized,  # noqa: E402
                          make_tree, map_letter, tree, wine_env)
 
 SLOTS = os.environ.get("DRIVE_SLOTS") or os.path.join(BUILD_WIN, "drives")
 CLI = os.environ.get("QUELLIBOR_CLI", "")
 NOTICE = os.environ.get("DEVICE_NOTICE", "")
+WORM_STICK = os.environ.get("WORM_STICK", "")
 MY_SLOTS = "ghi"
 FIXED = "w"
 
@@ -218,6 +223,109 @@ class Conventions(Drives):
                 self.assertEqual([j["message"] for j in run.json], [on_file, on_missing])
 
 
+def windows_path(path):
+    return subprocess.run(["winepath", "-w", path], env=wine_env(), capture_output=True,
+                          check=True).stdout.decode().strip()
+
+
+def worm_stick(*args):
+    done = subprocess.run(["wine", WORM_STICK] + list(args), env=wine_env(), capture_output=True, timeout=60)
+    assert done.returncode == 0, done.stdout
+
+
+class Links(Drives):
+    """Wine shows a Unix symbolic link to a folder as a folder with
+    FILE_ATTRIBUTE_REPARSE_POINT, one to a file as a plain file, and follows
+    every one whatever a program asks: deleting either deletes its target,
+    marking it marks its target. The program must never act through one:
+    nothing outside the stick is made, deleted or changed, its DOS
+    attributes (user.DOSATTRIB) included."""
+    PAGE = "Autorun.inf\\Con\\" + PAGE_NAME
+    IN_THE_WAY = "an Autorun.inf file is in the way, not immunized (--force deletes it and immunizes)"
+    NOT_DELETED = "cannot delete the Autorun.inf file: a link, not followed"
+    NOT_IMMUNIZED = "not immunized, nothing changed"
+    FOREIGN = "Autorun.inf holds something that immunizing did not make, nothing removed: "
+    CON_LINK = "a link, not followed; Autorun.inf holds a link named Con (partly immunized)"
+    CON_FILE = "path/file access error: the name is taken; Autorun.inf holds a file named Con (partly immunized)"
+    CLEAN = "no hidden entries found"
+    CON_ENTRIES = {"Autorun.inf/", "Autorun.inf/Con"}
+    CASES = [
+        # stick, command, result, message, the stick's entries after
+        ("autorun-to-folder", ["status"], "autorun-file", "has an Autorun.inf file; Autorun.inf is a link (not followed)",
+         {"Autorun.inf"}),
+        ("autorun-to-folder", ["immunize"], "failed", IN_THE_WAY, {"Autorun.inf"}),
+        ("autorun-to-folder", ["immunize", "--force"], "failed", NOT_DELETED, {"Autorun.inf"}),
+        ("autorun-to-folder", ["remove"], "not-immunized", NOT_IMMUNIZED, {"Autorun.inf"}),
+        ("autorun-to-folder", ["repair"], "clean", CLEAN, {"Autorun.inf"}),
+        # Wine does not mark a link to a file: it reads as a file, but is no file to delete.
+        ("autorun-to-file", ["status"], "autorun-file", "has an Autorun.inf file", {"Autorun.inf"}),
+        ("autorun-to-file", ["immunize", "--force"], "failed", NOT_DELETED, {"Autorun.inf"}),
+        ("autorun-to-file", ["remove"], "not-immunized", NOT_IMMUNIZED, {"Autorun.inf"}),
+        ("con-to-folder", ["status"], "partial",
+         "partly immunized; Autorun.inf holds a link named Con (not followed; immunize cannot complete the tree)",
+         CON_ENTRIES),
+        ("con-to-folder", ["immunize"], "failed", CON_LINK, CON_ENTRIES),
+        ("con-to-folder", ["immunize", "--force"], "failed", CON_LINK, CON_ENTRIES),
+        ("con-to-folder", ["remove"], "failed", FOREIGN + "Autorun.inf\\Con", CON_ENTRIES),
+        ("page-to-file", ["status"], "immunized",
+         "immunized; the page is a link (not followed; immunize does not write it)", IMMUNE_TREE),
+        ("page-to-file", ["immunize"], "already-immunized", "already immunized, nothing changed", IMMUNE_TREE),
+        ("page-to-file", ["immunize", "--force"], "already-immunized", "already immunized, nothing changed",
+         IMMUNE_TREE),
+        ("page-to-file", ["remove"], "failed", FOREIGN + PAGE, IMMUNE_TREE),
+        ("con-file", ["status"], "partial",
+         "partly immunized; Autorun.inf holds a file named Con (immunize cannot complete the tree)", CON_ENTRIES),
+        ("con-file", ["immunize"], "failed", CON_FILE, CON_ENTRIES),
+        ("con-file", ["remove"], "failed", FOREIGN + "Autorun.inf\\Con", CON_ENTRIES),
+    ]
+
+    def outside(self):
+        path = tempfile.mkdtemp(prefix="cli-outside.", dir=BUILD_WIN)
+        self.addCleanup(shutil.rmtree, path, True)
+        return path
+
+    def test_each_command_on_each_stick_stays_on_the_stick(self):
+        for stick, command, result, message, after in self.CASES:
+            with self.subTest(stick=stick, command=command):
+                outside = self.outside()
+                link_sticks.make_stick(stick, plug("g"), outside)
+                before = link_sticks.snapshot(outside)
+                run = cli("--lang", "en", command[0], "--json", *command[1:], "g")
+                self.assertEqual((run.status, run.results(), run.json[0]["message"]),
+                                 (1 if result == "failed" else 0, [("G:", result)], message), run)
+                self.assertEqual(link_sticks.entries(slot("g")), after)
+                self.assertEqual(link_sticks.snapshot(outside), before)
+
+    def test_a_hidden_link_of_the_root_is_reported_and_nothing_inside_it_changes(self):
+        # J leads to a folder of the computer that the worm's marks make look
+        # hidden on the stick; a decoy beside it starts a script inside it.
+        outside = self.outside()
+        folder = os.path.join(outside, "folder")
+        os.makedirs(folder)
+        with open(os.path.join(folder, "secret.vbs"), "wb") as f:
+            f.write(b"WScript.Echo 1\r\n")
+        for path in (folder, os.path.join(folder, "secret.vbs")):
+            worm_stick("hide", windows_path(path))
+        root = plug("g")
+        os.symlink(folder, os.path.join(root, "J"))
+        worm_stick("link", "g:\\J.lnk", "C:\\windows\\system32\\cmd.exe", "/c start J\\secret.vbs & explorer J")
+        before = link_sticks.snapshot(outside)
+        self.assertIsNotNone(before["folder"][2], "the outside folder is not marked hidden")
+        dry = cli("--lang", "en", "repair", "--dry-run", "--json", "g")
+        self.assertEqual((dry.status, dry.json[0]["payloads"], dry.json[0]["links"]), (0, [], ["G:\\J"]), dry)
+        run = cli("--lang", "en", "repair", "--json", "g")
+        self.assertEqual((run.status, run.results()), (0, [("G:", "repaired")]), run)
+        self.assertEqual(run.json[0]["message"], "repaired: 0 hidden entries shown again, 1 shortcut deleted; "
+                                                 "links not followed, left as they are: G:\\J")
+        self.assertEqual((run.json[0]["shown"], run.json[0]["deleted"], run.json[0]["links"]),
+                         ([], ["G:\\J.lnk"], ["G:\\J"]))
+        self.assertEqual(link_sticks.entries(root), {"J"})
+        self.assertEqual(link_sticks.snapshot(outside), before)
+        again = cli("repair", "g")
+        self.assertEqual((again.status, again.lines), (0, ["G: 未发现隐藏项；未跟随的链接：G:\\J"]), again)
+        self.assertEqual(link_sticks.snapshot(outside), before)
+
+
 def plug_mount(test, letter, read_only=False, full=False, inodes=None):
     """A stick that is a small tmpfs: read-only, with every block taken, or
     with so many inodes (its root's own among them)."""
@@ -336,6 +444,6 @@ class Watch(Drives):
 
 
 if __name__ == "__main__":
-    if not (BUILD_WIN and CLI and NOTICE):
-        sys.exit("BUILD_WIN, QUELLIBOR_CLI and DEVICE_NOTICE must be set")
+    if not (BUILD_WIN and CLI and NOTICE and WORM_STICK):
+        sys.exit("BUILD_WIN, QUELLIBOR_CLI, DEVICE_NOTICE and WORM_STICK must be set")
     unittest.main(verbosity=2)
