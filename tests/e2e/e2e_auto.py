@@ -3,7 +3,8 @@
 the two settings through the system menu by keyboard and read back from the
 registry, sticks announced by the system's notice in each state, the
 notification icon with its tooltip, menu and balloons in Wine's tray,
-/tray, and a second start handing over to the first copy.
+/tray, and a second start handing over to the first copy. Sticks whose Unix
+symbolic links lead outside them leave the outside folder as it was.
 
 Wine's tray is its own window on the display (no tray of a desktop runs on
 Xvfb): each icon is a child window there that real clicks reach, and its
@@ -14,16 +15,20 @@ Shift+F10): the probe sends the window what the notification area would.
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_drives import (AUTORUN_FILE, DriveListTest, IMMUNIZED, NOT_IMMUNIZED, REMOVABLE,  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import link_sticks  # noqa: E402
+from e2e_drives import (AUTORUN_FILE, DriveListTest, IMMUNIZED, NOT_IMMUNIZED, PARTIAL, REMOVABLE,  # noqa: E402
                         UNREADABLE, empty_slot, immunize_folder, plug, slot, tree)
-from e2e_quellibor import (LOG_START, PAGE_BYTES, PAGE_NAME, WINE_RUN, Quellibor, display_env, run,  # noqa: E402
-                           save_screenshot, wait_for, xdotool)
+from e2e_quellibor import (BUILD_WIN, LOG_START, PAGE_BYTES, PAGE_NAME, WINE_RUN, Quellibor, display_env,  # noqa: E402
+                           run, save_screenshot, wait_for, xdotool)
 
 SETTINGS_KEY = r"HKCU\Software\Xyr\Quellibor"
 RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
@@ -176,38 +181,55 @@ class PlugTests(AutoTest):
         # 强制免疫 checked changes nothing: the file stays.
         self.app.click_control("Check1")
         wait_for(lambda: self.app.control("Check1")["check"] == 1)
+        outside = tempfile.mkdtemp(prefix="auto-outside.", dir=BUILD_WIN)
+        self.addCleanup(shutil.rmtree, outside, True)
+
+        def linked(stick):
+            return lambda root: link_sticks.make_stick(stick, root, outside)
+
+        con_entries = {"Autorun.inf/", "Autorun.inf/Con"}
         cases = [
-            # name          make the stick                          line                                  tree after
-            ("not immunized", lambda root: None, "e盘免疫成功！", IMMUNIZED_TREE),
+            # name          make the stick                          line                       entries after   state
+            ("not immunized", lambda root: None, "e盘免疫成功！", IMMUNIZED_TREE, IMMUNIZED),
             ("half made", lambda root: os.makedirs(os.path.join(root, "Autorun.inf")), "e盘免疫成功！",
-             IMMUNIZED_TREE),
-            ("immunized", immunize_folder, "e盘已免疫", IMMUNIZED_TREE),
+             IMMUNIZED_TREE, IMMUNIZED),
+            ("immunized", immunize_folder, "e盘已免疫", IMMUNIZED_TREE, IMMUNIZED),
             ("autorun file", lambda root: open(os.path.join(root, "autorun.INF"), "wb").write(AUTORUN_BYTES),
-             "e盘有Autorun.inf文件，未自动免疫", {"autorun.INF"}),
-            ("empty slot", None, "设备不可用", None),
+             "e盘有Autorun.inf文件，未自动免疫", {"autorun.INF"}, AUTORUN_FILE),
+            # A tree that cannot be completed is the failure it is, whatever exists.
+            ("Con a file", linked("con-file"), "路径/文件访问错误", con_entries, PARTIAL),
+            # Links lead outside the stick: in the way like a file, or content not ours.
+            ("Autorun.inf a link", linked("autorun-to-folder"), "e盘有Autorun.inf文件，未自动免疫",
+             {"Autorun.inf"}, AUTORUN_FILE),
+            ("Con a link", linked("con-to-folder"), "是链接，未跟随", con_entries, PARTIAL),
+            ("the page a link", linked("page-to-file"), "e盘已免疫", IMMUNIZED_TREE, IMMUNIZED),
+            ("empty slot", None, "设备不可用", None, UNREADABLE),
         ]
         log = LOG_START
-        for name, make, line, after in cases:
+        for name, make, line, after, state in cases:
+            shutil.rmtree(outside)
+            os.makedirs(outside)
             if make is None:
                 empty_slot("e")
             else:
                 make(plug("e"))
+            before = link_sticks.snapshot(outside)
             self.device("arrive", "e")
             log += "已插入磁盘 e:\r\n" + line + "\r\n"
             self.wait_log(log)
+            self.assertEqual(link_sticks.snapshot(outside), before, name)
             if after is None:
                 self.assertFalse(os.path.exists(slot("e")), name)
                 self.assertEqual(self.entry_of("e"), "e: %s %s" % (REMOVABLE, UNREADABLE))
                 continue
-            self.assertEqual(tree(slot("e")), after, name)
-            if after == IMMUNIZED_TREE:
+            self.assertEqual(link_sticks.entries(slot("e")), after, name)
+            if after == IMMUNIZED_TREE and name != "the page a link":
                 with open(os.path.join(slot("e"), "Autorun.inf", "Con", PAGE_NAME), "rb") as f:
                     self.assertEqual(f.read(), PAGE_BYTES, name)
-                self.wait_current("e: %s %s" % (REMOVABLE, IMMUNIZED))
-            else:
+            if state == AUTORUN_FILE and name == "autorun file":
                 with open(os.path.join(slot("e"), "autorun.INF"), "rb") as f:
                     self.assertEqual(f.read(), AUTORUN_BYTES)
-                self.wait_current("e: %s %s" % (REMOVABLE, AUTORUN_FILE))
+            self.wait_current("e: %s %s" % (REMOVABLE, state))
 
         # A fixed drive announced is listed and left alone.
         self.app.map_extra("j")

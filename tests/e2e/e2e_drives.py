@@ -41,7 +41,8 @@ def empty_slot(letter):
     elif os.path.isdir(path):
         for top, dirs, files in os.walk(path):
             for name in files:
-                os.chmod(os.path.join(top, name), 0o644)  # a fixture's read-only files
+                if not os.path.islink(os.path.join(top, name)):  # never through a fixture's links
+                    os.chmod(os.path.join(top, name), 0o644)  # a fixture's read-only files
         shutil.rmtree(path)
 
 
