@@ -34,6 +34,12 @@ std::wstring Wide(const std::string& utf8) {
 
 DWORD AttributesOf(const std::string& path) { return GetFileAttributesW(Wide(path).c_str()); }
 
+// What a failed repair tells: its cause, with the system's code, and where.
+std::string Told(const RepairOutcome& outcome) {
+  return std::string(FileErrorText(outcome.cause)) + " (" + std::to_string(outcome.cause.systemCode) +
+         ") at \"" + outcome.failedPath + "\"";
+}
+
 std::string BytesOf(const std::string& path) {
   HANDLE h = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
                          nullptr);
@@ -97,7 +103,7 @@ TEST_F(WormStick, DriveRepairedOnceThenClean) {
   EXPECT_EQ(Paths(findings.payloads), STICK_PAYLOADS);
 
   RepairOutcome outcome = RepairRoot(root, false);
-  ASSERT_EQ(outcome.result, RP_REPAIRED) << FileErrorText(outcome.cause) << " at " << outcome.failedPath;
+  ASSERT_EQ(outcome.result, RP_REPAIRED) << Told(outcome);
   std::string letter = Drive();
   EXPECT_EQ(RepairLines(letter, outcome), StickRepairLines(letter));
 
@@ -134,7 +140,7 @@ TEST_F(WormStick, DriveRepairedOnceThenClean) {
 
   std::map<std::string, std::string> repaired = Snapshot(root);
   RepairOutcome again = RepairRoot(root, false);
-  EXPECT_EQ(again.result, RP_CLEAN);
+  EXPECT_EQ(again.result, RP_CLEAN) << Told(again);
   EXPECT_EQ(RepairLines(letter, again), CleanLine(letter));
   EXPECT_EQ(Snapshot(root), repaired);
 }
@@ -146,10 +152,10 @@ TEST_F(WormStick, DryRunChangesNothingAndForetellsTheRepair) {
   std::map<std::string, std::string> before = Snapshot(root);
   ASSERT_GT(before.size(), 10u);
   RepairOutcome dry = RepairRoot(root, true);
-  EXPECT_EQ(dry.result, RP_REPAIRED);
+  EXPECT_EQ(dry.result, RP_REPAIRED) << Told(dry);
   EXPECT_EQ(Snapshot(root), before);
   RepairOutcome real = RepairRoot(root, false);
-  EXPECT_EQ(real.result, RP_REPAIRED);
+  EXPECT_EQ(real.result, RP_REPAIRED) << Told(real);
   EXPECT_EQ(dry.shownAgain, real.shownAgain);
   EXPECT_EQ(dry.deleted, real.deleted);
   EXPECT_EQ(Paths(dry.findings.payloads), Paths(real.findings.payloads));
@@ -169,7 +175,7 @@ TEST_F(WormStick, OneFolderStickRepairedWithItsFolderNamedAsItWas) {
   ASSERT_EQ(inside.size(), 5u);
 
   RepairOutcome outcome = RepairRoot(root, false);
-  ASSERT_EQ(outcome.result, RP_REPAIRED) << FileErrorText(outcome.cause) << " at " << outcome.failedPath;
+  ASSERT_EQ(outcome.result, RP_REPAIRED) << Told(outcome);
   EXPECT_EQ(Paths(outcome.findings.hidden), FOLDER_STICK_HIDDEN);
   EXPECT_EQ(Paths(outcome.findings.decoys), FOLDER_STICK_DECOYS);
   EXPECT_EQ(Paths(outcome.findings.payloads), FOLDER_STICK_PAYLOADS);
@@ -198,8 +204,8 @@ TEST_F(WormStick, FailingDeletionStopsAndTheNextRepairFinishes) {
   ASSERT_NE(holder, INVALID_HANDLE_VALUE);
   RepairOutcome outcome = RepairRoot(root, false);
   CloseHandle(holder);
-  EXPECT_EQ(outcome.result, RP_FAILED);
-  EXPECT_EQ(outcome.cause, FE_SHARING);
+  EXPECT_EQ(outcome.result, RP_FAILED) << Told(outcome);
+  EXPECT_EQ(outcome.cause, FE_SHARING) << Told(outcome);
   EXPECT_EQ(outcome.failedPath, "report.docx.lnk");
   EXPECT_EQ(RepairLines(Drive(), outcome), std::string(FileErrorText(FE_SHARING)) + "\r\n");
   EXPECT_EQ(outcome.deleted, (std::vector<std::string>{"Photos.lnk"}));
@@ -208,11 +214,53 @@ TEST_F(WormStick, FailingDeletionStopsAndTheNextRepairFinishes) {
   EXPECT_EQ(AttributesOf(root + "\\Photos") & HIDDEN_SYSTEM, (DWORD)HIDDEN_SYSTEM);
 
   RepairOutcome next = RepairRoot(root, false);
-  EXPECT_EQ(next.result, RP_REPAIRED);
+  EXPECT_EQ(next.result, RP_REPAIRED) << Told(next);
   EXPECT_EQ(next.deleted, (std::vector<std::string>{"report.docx.lnk", std::string(STICK_WORK_DOCS) + ".lnk"}));
   EXPECT_EQ(AttributesOf(locked), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(AttributesOf(root + "\\Photos") & HIDDEN_SYSTEM, 0u);
   EXPECT_EQ(AttributesOf(root + "\\helper.exe") & HIDDEN_SYSTEM, 0u);
+}
+
+DWORD WINAPI LetGoAfterAMoment(void* holder) {
+  Sleep(150);
+  CloseHandle((HANDLE)holder);
+  return 0;
+}
+
+// A decoy that another program lets go of a moment later (Explorer, a virus
+// scanner, or Wine's menu builder right after a shortcut is saved) is
+// waited out: the repair goes through.
+TEST_F(WormStick, AHandleLetGoAMomentLaterIsWaitedOut) {
+  const std::string root = MakeFresh("brief");
+  std::string held = root + "\\report.docx.lnk";
+  HANDLE holder = CreateFileW(Wide(held).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                              nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  HANDLE thread = CreateThread(nullptr, 0, LetGoAfterAMoment, holder, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  RepairOutcome outcome = RepairRoot(root, false);
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+  ASSERT_EQ(outcome.result, RP_REPAIRED) << Told(outcome);
+  EXPECT_EQ(AttributesOf(held), INVALID_FILE_ATTRIBUTES);
+}
+
+// A name with a lone surrogate goes to the system as it is, not refused by
+// the layer nor turned into U+FFFD (Wine keeps names in UTF-8 and so cannot
+// make it: Windows can). Names listed come back exactly.
+TEST_F(WormStick, NamesReachTheSystemAsListed) {
+  const std::string lone = Drive() + ":/x\xED\xA0\x80y";  // U+D800 alone
+  FileResult made = PlatformFileLayer.makeDirectory(lone);
+  EXPECT_NE(made.systemCode, (unsigned long)ERROR_NO_UNICODE_TRANSLATION) << FileErrorText(made);
+  if (made == FE_OK) EXPECT_EQ(PlatformFileLayer.removeDirectory(lone), FE_OK);
+  const std::string replacement = MakeFresh("names") + "\\x\xEF\xBF\xBDy";  // U+FFFD
+  ASSERT_EQ(PlatformFileLayer.makeDirectory(replacement), FE_OK);
+  std::vector<DirEntry> entries;
+  ASSERT_EQ(PlatformFileLayer.listDirectory(Drive() + ":/names/", &entries), FE_OK);
+  bool found = false;
+  for (const DirEntry& entry : entries) found = found || entry.name == "x\xEF\xBF\xBDy";
+  EXPECT_TRUE(found);
+  EXPECT_EQ(PlatformFileLayer.removeDirectory(replacement), FE_OK);
 }
 
 // Wine's link object writes a non-ASCII local base path in the ANSI code
