@@ -342,38 +342,39 @@ FileResult DeleteOpenEntry(HANDLE h, const std::wstring& name, DWORD attributes)
 
 const DWORD DELETE_ACCESS = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
 
-FileResult DeleteOneFile(const std::string& path) {
+// What deleteFile refuses: a directory itself (a link to one is no directory).
+FileResult RefusedAsFile(DWORD attributes) {
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !IsLink(attributes))
+    return FileResult(FE_ACCESS_DENIED, ERROR_ACCESS_DENIED);
+  return FE_OK;
+}
+
+// What removeDirectory refuses: a link, and anything but a directory.
+FileResult RefusedAsDirectory(DWORD attributes) {
+  if (IsLink(attributes)) return LINK_REFUSED;
+  if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return FileResult(FE_INVALID_NAME, ERROR_DIRECTORY);
+  return FE_OK;
+}
+
+// Deletes the entry at path, opened as itself, unless refused(its attributes) objects.
+FileResult DeleteEntry(const std::string& path, FileResult (*refused)(DWORD attributes)) {
   std::wstring name;
   if (!SystemPath(path, &name)) return BAD_NAME;
   QuietErrors quiet;
   HANDLE h;
   DWORD attributes;
-  FileResult opened = OpenEntry(name, DELETE_ACCESS, SHARE_ALL, true, &h, &attributes);
-  if (opened != FE_OK) return opened;
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !IsLink(attributes)) {
+  FileResult result = OpenEntry(name, DELETE_ACCESS, SHARE_ALL, true, &h, &attributes);
+  if (result != FE_OK) return result;
+  if ((result = refused(attributes)) != FE_OK) {
     CloseHandle(h);
-    return FileResult(FE_ACCESS_DENIED, ERROR_ACCESS_DENIED);
+    return result;
   }
   return DeleteOpenEntry(h, name, attributes);
 }
 
-FileResult RemoveOneDirectory(const std::string& path) {
-  std::wstring name;
-  if (!SystemPath(path, &name)) return BAD_NAME;
-  QuietErrors quiet;
-  HANDLE h;
-  DWORD attributes;
-  FileResult opened = OpenEntry(name, DELETE_ACCESS, SHARE_ALL, true, &h, &attributes);
-  if (opened != FE_OK) return opened;
-  FileResult refused;
-  if (IsLink(attributes)) refused = LINK_REFUSED;
-  else if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) refused = FileResult(FE_INVALID_NAME, ERROR_DIRECTORY);
-  if (refused != FE_OK) {
-    CloseHandle(h);
-    return refused;
-  }
-  return DeleteOpenEntry(h, name, attributes);
-}
+FileResult DeleteOneFile(const std::string& path) { return DeleteEntry(path, RefusedAsFile); }
+
+FileResult RemoveOneDirectory(const std::string& path) { return DeleteEntry(path, RefusedAsDirectory); }
 
 FileResult ListDirectory(const std::string& path, std::vector<DirEntry>* entries) {
   entries->clear();

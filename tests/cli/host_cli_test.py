@@ -279,12 +279,8 @@ class Repair(Folder):
 class Links(Folder):
     """Symbolic links on a stick are never followed, whatever the command:
     nothing outside the stick is made, deleted or changed."""
-    PAGE = "Autorun.inf/Con/" + PAGE_NAME
     IN_THE_WAY = ("an Autorun.inf file is in the way, not immunized (--force deletes it and immunizes)")
-    FOREIGN = "Autorun.inf holds something that immunizing did not make, nothing removed: "
     AUTORUN_LINK = "has an Autorun.inf file; Autorun.inf is a link (not followed)"
-    CON_LINK = "a link, not followed; Autorun.inf holds a link named Con (partly immunized)"
-    CON_FILE = "path/file access error: the name is taken; Autorun.inf holds a file named Con (partly immunized)"
     CASES = [
         # stick, command, result, message, the stick's entries after
         ("autorun-to-folder", ["status"], "autorun-file", AUTORUN_LINK, {"Autorun.inf"}),
@@ -294,38 +290,23 @@ class Links(Folder):
         ("autorun-to-file", ["status"], "autorun-file", AUTORUN_LINK, {"Autorun.inf"}),
         ("autorun-to-file", ["immunize", "--force"], "immunized", "immunized", IMMUNE_TREE),
         ("autorun-to-file", ["remove"], "not-immunized", "not immunized, nothing changed", {"Autorun.inf"}),
-        ("con-to-folder", ["status"], "partial",
-         "partly immunized; Autorun.inf holds a link named Con (not followed; immunize cannot complete the tree)",
-         {"Autorun.inf/", "Autorun.inf/Con"}),
-        ("con-to-folder", ["immunize"], "failed", CON_LINK, {"Autorun.inf/", "Autorun.inf/Con"}),
-        ("con-to-folder", ["immunize", "--force"], "failed", CON_LINK, {"Autorun.inf/", "Autorun.inf/Con"}),
-        ("con-to-folder", ["remove"], "failed", FOREIGN + "Autorun.inf/Con", {"Autorun.inf/", "Autorun.inf/Con"}),
-        ("page-to-file", ["status"], "immunized",
-         "immunized; the page is a link (not followed; immunize does not write it)", IMMUNE_TREE),
-        ("page-to-file", ["immunize"], "already-immunized", "already immunized, nothing changed", IMMUNE_TREE),
-        ("page-to-file", ["immunize", "--force"], "already-immunized", "already immunized, nothing changed",
-         IMMUNE_TREE),
-        ("page-to-file", ["remove"], "failed", FOREIGN + PAGE, IMMUNE_TREE),
-        ("con-file", ["status"], "partial",
-         "partly immunized; Autorun.inf holds a file named Con (immunize cannot complete the tree)",
-         {"Autorun.inf/", "Autorun.inf/Con"}),
-        ("con-file", ["immunize"], "failed", CON_FILE, {"Autorun.inf/", "Autorun.inf/Con"}),
-        ("con-file", ["remove"], "failed", FOREIGN + "Autorun.inf/Con", {"Autorun.inf/", "Autorun.inf/Con"}),
-    ]
+    ] + link_sticks.cases_alike_on_both("/")
 
     def test_each_command_on_each_stick_stays_on_the_stick(self):
-        for i, (stick, command, result, message, after) in enumerate(self.CASES):
-            with self.subTest(stick=stick, command=command):
-                root, outside = self.dir("stick%d" % i), self.dir("outside%d" % i)
-                link_sticks.make_stick(stick, root, outside)
-                before = link_sticks.snapshot(outside)
-                run = quellibor(command[0], "--json", *command[1:], root)
-                self.assertEqual((run.status, run.results(), run.json[0]["message"]),
-                                 (0 if result not in ("failed",) else 1, [(root, result)], message), run)
-                self.assertEqual(link_sticks.entries(root), after)
-                self.assertEqual(link_sticks.snapshot(outside), before)
-                if after == IMMUNE_TREE and stick != "page-to-file":
-                    check_immunized(self, root)
+        made = []
+
+        def plugged():
+            made.append(self.dir("stick%d" % len(made)))
+            return made[-1], self.dir("outside%d" % len(made))
+
+        def run(command):
+            return quellibor(command[0], "--json", *command[1:], made[-1]), made[-1]
+
+        link_sticks.check_each(self, self.CASES, plugged, run)
+        # What --force made in place of the links is the tree immunizing makes.
+        for root, (stick, command, _, _, after) in zip(made, self.CASES):
+            if after == IMMUNE_TREE and stick != "page-to-file":
+                check_immunized(self, root)
 
 
 class Output(Folder):

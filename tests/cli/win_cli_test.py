@@ -240,15 +240,10 @@ class Links(Drives):
     marking it marks its target. The program must never act through one:
     nothing outside the stick is made, deleted or changed, its DOS
     attributes (user.DOSATTRIB) included."""
-    PAGE = "Autorun.inf\\Con\\" + PAGE_NAME
     IN_THE_WAY = "an Autorun.inf file is in the way, not immunized (--force deletes it and immunizes)"
     NOT_DELETED = "cannot delete the Autorun.inf file: a link, not followed"
     NOT_IMMUNIZED = "not immunized, nothing changed"
-    FOREIGN = "Autorun.inf holds something that immunizing did not make, nothing removed: "
-    CON_LINK = "a link, not followed; Autorun.inf holds a link named Con (partly immunized)"
-    CON_FILE = "path/file access error: the name is taken; Autorun.inf holds a file named Con (partly immunized)"
     CLEAN = "no hidden entries found"
-    CON_ENTRIES = {"Autorun.inf/", "Autorun.inf/Con"}
     CASES = [
         # stick, command, result, message, the stick's entries after
         ("autorun-to-folder", ["status"], "autorun-file", "has an Autorun.inf file; Autorun.inf is a link (not followed)",
@@ -261,23 +256,7 @@ class Links(Drives):
         ("autorun-to-file", ["status"], "autorun-file", "has an Autorun.inf file", {"Autorun.inf"}),
         ("autorun-to-file", ["immunize", "--force"], "failed", NOT_DELETED, {"Autorun.inf"}),
         ("autorun-to-file", ["remove"], "not-immunized", NOT_IMMUNIZED, {"Autorun.inf"}),
-        ("con-to-folder", ["status"], "partial",
-         "partly immunized; Autorun.inf holds a link named Con (not followed; immunize cannot complete the tree)",
-         CON_ENTRIES),
-        ("con-to-folder", ["immunize"], "failed", CON_LINK, CON_ENTRIES),
-        ("con-to-folder", ["immunize", "--force"], "failed", CON_LINK, CON_ENTRIES),
-        ("con-to-folder", ["remove"], "failed", FOREIGN + "Autorun.inf\\Con", CON_ENTRIES),
-        ("page-to-file", ["status"], "immunized",
-         "immunized; the page is a link (not followed; immunize does not write it)", IMMUNE_TREE),
-        ("page-to-file", ["immunize"], "already-immunized", "already immunized, nothing changed", IMMUNE_TREE),
-        ("page-to-file", ["immunize", "--force"], "already-immunized", "already immunized, nothing changed",
-         IMMUNE_TREE),
-        ("page-to-file", ["remove"], "failed", FOREIGN + PAGE, IMMUNE_TREE),
-        ("con-file", ["status"], "partial",
-         "partly immunized; Autorun.inf holds a file named Con (immunize cannot complete the tree)", CON_ENTRIES),
-        ("con-file", ["immunize"], "failed", CON_FILE, CON_ENTRIES),
-        ("con-file", ["remove"], "failed", FOREIGN + "Autorun.inf\\Con", CON_ENTRIES),
-    ]
+    ] + link_sticks.cases_alike_on_both("\\")
 
     def outside(self):
         path = tempfile.mkdtemp(prefix="cli-outside.", dir=BUILD_WIN)
@@ -285,16 +264,8 @@ class Links(Drives):
         return path
 
     def test_each_command_on_each_stick_stays_on_the_stick(self):
-        for stick, command, result, message, after in self.CASES:
-            with self.subTest(stick=stick, command=command):
-                outside = self.outside()
-                link_sticks.make_stick(stick, plug("g"), outside)
-                before = link_sticks.snapshot(outside)
-                run = cli("--lang", "en", command[0], "--json", *command[1:], "g")
-                self.assertEqual((run.status, run.results(), run.json[0]["message"]),
-                                 (1 if result == "failed" else 0, [("G:", result)], message), run)
-                self.assertEqual(link_sticks.entries(slot("g")), after)
-                self.assertEqual(link_sticks.snapshot(outside), before)
+        link_sticks.check_each(self, self.CASES, lambda: (plug("g"), self.outside()),
+                               lambda command: (cli("--lang", "en", command[0], "--json", *command[1:], "g"), "G:"))
 
     def test_a_hidden_link_of_the_root_is_reported_and_nothing_inside_it_changes(self):
         # J leads to a folder of the computer that the worm's marks make look

@@ -79,3 +79,50 @@ def entries(root):
             out.add(os.path.relpath(path, root) + ("" if os.path.islink(path) else "/"))
         out.update(os.path.relpath(os.path.join(base, name), root) for name in files)
     return out
+
+
+IMMUNE_TREE = {"Autorun.inf/", "Autorun.inf/Con/", "Autorun.inf/Con/" + PAGE_NAME}
+CON_ENTRIES = {"Autorun.inf/", "Autorun.inf/Con"}
+FOREIGN = "Autorun.inf holds something that immunizing did not make, nothing removed: "
+CON_LINK = "a link, not followed; Autorun.inf holds a link named Con (partly immunized)"
+CON_FILE = "path/file access error: the name is taken; Autorun.inf holds a file named Con (partly immunized)"
+ALREADY = "already immunized, nothing changed"
+
+
+def cases_alike_on_both(separator):
+    """The cases (stick, command, result, English message, entries after)
+    that every system words alike, paths in messages with its separator."""
+    con, page = separator.join(["Autorun.inf", "Con"]), separator.join(["Autorun.inf", "Con", PAGE_NAME])
+    return [
+        ("con-to-folder", ["status"], "partial",
+         "partly immunized; Autorun.inf holds a link named Con (not followed; immunize cannot complete the tree)",
+         CON_ENTRIES),
+        ("con-to-folder", ["immunize"], "failed", CON_LINK, CON_ENTRIES),
+        ("con-to-folder", ["immunize", "--force"], "failed", CON_LINK, CON_ENTRIES),
+        ("con-to-folder", ["remove"], "failed", FOREIGN + con, CON_ENTRIES),
+        ("page-to-file", ["status"], "immunized",
+         "immunized; the page is a link (not followed; immunize does not write it)", IMMUNE_TREE),
+        ("page-to-file", ["immunize"], "already-immunized", ALREADY, IMMUNE_TREE),
+        ("page-to-file", ["immunize", "--force"], "already-immunized", ALREADY, IMMUNE_TREE),
+        ("page-to-file", ["remove"], "failed", FOREIGN + page, IMMUNE_TREE),
+        ("con-file", ["status"], "partial",
+         "partly immunized; Autorun.inf holds a file named Con (immunize cannot complete the tree)", CON_ENTRIES),
+        ("con-file", ["immunize"], "failed", CON_FILE, CON_ENTRIES),
+        ("con-file", ["remove"], "failed", FOREIGN + con, CON_ENTRIES),
+    ]
+
+
+def check_each(test, cases, plugged, run):
+    """Each case (stick, command, result, message, entries after) on a fresh
+    stick: plugged() gives its root and an outside folder, run(command) the
+    finished run and the target it names. The outside folder must stay as it was."""
+    for stick, command, result, message, after in cases:
+        with test.subTest(stick=stick, command=command):
+            root, outside = plugged()
+            make_stick(stick, root, outside)
+            before = snapshot(outside)
+            done, target = run(command)
+            test.assertEqual((done.status, done.results(), done.json[0]["message"]),
+                             (1 if result == "failed" else 0, [(target, result)], message), done)
+            test.assertEqual(entries(root), after)
+            test.assertEqual(snapshot(outside), before)
