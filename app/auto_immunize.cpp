@@ -23,11 +23,11 @@ std::string AutoImmunizeLine(const std::string& driveLetter, const std::string& 
     case IR_IMMUNIZED:
       return ImmunizedLine(driveLetter);
     case IR_ALREADY_IMMUNIZED:
-      return driveLetter + AUTO_ALREADY_TEXT + LOG_LINE_END;
+      return LogLine(WT_AUTO_ALREADY, {driveLetter});
     case IR_AUTORUN_FILE:
-      return driveLetter + AUTO_AUTORUN_FILE_TEXT + LOG_LINE_END;
+      return LogLine(WT_AUTO_AUTORUN_FILE, {driveLetter});
     case IR_FAILED:
-      if (MadeMeanwhile(root, outcome)) return driveLetter + AUTO_ALREADY_TEXT + LOG_LINE_END;
+      if (MadeMeanwhile(root, outcome)) return LogLine(WT_AUTO_ALREADY, {driveLetter});
       break;
     case IR_FILE_DELETED:  // never asked for here
       break;

@@ -16,10 +16,10 @@ static LabelId* const LabelIds[Form1LabelCount] = {&Label7, &Label6, &Label5, &L
 
 HWND CreateForm1(HINSTANCE instance)
 {
-    Form1 = Form_Create(instance, Form1Def);
+    Form1 = Form_Create(instance, Form1Design());
     if (!Form1) return nullptr;
-    for (int i = 0; i < Form1ControlCount; ++i) *ControlHandles[i] = Control_Create(Form1, Form1Controls[i]);
-    for (int i = 0; i < Form1LabelCount; ++i) *LabelIds[i] = Label_Create(Form1, Form1Labels[i]);
+    for (int i = 0; i < Form1ControlCount; ++i) *ControlHandles[i] = Control_Create(Form1, Form1ControlDesign(i));
+    for (int i = 0; i < Form1LabelCount; ++i) *LabelIds[i] = Label_Create(Form1, Form1LabelDesign(i));
     InitDrive1();
     return Form1;
 }

@@ -18,7 +18,9 @@ HWND CreateForm1(HINSTANCE instance);
 
 // Creates, shows and runs Form1 until it is closed; returns the exit code.
 // With /tray and 插入时自动免疫 on, the window starts hidden behind its
-// notification icon; a command of the arguments runs once it is up.
+// notification icon; a command of the arguments runs once it is up. The
+// window speaks the language set before (SetWindowLanguage), by default
+// Simplified Chinese.
 int RunQuellibor(HINSTANCE instance, const WindowArguments& arguments);
 
 // Opens the distributor's home page in the browser.

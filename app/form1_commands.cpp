@@ -28,13 +28,13 @@ static void CloseForm1()
 
 // In the icon menu's order; the system menu shows its own in the same order.
 static const Form1Command Commands[] = {
-    {SHOW_WINDOW_COMMAND, SHOW_WINDOW_ITEM, IN_TRAY_MENU | TRAY_DEFAULT, nullptr, RestoreForm1},
-    {AUTO_IMMUNIZE_COMMAND, AUTO_IMMUNIZE_ITEM, IN_SYSTEM_MENU | IN_TRAY_MENU, AutoImmunizeState, ToggleAutoImmunize},
-    {START_AT_LOGON_COMMAND, START_AT_LOGON_ITEM, IN_SYSTEM_MENU | IN_TRAY_MENU, StartAtLogonState,
+    {SHOW_WINDOW_COMMAND, WT_SHOW_WINDOW_ITEM, IN_TRAY_MENU | TRAY_DEFAULT, nullptr, RestoreForm1},
+    {AUTO_IMMUNIZE_COMMAND, WT_AUTO_IMMUNIZE_ITEM, IN_SYSTEM_MENU | IN_TRAY_MENU, AutoImmunizeState, ToggleAutoImmunize},
+    {START_AT_LOGON_COMMAND, WT_START_AT_LOGON_ITEM, IN_SYSTEM_MENU | IN_TRAY_MENU, StartAtLogonState,
      ToggleStartAtLogon},
-    {EXPLORER_VERBS_COMMAND, EXPLORER_VERBS_ITEM, IN_SYSTEM_MENU | IN_TRAY_MENU, ExplorerVerbsState,
+    {EXPLORER_VERBS_COMMAND, WT_EXPLORER_VERBS_ITEM, IN_SYSTEM_MENU | IN_TRAY_MENU, ExplorerVerbsState,
      ToggleExplorerVerbs},
-    {EXIT_COMMAND, EXIT_ITEM, IN_TRAY_MENU, nullptr, CloseForm1},
+    {EXIT_COMMAND, WT_EXIT_ITEM, IN_TRAY_MENU, nullptr, CloseForm1},
 };
 
 static CommandState StateOf(const Form1Command& command)
@@ -52,7 +52,7 @@ static void AppendCommands(HMENU menu, unsigned place)
     for (const Form1Command& command : Commands) {
         if (!(command.places & place)) continue;
         AppendMenuA(menu, MF_STRING | MenuFlags(StateOf(command)), command.id,
-                    AnsiFromUtf8(command.textUtf8).c_str());
+                    AnsiFromUtf8(Text(command.text)).c_str());
         if (place == IN_TRAY_MENU && (command.places & TRAY_DEFAULT)) SetMenuDefaultItem(menu, command.id, FALSE);
     }
 }

@@ -5,6 +5,8 @@
 #pragma once
 #include <windows.h>
 
+#include "app/texts.h"
+
 // Menu command numbers: below the system's own (0xF000), in steps of 16,
 // whose low four bits the system keeps for itself.
 const UINT AUTO_IMMUNIZE_COMMAND = 0x0010;
@@ -27,7 +29,7 @@ struct CommandState {
 
 struct Form1Command {
     UINT id;
-    const char* textUtf8;
+    WindowText text;  // in the window's language
     unsigned places;
     CommandState (*state)();  // nullptr: a plain item, never checked or greyed
     void (*run)();

@@ -18,11 +18,14 @@
 #include "text/ascii.h"
 
 
-static const MenuItemDef Drive1Menu[] = {
-    {REMOVE_IMMUNITY_ITEM, RemoveImmunity_Click},
-    {OPEN_DRIVE_ITEM, OpenDrive_Click},
-    {REPAIR_HIDDEN_ITEM, RepairHidden_Click},
+// Its texts are the window's language's, set when the list is.
+static MenuItemDef Drive1Menu[] = {
+    {nullptr, RemoveImmunity_Click},
+    {nullptr, OpenDrive_Click},
+    {nullptr, RepairHidden_Click},
 };
+static const WindowText Drive1MenuTexts[] = {WT_REMOVE_IMMUNITY_ITEM, WT_OPEN_DRIVE_ITEM, WT_REPAIR_HIDDEN_ITEM};
+const int Drive1MenuCount = sizeof Drive1Menu / sizeof Drive1Menu[0];
 
 static std::string RootOf(char letter)
 {
@@ -36,7 +39,8 @@ std::string DescribeDriveState(char letter)
 
 void InitDrive1()
 {
-    DriveList_SetContextMenu(Drive1, Drive1Menu, sizeof Drive1Menu / sizeof Drive1Menu[0]);
+    for (int i = 0; i < Drive1MenuCount; ++i) Drive1Menu[i].text = Text(Drive1MenuTexts[i]);
+    DriveList_SetContextMenu(Drive1, Drive1Menu, Drive1MenuCount);
     DriveList_SetDescriber(Drive1, DescribeDriveState);
 }
 
@@ -75,13 +79,13 @@ void Form_DeviceChange(VolumeChange change, unsigned long unitMask)
         ForgetRoots(unitMask);
     std::string letters = LettersOfMask(unitMask);
     char current = DriveList_CurrentLetter(Drive1);
-    const char* text = change == VolumeArrived ? DRIVE_ARRIVED_TEXT : DRIVE_REMOVED_TEXT;
+    WindowText text = change == VolumeArrived ? WT_DRIVE_ARRIVED : WT_DRIVE_REMOVED;
     // Then a stick is protected before the log and the list, its line
     // logged with the drive's own; the list, read again after it, shows it
     // as it then stands.
     for (char letter : letters) {
         std::string outcome = change == VolumeArrived ? AutoImmunizeArrived(letter) : std::string();
-        AppendToLog(text + RootOf(letter) + LOG_LINE_END + outcome);
+        AppendToLog(LogLine(text, {std::string(1, letter)}) + outcome);
         NotifyWhileHidden(outcome);
     }
     DriveList_Refresh(Drive1);

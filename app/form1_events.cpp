@@ -59,13 +59,13 @@ void Label3_Click() { Com123(); }
 
 void Label6_Click()
 {
-    ShowMessageBox(Form1, ABOUT_TEXT, ABOUT_TITLE);
+    ShowMessageBox(Form1, Text(WT_ABOUT_TEXT), Text(WT_ABOUT_TITLE));
 }
 
 void Label7_Click()
 {
     DriveList_Refresh(Drive1);
-    AppendToLog(DRIVES_REFRESHED_LINE);
+    AppendToLog(LogLine(WT_DRIVES_REFRESHED));
 }
 
 void Label7_MouseDown(int, int, int, int)

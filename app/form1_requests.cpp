@@ -15,17 +15,17 @@ void PostWindowRequest(WindowCommand command, char drive)
 }
 
 // Why a command is not done on a drive of that kind; nullptr when it is.
-static const char* RefusalFor(DriveKind kind)
+static WindowText RefusalFor(DriveKind kind)
 {
     switch (kind) {
     case UnknownDrive:
-        return NO_SUCH_DRIVE_TEXT;
+        return WT_NO_SUCH_DRIVE;
     case NetworkDrive:
-        return NETWORK_REFUSED_TEXT;
+        return WT_NETWORK_REFUSED;
     case CdRomDrive:
-        return CDROM_REFUSED_TEXT;
+        return WT_CDROM_REFUSED;
     default:
-        return nullptr;
+        return WINDOW_TEXT_COUNT;  // none
     }
 }
 
@@ -39,10 +39,10 @@ static bool MakeCurrent(char drive)
 
 static void RunOnDrive(WindowCommand command, char drive)
 {
-    const char* refusal = RefusalFor(ReadDriveKind(drive));
-    if (!refusal && !MakeCurrent(drive)) refusal = NO_SUCH_DRIVE_TEXT;
-    if (refusal) {
-        LogAndNotify(std::string(1, drive) + refusal + LOG_LINE_END);
+    WindowText refusal = RefusalFor(ReadDriveKind(drive));
+    if (refusal == WINDOW_TEXT_COUNT && !MakeCurrent(drive)) refusal = WT_NO_SUCH_DRIVE;
+    if (refusal != WINDOW_TEXT_COUNT) {
+        LogAndNotify(LogLine(refusal, {std::string(1, drive)}));
         return;
     }
     if (command == IMMUNIZE_DRIVE)
@@ -61,7 +61,7 @@ void RunWindowRequest(WindowCommand command, char drive)
         RunOnDrive(command, drive);
         break;
     case MALFORMED_COMMAND:
-        LogAndNotify(MALFORMED_COMMAND_LINE);
+        LogAndNotify(LogLine(WT_MALFORMED_COMMAND));
         break;
     default:
         break;

@@ -66,7 +66,7 @@ void InitSettings()
     if (!RunsFromRemovableDrive()) {
         bool followed = FollowProgramMove(UserRegistry, ProgramPath());
         followed = FollowProgramMoveInVerbs(UserRegistry, ProgramPath(), ExplorerVerbTexts()) && followed;
-        if (!followed) AppendToLog(SETTING_NOT_SAVED_LINE);
+        if (!followed) AppendToLog(LogLine(WT_SETTING_NOT_SAVED));
     }
     if (AutoImmunizeOn) ShowTrayIcon();
 }
@@ -75,7 +75,7 @@ void ToggleAutoImmunize()
 {
     bool on = !AutoImmunizeOn;
     if (!WriteAutoImmunize(UserRegistry, on)) {
-        LogAndNotify(SETTING_NOT_SAVED_LINE);
+        LogAndNotify(LogLine(WT_SETTING_NOT_SAVED));
         return;
     }
     AutoImmunizeOn = on;
@@ -92,18 +92,18 @@ void ToggleStartAtLogon()
 {
     bool on = !StartAtLogonOn();
     if (on && RunsFromRemovableDrive()) {
-        LogAndNotify(START_FROM_REMOVABLE_REFUSED_LINE);
+        LogAndNotify(LogLine(WT_START_FROM_REMOVABLE_REFUSED));
         return;
     }
-    if (!WriteStartAtLogon(UserRegistry, on, ProgramPath())) LogAndNotify(SETTING_NOT_SAVED_LINE);
+    if (!WriteStartAtLogon(UserRegistry, on, ProgramPath())) LogAndNotify(LogLine(WT_SETTING_NOT_SAVED));
 }
 
 void ToggleExplorerVerbs()
 {
     bool on = !ExplorerVerbsOn();
     if (on && RunsFromRemovableDrive()) {
-        LogAndNotify(VERBS_FROM_REMOVABLE_REFUSED_LINE);
+        LogAndNotify(LogLine(WT_VERBS_FROM_REMOVABLE_REFUSED));
         return;
     }
-    if (!WriteExplorerVerbs(UserRegistry, on, ProgramPath(), ExplorerVerbTexts())) LogAndNotify(SETTING_NOT_SAVED_LINE);
+    if (!WriteExplorerVerbs(UserRegistry, on, ProgramPath(), ExplorerVerbTexts())) LogAndNotify(LogLine(WT_SETTING_NOT_SAVED));
 }

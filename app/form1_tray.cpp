@@ -49,7 +49,7 @@ static void AddIcon()
     NOTIFYICONDATAW data = IconData(NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP);
     data.uCallbackMessage = TRAY_CALLBACK_MESSAGE;
     data.hIcon = TrayIcon;
-    CopyText(data.szTip, TRAY_TOOLTIP);
+    CopyText(data.szTip, Text(WT_TRAY_TOOLTIP));
     IconAdded = NotifyIconCall(NIM_ADD, &data) != FALSE;
     data.uVersion = NOTIFYICON_VERSION_4;
     if (IconAdded) NotifyIconCall(NIM_SETVERSION, &data);
@@ -91,7 +91,7 @@ void ShowTrayBalloon(const std::string& lineUtf8)
     std::string text = lineUtf8;
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     CopyText(data.szInfo, text);
-    CopyText(data.szInfoTitle, BALLOON_TITLE);
+    CopyText(data.szInfoTitle, Text(WT_BALLOON_TITLE));
     data.dwInfoFlags = NIIF_INFO;
     NotifyIconCall(NIM_MODIFY, &data);
 }

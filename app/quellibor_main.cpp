@@ -4,27 +4,29 @@
 #include <windows.h>
 
 #include "app/form1.h"
+#include "app/settings_registry.h"
 #include "app/single_copy.h"
 #include "app/texts.h"
+#include "app/window_arguments.h"
+#include "app/window_language.h"
 #include "forms/message_box.h"
 #include "system/system_library.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
     RestrictLibrarySearch();
-    // The session's mutex before anything else: two copies started at once
-    // must not both get as far as a window.
     // Read by the program itself: no shell32 at the start (it is loaded from
-    // the system folder once the icon is wanted).
+    // the system folder once the icon is wanted). Then the session's mutex
+    // before anything else: two copies started at once must not both get as
+    // far as a window. The language is wanted from the first text on.
     WindowArguments arguments = ParseWindowArguments(GetCommandLineW());
-    switch (TakeOrHandOver({(DWORD)arguments.command, (DWORD)arguments.drive})) {
-    case HandedOver:
-        return 0;
-    case Undecided:
-        ShowMessageBox(nullptr, SINGLE_COPY_UNDECIDED_TEXT, FORM1_CAPTION);
+    CopyRole role = TakeOrHandOver({(DWORD)arguments.command, (DWORD)arguments.drive});
+    if (role == HandedOver) return 0;
+    SetWindowLanguage(ChooseWindowLanguage(GetUserDefaultUILanguage(), GetACP(), ReadLanguageSetting(UserRegistry),
+                                           arguments.language));
+    if (role == Undecided) {
+        ShowMessageBox(nullptr, Text(WT_SINGLE_COPY_UNDECIDED), Text(WT_FORM1_CAPTION));
         return 1;
-    case FirstCopy:
-        break;
     }
     return RunQuellibor(instance, arguments);
 }

@@ -85,6 +85,19 @@ bool WriteAutoImmunize(const SettingsRegistry& registry, bool on) {
   return registry.write(AUTO_IMMUNIZE_VALUE, DwordData(on ? 1 : 0));
 }
 
+std::string ReadLanguageSetting(const SettingsRegistry& registry) {
+  RegistryData data;
+  if (!ReadString(registry, LANGUAGE_VALUE, &data)) return std::string();
+  std::string ascii;
+  for (std::size_t i = 0; i + 1 < data.bytes.size(); i += 2) {
+    unsigned char low = (unsigned char)data.bytes[i], high = (unsigned char)data.bytes[i + 1];
+    if (high != 0 || low >= 0x80) return std::string();
+    if (low == 0) break;  // the closing NUL
+    ascii += (char)low;
+  }
+  return ascii;
+}
+
 Utf16Bytes Utf16FromAscii(const char* ascii) {
   Utf16Bytes bytes;
   for (; *ascii; ++ascii) {

@@ -7,7 +7,9 @@
 //   Explorer's verbs: the keys Quellibor.Immunize and Quellibor.Repair of
 //   HKCU\Software\Classes\Drive\shell, each with its menu text, icon and
 //   AppliesTo and a key command with the command line; on while one of the
-//   commands is there.
+//   commands is there;
+//   Language: REG_SZ "zh-Hans", "zh-Hant" or "en" in HKCU\Software\Xyr\Quellibor,
+//   the window's language in place of the user interface language's (read only).
 #pragma once
 #include <string>
 
@@ -20,6 +22,7 @@ enum SettingValue {
   // so that a verb with its command has all its values.
   IMMUNIZE_VERB_TEXT, IMMUNIZE_VERB_ICON, IMMUNIZE_VERB_APPLIES_TO, IMMUNIZE_VERB_COMMAND,
   REPAIR_VERB_TEXT, REPAIR_VERB_ICON, REPAIR_VERB_APPLIES_TO, REPAIR_VERB_COMMAND,
+  LANGUAGE_VALUE,
   SETTING_VALUE_COUNT
 };
 
@@ -45,6 +48,10 @@ struct SettingsRegistry {
 bool ReadAutoImmunize(const SettingsRegistry& registry);
 // False when it could not be written; the value is then as it was.
 bool WriteAutoImmunize(const SettingsRegistry& registry, bool on);
+
+// The Language value as it stands: "" when it is missing, not a string, or
+// holds anything but ASCII.
+std::string ReadLanguageSetting(const SettingsRegistry& registry);
 
 // Text in the registry's own form: UTF-16LE bytes, without the closing NUL.
 typedef std::string Utf16Bytes;

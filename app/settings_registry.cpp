@@ -25,6 +25,7 @@ const ValuePlace PLACES[SETTING_VALUE_COUNT] = {
     /* REPAIR_VERB_ICON         */ {REPAIR_VERB_KEY, L"Icon", true},
     /* REPAIR_VERB_APPLIES_TO   */ {REPAIR_VERB_KEY, L"AppliesTo", true},
     /* REPAIR_VERB_COMMAND      */ {REPAIR_VERB_KEY L"\\command", L"", true},
+    /* LANGUAGE_VALUE           */ {L"Software\\Xyr\\Quellibor", L"Language", false},
 };
 
 const DWORD LARGEST_VALUE = 4096;  // bytes; a longer value is no setting of ours

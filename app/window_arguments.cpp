@@ -18,6 +18,7 @@ const NamedCommand COMMAND_WORDS[] = {
     {"/repair", REPAIR_DRIVE},
 };
 const char TRAY_WORD[] = "/tray";
+const char LANGUAGE_WORD[] = "/lang";
 
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
 
@@ -59,6 +60,15 @@ char DriveOf(const std::wstring& argument) {
   return ok ? AsciiLower((char)argument[0]) : 0;
 }
 
+std::string AsciiOf(const std::wstring& argument) {
+  std::string ascii;
+  for (wchar_t c : argument) {
+    if (c >= 0x80) return std::string();
+    ascii += (char)c;
+  }
+  return ascii;
+}
+
 const NamedCommand* NamedCommandOf(const std::wstring& argument) {
   for (const NamedCommand& word : COMMAND_WORDS)
     if (IsWord(argument, word.word)) return &word;
@@ -69,10 +79,14 @@ const NamedCommand* NamedCommandOf(const std::wstring& argument) {
 
 WindowArguments ParseWindowArguments(const std::wstring& commandLine) {
   std::vector<std::wstring> arguments = SplitArguments(commandLine);
-  WindowArguments parsed = {false, SHOW_WINDOW, 0};
+  WindowArguments parsed = {false, SHOW_WINDOW, 0, std::string()};
   for (size_t i = 1; i < arguments.size(); ++i) {  // the program's name first
     if (IsWord(arguments[i], TRAY_WORD)) {
       parsed.tray = true;
+      continue;
+    }
+    if (IsWord(arguments[i], LANGUAGE_WORD) && i + 1 < arguments.size()) {
+      parsed.language = AsciiOf(arguments[++i]);
       continue;
     }
     const NamedCommand* word = NamedCommandOf(arguments[i]);

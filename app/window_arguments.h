@@ -1,4 +1,5 @@
 // The window's command line: "/tray" starts behind the notification icon;
+// "/lang zh-Hans|zh-Hant|en" in that language (app/window_language.h);
 // "/immunize E:" and "/repair E:" (the drive also as "E:\", "E:/" or "e")
 // do that to the drive, as the button (without 强制免疫) and the drive
 // list's 修复隐藏文件 would. Words are matched without regard to case; any
@@ -21,6 +22,7 @@ struct WindowArguments {
   bool tray;
   WindowCommand command;
   char drive;  // 'a'..'z' for IMMUNIZE_DRIVE and REPAIR_DRIVE, else 0
+  std::string language;  // the word after /lang when it is ASCII, else ""
 };
 
 // commandLine is the whole command line, the program's name first.

@@ -5,43 +5,38 @@
 
 namespace {
 
-const char* const STATE_TEXTS[RS_STATE_COUNT] = {
-    STATE_IMMUNIZED_TEXT, STATE_PARTIAL_TEXT, STATE_AUTORUN_FILE_TEXT, STATE_NOT_IMMUNIZED_TEXT,
-    STATE_UNREADABLE_TEXT,
-};
-
-std::string ItemLines(const char* head, const std::string& driveLetter, const std::vector<RootItem>& items) {
+std::string ItemLines(WindowText head, const std::string& driveLetter, const std::vector<RootItem>& items) {
   std::string lines;
-  for (const RootItem& item : items) lines += head + DisplayPath(driveLetter + ":", item.path) + LOG_LINE_END;
+  for (const RootItem& item : items) lines += LogLine(head, {DisplayPath(driveLetter + ":", item.path)});
   return lines;
 }
 
 std::string PayloadLines(const std::string& driveLetter, const std::vector<RootItem>& payloads) {
-  return ItemLines(PAYLOAD_TEXT, driveLetter, payloads);
+  return ItemLines(WT_PAYLOAD, driveLetter, payloads);
 }
 
 }  // namespace
 
 std::string FailureLine(FileError cause) {
-  return std::string(FileErrorText(cause)) + LOG_LINE_END;
+  return std::string(FileErrorTextIn(WindowLanguage(), cause)) + LOG_LINE_END;
 }
 
 const char* DriveStateText(RootState state) {
-  return state >= 0 && state < RS_STATE_COUNT ? STATE_TEXTS[state] : "";
+  return state >= 0 && state < RS_STATE_COUNT ? WindowTextsOf(WindowLanguage()).states[state] : "";
 }
 
 std::string ImmunizedLine(const std::string& driveLetter) {
-  return driveLetter + IMMUNIZED_TEXT + LOG_LINE_END;
+  return LogLine(WT_IMMUNIZED, {driveLetter});
 }
 
 std::string RemoveImmunityLine(const std::string& driveLetter, const RemoveOutcome& outcome) {
   switch (outcome.result) {
     case RR_REMOVED:
-      return driveLetter + REMOVED_TEXT + LOG_LINE_END;
+      return LogLine(WT_REMOVED, {driveLetter});
     case RR_NOT_IMMUNIZED:
-      return driveLetter + NOT_IMMUNIZED_TEXT + LOG_LINE_END;
+      return LogLine(WT_NOT_IMMUNIZED, {driveLetter});
     case RR_FOREIGN:
-      return driveLetter + FOREIGN_CONTENT_TEXT + LOG_LINE_END;
+      return LogLine(WT_FOREIGN_CONTENT, {driveLetter});
     case RR_FAILED:
       break;
   }
@@ -51,17 +46,14 @@ std::string RemoveImmunityLine(const std::string& driveLetter, const RemoveOutco
 std::string RepairLines(const std::string& driveLetter, const RepairOutcome& outcome) {
   switch (outcome.result) {
     case RP_CLEAN:
-      return driveLetter + REPAIR_CLEAN_TEXT + LOG_LINE_END +
-             ItemLines(LINK_LEFT_TEXT, driveLetter, outcome.findings.links);
+      return LogLine(WT_REPAIR_CLEAN, {driveLetter}) + ItemLines(WT_LINK_LEFT, driveLetter, outcome.findings.links);
     case RP_REPAIRED: {
-      std::string lines = driveLetter + REPAIRED_TEXT + std::to_string(outcome.shownAgain.size()) +
-                          REPAIRED_COUNT_JOIN + std::to_string(outcome.deleted.size()) +
-                          REPAIRED_TAIL + LOG_LINE_END;
+      std::string lines = LogLine(WT_REPAIRED, {driveLetter, std::to_string(outcome.shownAgain.size()),
+                                                std::to_string(outcome.deleted.size())});
       lines += PayloadLines(driveLetter, outcome.findings.payloads);
       for (const std::string& name : outcome.blankNamed)
-        lines += BLANK_NAME_TEXT + DisplayPath(driveLetter + ":", name) + " (" + CodePointsOf(name) + ")" +
-                 LOG_LINE_END;
-      return lines + ItemLines(LINK_LEFT_TEXT, driveLetter, outcome.findings.links);
+        lines += LogLine(WT_BLANK_NAME, {DisplayPath(driveLetter + ":", name), CodePointsOf(name)});
+      return lines + ItemLines(WT_LINK_LEFT, driveLetter, outcome.findings.links);
     }
     case RP_FAILED:
       break;
@@ -70,7 +62,7 @@ std::string RepairLines(const std::string& driveLetter, const RepairOutcome& out
 }
 
 std::string WormCaughtWarning(const std::string& driveLetter) {
-  return CAUGHT_WARNING_TEXT + driveLetter + CAUGHT_TEXT;
+  return Worded(WT_CAUGHT, {driveLetter});
 }
 
 std::string WormCaughtLines(const std::string& driveLetter, const WormFindings& findings) {

@@ -7,8 +7,10 @@ const char* const STATE_KEYS[RS_STATE_COUNT] = {
     "immunized", "partial", "autorun-file", "not-immunized", "unreadable",
 };
 
+const LanguageTexts* const TABLES[TEXT_LANGUAGE_COUNT] = {&CHINESE_TEXTS, &TRADITIONAL_TEXTS, &ENGLISH_TEXTS};
+
 const LanguageTexts& Table(Language language) {
-  return language == IN_CHINESE ? CHINESE_TEXTS : ENGLISH_TEXTS;
+  return *TABLES[language >= 0 && language < TEXT_LANGUAGE_COUNT ? language : IN_ENGLISH];
 }
 
 }  // namespace
@@ -29,7 +31,7 @@ const char* StateKey(RootState state) {
 const char* CauseWords(Language language, FileError cause) {
   if (cause < FE_OK || cause >= FE_CAUSE_COUNT) cause = FE_IO;
   const char* words = Table(language).causes[cause];
-  return words ? words : FileErrorText(cause);
+  return words ? words : FileErrorTextIn(language, cause);
 }
 
 std::string Joined(Language language, const std::string& head, const std::string& tail) {

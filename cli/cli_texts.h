@@ -8,8 +8,11 @@
 
 #include "fileio/file_layer.h"
 #include "immunity/root_state.h"
+#include "text/languages.h"
 
-enum Language { IN_CHINESE, IN_ENGLISH };
+// The command line speaks the programs' languages.
+typedef TextLanguage Language;
+const Language IN_CHINESE = SIMPLIFIED_CHINESE, IN_TRADITIONAL = TRADITIONAL_CHINESE, IN_ENGLISH = ENGLISH;
 
 enum CliText {
   TX_IMMUNIZED,
@@ -60,7 +63,8 @@ enum CliText {
 };
 
 // A language's words: the texts above, the states and the failure causes.
-// A null cause reads as the file layer's own text (the window's words).
+// A null cause reads as the file layer's own text in that language (the
+// window's words).
 struct LanguageTexts {
   const char* texts[TX_COUNT];
   const char* states[RS_STATE_COUNT];
@@ -69,6 +73,7 @@ struct LanguageTexts {
   const char* semicolon;  // between two things told
 };
 extern const LanguageTexts CHINESE_TEXTS;
+extern const LanguageTexts TRADITIONAL_TEXTS;
 extern const LanguageTexts ENGLISH_TEXTS;
 
 const char* Text(Language language, CliText text);

@@ -38,21 +38,21 @@ enum UsageProblem {
   UP_COUNT
 };
 
-const char* const PROBLEMS[UP_COUNT][2] = {
-    {"未知的选项", "unknown option"},
-    {"未知的命令", "unknown command"},
-    {"缺少命令", "no command given"},
-    {"--lang 只接受 zh 或 en", "--lang takes zh or en"},
-    {"此命令不接受该选项", "option not accepted by this command"},
-    {"目标为空", "empty target"},
-    {"此命令需要目标", "this command needs a target"},
-    {"此命令不接受目标", "this command takes no target"},
-    {"--all-removable 不能与目标同用", "--all-removable takes no target"},
+const char* const PROBLEMS[UP_COUNT][TEXT_LANGUAGE_COUNT] = {
+    {"未知的选项", "未知的選項", "unknown option"},
+    {"未知的命令", "未知的命令", "unknown command"},
+    {"缺少命令", "缺少命令", "no command given"},
+    {"--lang 只接受 zh、zh-Hant 或 en", "--lang 只接受 zh、zh-Hant 或 en", "--lang takes zh, zh-Hant or en"},
+    {"此命令不接受该选项", "此命令不接受該選項", "option not accepted by this command"},
+    {"目标为空", "目標為空", "empty target"},
+    {"此命令需要目标", "此命令需要目標", "this command needs a target"},
+    {"此命令不接受目标", "此命令不接受目標", "this command takes no target"},
+    {"--all-removable 不能与目标同用", "--all-removable 不能與目標同用", "--all-removable takes no target"},
 };
 
 bool Fail(const Invocation& invocation, UsageProblem problem, const std::string& what,
           std::string* error) {
-  const char* words = PROBLEMS[problem][invocation.language == IN_CHINESE ? 0 : 1];
+  const char* words = PROBLEMS[problem][invocation.language];
   *error = what.empty() ? words : Joined(invocation.language, words, what);
   return false;
 }

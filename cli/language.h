@@ -4,9 +4,8 @@
 
 #include "cli/cli_texts.h"
 
-// Chinese where the user's interface language is Chinese, English elsewhere.
+// Chinese where the user's interface language is Chinese (Traditional for
+// Taiwan, Hong Kong and Macau), English elsewhere.
 Language SystemLanguage();
-// A locale name such as "zh_CN.UTF-8" or "en_US": Chinese for any "zh".
-Language LanguageOfLocale(const std::string& locale);
-// The value of --lang: "zh" or "en".
+// The value of --lang: "zh" (or "zh-Hans"), "zh-Hant" or "en".
 bool ParseLanguageOption(const std::string& value, Language* language);

@@ -5,5 +5,5 @@
 #include "cli/language.h"
 
 Language SystemLanguage() {
-  return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_CHINESE ? IN_CHINESE : IN_ENGLISH;
+  return LanguageOfLanguageId(GetUserDefaultUILanguage());
 }

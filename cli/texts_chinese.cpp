@@ -22,7 +22,7 @@
 #define REPAIR_WHERE "仅限 Windows。"
 #define HELP_OPTION "--help"
 #endif
-#define OPTIONS "选项：--json  --lang zh|en  " HELP_OPTION "\n"
+#define OPTIONS "选项：--json  --lang zh|zh-Hant|en  " HELP_OPTION "\n"
 
 const LanguageTexts CHINESE_TEXTS = {
     {
@@ -68,7 +68,7 @@ const LanguageTexts CHINESE_TEXTS = {
         "  quellibor remove   目标...\n"
         "  quellibor watch    " WATCH_OPTIONS "\n"
         "  quellibor repair   [--dry-run] 目标...\n"
-        "选项：--json  --lang zh|en  " HELP_OPTION "  --version\n" TARGET_HELP
+        "选项：--json  --lang zh|zh-Hant|en  " HELP_OPTION "  --version\n" TARGET_HELP
         "quellibor 命令 --help 显示该命令的用法和选项。\n",
         /* TX_USAGE_STATUS        */
         "用法：quellibor status [目标...]\n"

@@ -22,7 +22,7 @@
 #define REPAIR_WHERE " Windows only."
 #define HELP_OPTION "--help"
 #endif
-#define OPTIONS "options: --json  --lang zh|en  " HELP_OPTION "\n"
+#define OPTIONS "options: --json  --lang zh|zh-Hant|en  " HELP_OPTION "\n"
 
 const LanguageTexts ENGLISH_TEXTS = {
     {
@@ -73,7 +73,7 @@ const LanguageTexts ENGLISH_TEXTS = {
         "  quellibor remove   TARGET...\n"
         "  quellibor watch    " WATCH_OPTIONS "\n"
         "  quellibor repair   [--dry-run] TARGET...\n"
-        "options: --json  --lang zh|en  " HELP_OPTION "  --version\n" TARGET_HELP
+        "options: --json  --lang zh|zh-Hant|en  " HELP_OPTION "  --version\n" TARGET_HELP
         "quellibor COMMAND --help tells that command's usage and options.\n",
         /* TX_USAGE_STATUS        */
         "usage: quellibor status [TARGET...]\n"
@@ -109,20 +109,8 @@ const LanguageTexts ENGLISH_TEXTS = {
         OPTIONS TARGET_HELP,
     },
     {"immunized", "partly immunized", "has an Autorun.inf file", "not immunized", "unreadable"},
-    {
-        /* FE_OK              */ "device I/O error",
-        /* FE_EXISTS          */ "path/file access error: the name is taken",
-        /* FE_NOT_READY       */ "device unavailable",
-        /* FE_DISK_FULL       */ "disk full",
-        /* FE_ACCESS_DENIED   */ "permission denied",
-        /* FE_NOT_FOUND       */ "file not found",
-        /* FE_PATH_NOT_FOUND  */ "path not found",
-        /* FE_WRITE_PROTECTED */ "disk write-protected",
-        /* FE_SHARING         */ "sharing violation",
-        /* FE_INVALID_NAME    */ "bad file name",
-        /* FE_LINK            */ "a link, not followed",
-        /* FE_IO              */ "device I/O error",
-    },
+    // The file layer's own words, but for a name that is taken.
+    {nullptr, "path/file access error: the name is taken"},
     ": ",
     "; ",
 };

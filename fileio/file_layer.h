@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "text/languages.h"
+
 // Every distinct cause of a failed file operation. FE_OK is no failure.
 enum FileError {
   FE_OK = 0,
@@ -44,6 +46,8 @@ enum FileError {
 // Short Chinese description of a failure; never empty, also for values
 // outside the enum (they read as the generic I/O failure).
 const char* FileErrorText(FileError cause);
+// The same in each language of the programs (Simplified Chinese is the above).
+const char* FileErrorTextIn(TextLanguage language, FileError cause);
 
 // Attribute bits as the system keeps them (FILE_ATTRIBUTE_*).
 const std::uint32_t ATTRIBUTE_READ_ONLY = 0x1;

@@ -3,7 +3,7 @@
 #include "text/ascii.h"
 
 
-static const char* const KindTexts[] = {
+static const char* const KindTexts[DriveKindCount] = {
     /* UnknownDrive   */ "",
     /* RemovableDrive */ "可移动磁盘",
     /* FixedDrive     */ "本地磁盘",
@@ -12,10 +12,17 @@ static const char* const KindTexts[] = {
     /* RamDisk        */ "内存盘",
 };
 
+static const char* const* KindWords = KindTexts;
+
+void SetDriveKindWords(const char* const words[DriveKindCount])
+{
+    KindWords = words;
+}
+
 const char* DriveKindText(DriveKind kind)
 {
     if (kind < UnknownDrive || kind > RamDisk) return "";
-    return KindTexts[kind];
+    return KindWords[kind];
 }
 
 bool DriveIsRead(DriveKind kind)

@@ -8,6 +8,7 @@
 const int DriveLetterCount = 26;  // a: to z:
 
 enum DriveKind { UnknownDrive, RemovableDrive, FixedDrive, NetworkDrive, CdRomDrive, RamDisk };
+const int DriveKindCount = RamDisk + 1;
 
 struct DriveInfo {
     char letter;        // 'a' to 'z'
@@ -22,6 +23,9 @@ typedef std::string (*DriveStateDescriber)(char letter);
 
 // The kind in words, "" for a kind the system does not know.
 const char* DriveKindText(DriveKind kind);
+// The words of each kind in the application's language (Simplified Chinese
+// until it says); the table must outlive the lists.
+void SetDriveKindWords(const char* const words[DriveKindCount]);
 
 // Whether the drive's label and state are read: a network drive may take
 // seconds to answer, so its letter and kind are enough.

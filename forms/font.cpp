@@ -8,8 +8,10 @@ HFONT CreateFormFont(const FontDef& def, int dpi)
 {
     // A negative height asks for the character height, as point sizes mean it.
     int height = -MulDiv(def.tenthsOfPoint, dpi, TenthsPerInch);
-    std::string face = AnsiFromUtf8(def.face);
-    return CreateFontA(height, 0, 0, 0, def.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+    // Wide: a face of another script's name (新細明體) reaches the system
+    // whatever the process's code page.
+    std::wstring face = WideFromUtf8(def.face ? def.face : "");
+    return CreateFontW(height, 0, 0, 0, def.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                        (BYTE)def.charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                        DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
 }

@@ -108,7 +108,8 @@ static void PaintLabel(HDC dc, FormLabel& label)
         SetBkMode(dc, TRANSPARENT);
     }
     RECT rect = label.rect;
-    DrawTextW(dc, label.shown.c_str(), (int)label.shown.size(), &rect, LabelTextFormat);
+    // Unclipped: Wine draws some faces a pixel or two wider than it measures them.
+    DrawTextW(dc, label.shown.c_str(), (int)label.shown.size(), &rect, LabelTextFormat | DT_NOCLIP);
     SelectObject(dc, oldFont);
 }
 

@@ -4,7 +4,8 @@
 # mapped to s: in the project's private Wine prefix and made the program's
 # current drive, so that a first try immunizes that folder, never a real
 # disk. The window opens on your display ($DISPLAY); without one, on a
-# virtual display (Xvfb) that nobody sees.
+# virtual display (Xvfb) that nobody sees. Arguments go to the program
+# (/lang en, /tray).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -31,4 +32,4 @@ trap 'rm -f "$WINEPREFIX/dosdevices/$sandbox_letter:"; stop_session' EXIT
 echo "Sandbox drive $sandbox_letter: is $sandbox"
 echo "Quellibor runs on display $DISPLAY; close its window (or press Ctrl+C here) to end."
 cd "$sandbox" || exit 1
-wine "$BUILD_WIN/app/Quellibor.exe" </dev/null
+wine "$BUILD_WIN/app/Quellibor.exe" "$@" </dev/null

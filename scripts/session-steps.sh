@@ -65,10 +65,22 @@ boot_wine_prefix() {
   wineboot -i >"$2" 2>&1 || true
 }
 
-# Chinese face names resolve to the installed CJK font.
+# Chinese face names resolve to Song and Ming faces like those of Chinese
+# Windows: 宋体 (SimSun) to AR PL UMing CN, 新細明體 (PMingLiU) to AR PL
+# UMing TW, each with its other names.
 replace_chinese_fonts() {
   local face
   for face in "宋体" "SimSun" "新宋体" "NSimSun"; do
-    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "WenQuanYi Zen Hei" /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "AR PL UMing CN" /f >/dev/null 2>&1
   done
+  for face in "新細明體" "PMingLiU" "細明體" "MingLiU"; do
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "AR PL UMing TW" /f >/dev/null 2>&1
+  done
+}
+
+# Once per prefix: a prefix made before gets them too.
+FONTS_STAMP=.fonts-uming
+set_up_prefix_fonts() {
+  replace_chinese_fonts
+  touch "$WINEPREFIX/$FONTS_STAMP"
 }

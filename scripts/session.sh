@@ -26,11 +26,13 @@ echo "$DISPLAY" >"$BUILD_WIN/display"
 
 if [ ! -f "$WINEPREFIX/.initialised" ]; then
   boot_wine_prefix "Creating the Wine prefix in $WINEPREFIX (first run only)..." "$BUILD_WIN/wineboot.log"
-  wineserver -w
-  replace_chinese_fonts
   # No window manager runs on Xvfb: let Wine's own desktop-less mode place windows.
   wineserver -w
   touch "$WINEPREFIX/.initialised"
+fi
+if [ ! -f "$WINEPREFIX/$FONTS_STAMP" ]; then
+  set_up_prefix_fonts
+  wineserver -w
 fi
 # Drive letters with a kind of their own, read by Wine when it starts: each
 # is a link to $BUILD_WIN/drives/<letter>, made before the wineserver runs

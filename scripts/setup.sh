@@ -8,7 +8,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 PKGS=(cmake make g++ g++-mingw-w64-i686 mingw-w64-i686-dev googletest
       wine wine32:i386 xvfb xauth xdotool imagemagick x11-utils
-      locales fonts-wqy-zenhei python3
+      locales fonts-wqy-zenhei fonts-arphic-uming python3
       exfatprogs exfat-fuse ntfs-3g strace tmux
       dpkg-dev lintian mandoc man-db systemd bash-completion
       msitools wixl osslsigncode openssl diffoscope-minimal)
@@ -31,8 +31,14 @@ elif [ "${need_update:-0}" = 1 ]; then
   $SUDO apt-get update -q
 fi
 
-if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf8$'; then
-  $SUDO sed -i 's/^# *zh_CN.UTF-8 UTF-8/zh_CN.UTF-8 UTF-8/' /etc/locale.gen
-  grep -q '^zh_CN.UTF-8 UTF-8' /etc/locale.gen || echo 'zh_CN.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
-  $SUDO locale-gen >/dev/null
-fi
+# The window's three languages are tested under these locales.
+need_gen=0
+for loc in zh_CN zh_TW en_US; do
+  if ! locale -a 2>/dev/null | grep -qi "^${loc}\.utf8$"; then
+    grep -q "^${loc}.UTF-8 UTF-8" /etc/locale.gen ||
+      $SUDO sed -i "s/^# *${loc}.UTF-8 UTF-8/${loc}.UTF-8 UTF-8/" /etc/locale.gen
+    grep -q "^${loc}.UTF-8 UTF-8" /etc/locale.gen || echo "${loc}.UTF-8 UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
+    need_gen=1
+  fi
+done
+if [ "$need_gen" = 1 ]; then $SUDO locale-gen >/dev/null; fi

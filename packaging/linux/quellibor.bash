@@ -14,7 +14,7 @@ _quellibor() {
         prev=--lang
     fi
     if [[ $prev == --lang ]]; then
-        mapfile -t COMPREPLY < <(compgen -W 'zh en' -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W 'zh zh-Hant en' -- "$cur")
         return
     fi
 

@@ -48,7 +48,7 @@ WINDOWS7_EXPORTS = {
         SetThreadPriority SetUnhandledExceptionFilter Sleep SuspendThread TlsAlloc TlsFree TlsGetValue
         TlsSetValue TryEnterCriticalSection VirtualProtect VirtualQuery WaitForMultipleObjects
         WaitForSingleObject WideCharToMultiByte WriteConsoleW WriteFile
-        CreateFileMappingW MapViewOfFile
+        CreateFileMappingW MapViewOfFile GetACP
         CreateMutexW OpenMutexW QueryFullProcessImageNameW CompareStringOrdinal lstrcmpA
         GetFileInformationByHandle GetFinalPathNameByHandleW SetEndOfFile SetFileInformationByHandle
     """,
@@ -69,7 +69,7 @@ WINDOWS7_EXPORTS = {
         SendMessageTimeoutW SetForegroundWindow SetMenuDefaultItem
     """,
     "gdi32.dll": """
-        GdiAlphaBlend GetTextExtentPoint32W BitBlt CreateCompatibleBitmap CreateCompatibleDC CreateDCA CreateFontA CreateRoundRectRgn
+        GdiAlphaBlend GetTextExtentPoint32W BitBlt CreateCompatibleBitmap CreateCompatibleDC CreateDCA CreateFontA CreateFontW CreateRoundRectRgn
         CreateSolidBrush DeleteDC DeleteObject GetBkColor GetDeviceCaps GetObjectA SelectObject SetBkColor
         SetBkMode SetPixel SetTextColor StretchBlt
     """,

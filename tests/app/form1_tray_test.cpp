@@ -95,7 +95,7 @@ TEST_F(Form1Tray, TheIconIsTheSmallIconWithItsTooltipAndVersion4)
     EXPECT_EQ(add->data.hWnd, Form1);
     EXPECT_EQ(add->data.uID, TRAY_ICON_ID);
     EXPECT_EQ(add->data.uCallbackMessage, TRAY_CALLBACK_MESSAGE);
-    EXPECT_EQ(std::wstring(add->data.szTip), WideFromUtf8(TRAY_TOOLTIP));
+    EXPECT_EQ(std::wstring(add->data.szTip), WideFromUtf8(Text(WT_TRAY_TOOLTIP)));
     ICONINFO info = {};
     ASSERT_TRUE(GetIconInfo(add->data.hIcon, &info));
     BITMAP colour = {};
@@ -136,11 +136,11 @@ TEST_F(Form1Tray, TheSystemMenuEndsWithTheSettingsAsTheyStand)
     EXPECT_EQ(GetMenuState(menu, count - 4, MF_BYPOSITION) & MF_SEPARATOR, (UINT)MF_SEPARATOR);
     char text[64] = "";
     GetMenuStringA(menu, count - 3, text, sizeof text, MF_BYPOSITION);
-    EXPECT_EQ(std::string(text), AnsiFromUtf8(AUTO_IMMUNIZE_ITEM));
+    EXPECT_EQ(std::string(text), AnsiFromUtf8(Text(WT_AUTO_IMMUNIZE_ITEM)));
     GetMenuStringA(menu, count - 2, text, sizeof text, MF_BYPOSITION);
-    EXPECT_EQ(std::string(text), AnsiFromUtf8(START_AT_LOGON_ITEM));
+    EXPECT_EQ(std::string(text), AnsiFromUtf8(Text(WT_START_AT_LOGON_ITEM)));
     GetMenuStringA(menu, count - 1, text, sizeof text, MF_BYPOSITION);
-    EXPECT_EQ(std::string(text), AnsiFromUtf8(EXPLORER_VERBS_ITEM));
+    EXPECT_EQ(std::string(text), AnsiFromUtf8(Text(WT_EXPLORER_VERBS_ITEM)));
     EXPECT_TRUE(GetMenuState(menu, AUTO_IMMUNIZE_COMMAND, MF_BYCOMMAND) & MF_CHECKED);
     EXPECT_FALSE(GetMenuState(menu, START_AT_LOGON_COMMAND, MF_BYCOMMAND) & MF_CHECKED);
     EXPECT_FALSE(GetMenuState(menu, EXPLORER_VERBS_COMMAND, MF_BYCOMMAND) & MF_CHECKED);

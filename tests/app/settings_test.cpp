@@ -104,6 +104,30 @@ TEST_F(Settings, AutoImmunizeIsWrittenAsADwordAndAFailedWriteChangesNothing) {
   EXPECT_FALSE(ReadAutoImmunize(MEMORY));
 }
 
+TEST_F(Settings, TheLanguageIsAnAsciiStringValue) {
+  EXPECT_EQ(ReadLanguageSetting(MEMORY), "");  // missing
+  struct Case {
+    unsigned long type;
+    std::string bytes;
+    std::string read;
+  } cases[] = {
+      {REGISTRY_STRING, Utf16("zh-Hant") + NUL, "zh-Hant"},
+      {REGISTRY_STRING, Utf16("en"), "en"},                  // without its closing NUL
+      {REGISTRY_STRING, Utf16("en") + NUL + Utf16("x"), "en"},  // up to the NUL
+      {REGISTRY_STRING, Utf16("中文") + NUL, ""},
+      {REGISTRY_STRING, Utf16("e") + std::string(1, 'n'), "e"},  // an odd byte left over
+      {REGISTRY_DWORD, std::string("\1\0\0\0", 4), ""},
+      {REGISTRY_BINARY, "en", ""},
+  };
+  for (const Case& c : cases) {
+    Values[LANGUAGE_VALUE] = RegistryData{c.type, c.bytes};
+    EXPECT_EQ(ReadLanguageSetting(MEMORY), c.read) << c.type << " " << c.bytes.size();
+  }
+  Values[LANGUAGE_VALUE] = RegistryData{REGISTRY_STRING, Utf16("en") + NUL};
+  Unreadable = true;
+  EXPECT_EQ(ReadLanguageSetting(MEMORY), "");
+}
+
 TEST_F(Settings, TheRunValueIsTheQuotedPathAndTray) {
   EXPECT_FALSE(ReadStartAtLogon(MEMORY));
   ASSERT_TRUE(WriteStartAtLogon(MEMORY, true, PROGRAM));

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "app/texts.h"
 #include "app/window_lines.h"
 #include "cli/actions.h"
 #include "cli/cli_texts.h"
@@ -68,6 +69,30 @@ TEST_P(PulledMidBatch, OneFailureLineAndTheOthersAreDone) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, PulledMidBatch, ::testing::Values(0, 1));
 
+// The three tables word every text, with the same counts, in their script.
+TEST(LanguageTables, HaveEveryTextWithTheSameCountsInTheirScript) {
+  auto counts = [](const std::string& text) {
+    size_t n = 0;
+    for (size_t at = text.find("%u"); at != std::string::npos; at = text.find("%u", at + 2)) ++n;
+    return n;
+  };
+  for (Language language : {IN_TRADITIONAL, IN_ENGLISH})
+    for (int t = 0; t < TX_COUNT; ++t) {
+      ASSERT_NE(Text(language, (CliText)t), nullptr) << t;
+      EXPECT_STRNE(Text(language, (CliText)t), "") << language << " " << t;
+      EXPECT_EQ(counts(Text(language, (CliText)t)), counts(Text(IN_CHINESE, (CliText)t))) << t;
+    }
+  for (int t = 0; t < TX_COUNT; ++t)
+    for (unsigned char c : std::string(Text(IN_ENGLISH, (CliText)t))) EXPECT_LT(c, 0x80) << t;
+  // Traditional where the two scripts differ: no Simplified-only character.
+  EXPECT_STREQ(Text(IN_TRADITIONAL, TX_NO_REMOVABLE_DRIVES), "找不到卸除式磁碟");
+  EXPECT_STREQ(StateWords(IN_TRADITIONAL, RS_AUTORUN_FILE), "有Autorun.inf檔案");
+  EXPECT_STREQ(CauseWords(IN_TRADITIONAL, FE_DISK_FULL), "磁碟已滿");
+  EXPECT_STREQ(CauseWords(IN_ENGLISH, FE_DISK_FULL), "disk full");
+  EXPECT_STREQ(CauseWords(IN_ENGLISH, FE_EXISTS), "path/file access error: the name is taken");
+  EXPECT_EQ(Joined(IN_TRADITIONAL, "a", "b"), "a：b");
+}
+
 // The command line's states are the window's words in Chinese.
 TEST(StateWords, ChineseEnglishAndKeys) {
   const char* chinese[] = {"已免疫", "部分免疫", "有Autorun.inf文件", "未免疫", "无法读取"};
@@ -77,6 +102,10 @@ TEST(StateWords, ChineseEnglishAndKeys) {
     EXPECT_STREQ(StateWords(IN_CHINESE, (RootState)s), chinese[s]);
     EXPECT_STREQ(StateKey((RootState)s), keys[s]);
     EXPECT_STRNE(StateWords(IN_ENGLISH, (RootState)s), "");
+    // In Traditional Chinese the window's Traditional words.
+    SetWindowLanguage(TRADITIONAL_CHINESE);
+    EXPECT_STREQ(StateWords(IN_TRADITIONAL, (RootState)s), DriveStateText((RootState)s));
+    SetWindowLanguage(SIMPLIFIED_CHINESE);
   }
 }
 

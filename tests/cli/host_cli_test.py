@@ -377,6 +377,38 @@ class Output(Folder):
                 run = quellibor(*(args + ["status", path]), env=env)
                 self.assertEqual(run.lines, [path + ": " + words], run)
 
+    def test_three_tables_by_locale_and_lang(self):
+        # A state, a failure and a usage error, worded apart in each script.
+        path = self.dir("x", ["Autorun.inf"])
+        missing = os.path.join(self.top, "missing")
+        simplified = ("有Autorun.inf文件", "目录不存在", "未知的命令")
+        traditional = ("有Autorun.inf檔案", "目錄不存在", "未知的命令")
+        english = ("has an Autorun.inf file", "no such directory", "unknown command")
+        cases = [
+            ("zh_CN.UTF-8", [], simplified),
+            ("zh_SG.UTF-8", [], simplified),
+            ("zh_TW.UTF-8", [], traditional),
+            ("zh_HK.UTF-8", [], traditional),
+            ("zh_MO", [], traditional),
+            ("en_US.UTF-8", [], english),
+            ("en_US.UTF-8", ["--lang", "zh-Hant"], traditional),
+            ("zh_TW.UTF-8", ["--lang", "zh"], simplified),
+            ("zh_TW.UTF-8", ["--lang=zh-Hans"], simplified),
+            ("zh_TW.UTF-8", ["--lang", "en"], english),
+        ]
+        for locale, args, (state, failure, usage) in cases:
+            with self.subTest(locale=locale, args=args):
+                env = {"LANG": locale, "LC_ALL": "", "LC_MESSAGES": ""}
+                self.assertEqual(quellibor(*(args + ["status", path]), env=env).lines, [path + ": " + state])
+                run = quellibor(*(args + ["immunize", missing]), env=env)
+                self.assertIn(failure, run.lines[0], run)
+                run = quellibor(*(args + ["bogus"]), env=env)
+                self.assertEqual(run.status, 2, run)
+                self.assertIn(usage, run.err)
+                # The result words of JSON are the same in every language.
+                run = quellibor(*(args + ["--json", "status", path]), env=env)
+                self.assertEqual(json.loads(run.lines[0])["result"], "autorun-file")
+
     def test_help_and_version(self):
         for args in (["--help"], ["-h"]):
             run = quellibor(*args)

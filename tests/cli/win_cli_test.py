@@ -155,6 +155,18 @@ class Commands(Drives):
         self.assertEqual((usage.status, usage.out), (2, ""))
         self.assertIn("quellibor-cli immunize", usage.err)
 
+    def test_three_tables_by_the_user_interface_language_and_lang(self):
+        plug("g", ["Autorun.inf"])
+        simplified, traditional, english = "G: 有Autorun.inf文件", "G: 有Autorun.inf檔案", "G: has an Autorun.inf file"
+        cases = [("zh_CN.UTF-8", [], simplified), ("zh_TW.UTF-8", [], traditional),
+                 ("en_US.UTF-8", [], english),
+                 ("en_US.UTF-8", ["--lang", "zh-Hant"], traditional), ("zh_TW.UTF-8", ["--lang", "zh"], simplified)]
+        for locale, args, line in cases:
+            with self.subTest(locale=locale, args=args):
+                self.assertEqual(cli(*(args + ["status", "g"]), locale=locale).lines, [line])
+                run = cli(*(args + ["--json", "status", "g"]), locale=locale)
+                self.assertEqual(run.json[0]["result"], "autorun-file")
+
 
 class Conventions(Drives):
     def test_help_as_windows_asks_for_it_and_command_names_in_any_case(self):

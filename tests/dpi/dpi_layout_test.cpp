@@ -20,6 +20,8 @@
 #include <string>
 
 #include "app/form1.h"
+#include "app/texts.h"
+#include "app/window_language.h"
 #include "text/win_text.h"
 #include "forms/form.h"
 #include "forms/form_state.h"
@@ -355,6 +357,91 @@ TEST_F(Form1AtDpi, DpiChangesFreeTheOldFontsAndLeaveNoObjectBehind)
     printf("GDI objects across 20 DPI changes %d <-> %d: %d -> %d\n", ScreenDpiGiven, other, before, after);
     EXPECT_EQ(after, before);
     ExpectLayoutAt(ScreenDpiGiven);
+}
+
+// Form1 in the language that the locale of the run chooses (zh_CN, zh_TW,
+// en_US): every text fits its control at this DPI, measured with the
+// control's own font against the room it has.
+class Form1InTheLocalesLanguage : public Form1AtDpi {
+protected:
+    void SetUp() override
+    {
+        SetWindowLanguage(ChooseWindowLanguage(GetUserDefaultUILanguage(), GetACP(), "", ""));
+        Form1AtDpi::SetUp();
+    }
+    void TearDown() override
+    {
+        Form1AtDpi::TearDown();
+        SetWindowLanguage(SIMPLIFIED_CHINESE);
+    }
+    static SIZE ExtentIn(HWND control, const std::wstring& text, UINT format)
+    {
+        HDC dc = GetDC(control);
+        HGDIOBJ old = SelectObject(dc, (HFONT)SendMessageW(control, WM_GETFONT, 0, 0));
+        RECT extent = {0, 0, 0, 0};
+        DrawTextW(dc, text.c_str(), (int)text.size(), &extent, format | DT_CALCRECT | DT_SINGLELINE);
+        SelectObject(dc, old);
+        ReleaseDC(control, dc);
+        return {extent.right, extent.bottom};
+    }
+    static std::wstring TextOf(HWND window)
+    {
+        wchar_t text[512] = L"";
+        GetWindowTextW(window, text, 512);
+        return text;
+    }
+};
+
+TEST_F(Form1InTheLocalesLanguage, EveryTextFitsItsControl)
+{
+    const WindowTexts& texts = WindowTextsOf(WindowLanguage());
+    printf("%d dpi, code page %u, language %d, font %s\n", ScreenDpiGiven, GetACP(), WindowLanguage(), texts.fontFace);
+    RECT client;
+    // The check box's caption beside its box, the button's inside the inset of its faces.
+    GetClientRect(Check1, &client);
+    SIZE check = ExtentIn(Check1, TextOf(Check1), 0);
+    printf("  Check1   %4ld of %ld\n", check.cx + GetSystemMetrics(SM_CXMENUCHECK) + 2, client.right);
+    EXPECT_LE(check.cx + GetSystemMetrics(SM_CXMENUCHECK) + 2, client.right);
+    GetClientRect(Command1, &client);
+    SIZE button = ExtentIn(Command1, TextOf(Command1), 0);
+    printf("  Command1 %4ld of %ld\n", button.cx + 4, client.right);
+    EXPECT_LE(button.cx + 4, client.right);
+    EXPECT_LE(button.cy + 4, client.bottom);
+    // Each kind with each state, as an entry without a label shows them, in the closed list's text room.
+    COMBOBOXINFO combo = {};
+    combo.cbSize = sizeof combo;
+    ASSERT_TRUE(GetComboBoxInfo(Drive1, &combo));
+    LONG room = combo.rcItem.right - combo.rcItem.left, widest = 0;
+    for (int kind = RemovableDrive; kind < DriveKindCount; ++kind)
+        for (int state = 0; state < RS_STATE_COUNT; ++state) {
+            std::string entry = std::string("x: ") + texts.kinds[kind];
+            if (kind != NetworkDrive) entry += std::string(" ") + texts.states[state];
+            SIZE size = ExtentIn(Drive1, WideFromUtf8(entry), DT_NOPREFIX);
+            widest = size.cx > widest ? size.cx : widest;
+            EXPECT_LE(size.cx, room) << entry;
+        }
+    printf("  Drive1   %4ld of %ld\n", widest, room);
+    // Labels: sized to their texts, none running into what stands beside it.
+    RECT form;
+    GetClientRect(Form1, &form);
+    const struct {
+        LabelId* label;
+        const char* name;
+        LONG limit;
+        const char* before;
+    } rows[] = {
+        {&Label4, "Label4", Label_GetRect(Form1, Label7).left, "Label7"},
+        {&Label7, "Label7", ClientRectOf(Command1).left, "Command1"},
+        {&Label5, "Label5", ClientRectOf(Check1).left, "Check1"},
+        {&Label1, "Label1", Label_GetRect(Form1, Label6).left, "Label6"},
+        {&Label6, "Label6", Label_GetRect(Form1, Label2).left, "Label2"},
+        {&Label3, "Label3", form.right, "the window's side"},
+    };
+    for (const auto& row : rows) {
+        RECT r = Label_GetRect(Form1, *row.label);
+        printf("  %-8s %4ld of %ld\n", row.name, r.right, row.limit);
+        EXPECT_LE(r.right, row.limit) << row.name << " runs into " << row.before;
+    }
 }
 
 }  // namespace

@@ -24,9 +24,9 @@ enter_own_prefix "$BUILD_WIN/dpi-$dpi"
 if [ ! -f "$WINEPREFIX/.initialised" ]; then
   boot_wine_prefix "Creating the Wine prefix for $dpi dpi in $WINEPREFIX (first run only)..." \
                    "$BUILD_WIN/dpi-$dpi/wineboot.log"
-  replace_chinese_fonts
   touch "$WINEPREFIX/.initialised"
 fi
+[ -f "$WINEPREFIX/$FONTS_STAMP" ] || set_up_prefix_fonts
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
 # Ends this prefix's server (and only it), so that the next start reads the DPI.
 wineserver -k 2>/dev/null || true

@@ -337,8 +337,8 @@ class CompletionTests(Unpacked):
             ("quellibor immunize --",   "quellibor immunize --",      options | {"--force", "--all-removable"}),
             ("quellibor repair --",     "quellibor repair --",        options | {"--dry-run"}),
             ("quellibor watch --f",     "quellibor watch --force",    set()),
-            ("quellibor --lang ",       "quellibor --lang",           {"en", "zh"}),
-            ("quellibor --lang=",       "quellibor --lang=",          {"en", "zh"}),
+            ("quellibor --lang ",       "quellibor --lang",           {"en", "zh", "zh-Hant"}),
+            ("quellibor --lang=",       "quellibor --lang=",          {"en", "zh", "zh-Hant"}),
             ("quellibor st",            "quellibor status",           set()),
             # A directory, not the file beside it, with its space escaped.
             ("quellibor remove st",     "quellibor remove stick\\ one/", set()),

@@ -14,6 +14,7 @@ root=$(cd "$here/../.." && pwd)
 folder="$BUILD_WIN/msi"
 enter_own_prefix "$folder"
 boot_wine_prefix "Creating the Wine prefix for installing packages in $WINEPREFIX..." "$folder/wineboot.log"
+set_up_prefix_fonts
 wineserver -w
 start_prefix_services
 "$@"

@@ -64,9 +64,12 @@ class ZipTests(unittest.TestCase):
         self.assertNotIn("\n", text.replace("\r\n", ""))
         self.assertNotIn("\r", text.replace("\r\n", ""))
         self.assertTrue(text.startswith("Quellibor %s " % VERSION), text[:80])
-        chinese, english = text.index("==== 中文 ===="), text.index("==== English ====")
-        self.assertLess(chinese, english)
-        self.assertIn("双击 Quellibor.exe", text[chinese:english])
+        chinese, traditional, english = (text.index("==== 中文 ===="), text.index("==== 繁體中文 ===="),
+                                         text.index("==== English ===="))
+        self.assertLess(chinese, traditional)
+        self.assertLess(traditional, english)
+        self.assertIn("双击 Quellibor.exe", text[chinese:traditional])
+        self.assertIn("按兩下 Quellibor.exe", text[traditional:english])
         self.assertIn("double-click Quellibor.exe", text[english:])
         self.assertEqual(self.read("LICENSE.txt"), LICENSE_TEXT.replace("\n", "\r\n").encode("utf-8"))
 

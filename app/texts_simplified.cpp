@@ -1,0 +1,61 @@
+// The window in Simplified Chinese.
+#include "app/texts.h"
+
+const WindowTexts SIMPLIFIED_WINDOW_TEXTS = {
+    {
+        /* WT_FORM1_CAPTION         */ "Vorlantix 2012【Xyr一键系列】",
+        /* WT_CHECK1_CAPTION        */ "强制免疫",
+        /* WT_TEXT1_START           */ "磁盘已获取...\r\n",
+        /* WT_COMMAND1_CAPTION      */ "一键免疫(&Z)",
+        /* WT_LABEL1_CAPTION        */ "Xyr下载站",
+        /* WT_LABEL2_CAPTION        */ DISTRIBUTOR_HOST,
+        /* WT_LABEL3_CAPTION        */ "访问主页",
+        /* WT_LABEL4_CAPTION        */ "请选择要免疫的磁盘...",
+        /* WT_LABEL5_CAPTION        */ "状态栏",
+        /* WT_LABEL6_CAPTION        */ "关于软件",
+        /* WT_LABEL7_CAPTION        */ "刷新列表",
+        /* WT_DRIVES_REFRESHED      */ "磁盘列表已刷新",
+        /* WT_REMOVE_IMMUNITY_ITEM  */ "解除免疫(&R)",
+        /* WT_OPEN_DRIVE_ITEM       */ "打开(&O)",
+        /* WT_REPAIR_HIDDEN_ITEM    */ "修复隐藏文件(&H)",
+        /* WT_DRIVE_ARRIVED         */ "已插入磁盘 %s:",
+        /* WT_DRIVE_REMOVED         */ "已移除磁盘 %s:",
+        /* WT_ABOUT_TITLE           */ "关于",
+        /* WT_ABOUT_TEXT            */
+        "软件名称：Quellibor\r\n"
+        "软件版本：V1.0正式版\r\n"
+        "软件作者：" AUTHOR_NAME "\r\n"
+        "官方网站：" AUTHOR_URL,
+        /* WT_IMMUNIZED             */ "%s盘免疫成功！",
+        /* WT_REMOVED               */ "%s盘已解除免疫",
+        /* WT_NOT_IMMUNIZED         */ "%s盘未免疫",
+        /* WT_FOREIGN_CONTENT       */ "%s盘的Autorun.inf中有免疫时未创建的内容，未删除任何文件",
+        /* WT_REPAIRED              */ "%s盘已修复：恢复 %s 个隐藏项，删除 %s 个快捷方式",
+        /* WT_REPAIR_CLEAN          */ "%s盘未发现隐藏项",
+        /* WT_PAYLOAD               */ "可疑文件：%s",
+        /* WT_BLANK_NAME            */ "名称空白的文件夹：%s (%s)",
+        /* WT_CAUGHT                */ "警告：%s盘刚被改成快捷方式病毒的样子，这台电脑可能已感染病毒",
+        /* WT_AUTO_ALREADY          */ "%s盘已免疫",
+        /* WT_AUTO_AUTORUN_FILE     */ "%s盘有Autorun.inf文件，未自动免疫",
+        /* WT_AUTO_IMMUNIZE_ITEM    */ "插入时自动免疫(&I)",
+        /* WT_START_AT_LOGON_ITEM   */ "开机时启动(&B)",
+        /* WT_SHOW_WINDOW_ITEM      */ "显示窗口(&W)",
+        /* WT_EXIT_ITEM             */ "退出(&X)",
+        /* WT_TRAY_TOOLTIP          */ "Quellibor：插入时自动免疫",
+        /* WT_BALLOON_TITLE         */ "Quellibor",
+        /* WT_SETTING_NOT_SAVED     */ "设置未能保存：无法写入注册表",
+        /* WT_START_FROM_REMOVABLE_REFUSED */ "程序在可移动磁盘上，下次开机时可能不在，未设为开机时启动",
+        /* WT_SINGLE_COPY_UNDECIDED */ "无法确认本会话中没有另一个Quellibor在运行，未启动",
+        /* WT_MALFORMED_COMMAND     */ "命令行参数无效，未执行：应为 /immunize E: 或 /repair E:",
+        /* WT_NO_SUCH_DRIVE         */ "%s盘不存在，未执行命令",
+        /* WT_NETWORK_REFUSED       */ "%s盘是网络驱动器，未执行命令",
+        /* WT_CDROM_REFUSED         */ "%s盘是光驱，未执行命令",
+        /* WT_LINK_LEFT             */ "未跟随的链接：%s",
+        /* WT_EXPLORER_VERBS_ITEM   */ "在资源管理器中显示(&E)",
+        /* WT_VERBS_FROM_REMOVABLE_REFUSED */ "程序在可移动磁盘上，拔出后资源管理器中的命令将无法使用，未在资源管理器中显示",
+    },
+    {"已免疫", "部分免疫", "有Autorun.inf文件", "未免疫", "无法读取"},
+    {"", "可移动磁盘", "本地磁盘", "网络驱动器", "光驱", "内存盘"},
+    "宋体",
+    134,  // GB2312
+};
