@@ -58,4 +58,27 @@ TEST(WindowArguments, EachFormToItsCommand) {
   }
 }
 
+// /lang names the window's language; the word after it is taken as it is
+// (app/window_language.cpp knows which are languages), beside the others.
+TEST(WindowArguments, LangTakesTheWordAfterIt) {
+  const struct {
+    const wchar_t* commandLine;
+    const char* language;
+    WindowCommand command;
+  } cases[] = {
+      {L"Quellibor.exe", "", SHOW_WINDOW},
+      {L"Quellibor.exe /lang en", "en", SHOW_WINDOW},
+      {L"Quellibor.exe /LANG zh-Hant /immunize e:", "zh-Hant", IMMUNIZE_DRIVE},
+      {L"Quellibor.exe /repair k: /lang \"zh-Hans\"", "zh-Hans", REPAIR_DRIVE},
+      {L"Quellibor.exe /lang", "", SHOW_WINDOW},
+      {L"Quellibor.exe /lang 中文", "", SHOW_WINDOW},
+      {L"Quellibor.exe /lang /tray", "/tray", SHOW_WINDOW},  // a word, not a language: ignored later
+  };
+  for (const auto& c : cases) {
+    WindowArguments parsed = ParseWindowArguments(c.commandLine);
+    EXPECT_EQ(parsed.language, c.language);
+    EXPECT_EQ(parsed.command, c.command);
+  }
+}
+
 }  // namespace
