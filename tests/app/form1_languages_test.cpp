@@ -217,12 +217,14 @@ TEST_F(Form1InItsLanguage, MenusShowTheirItems)
 {
     HMENU system = GetSystemMenu(Form1, FALSE);
     int count = GetMenuItemCount(system);
-    ASSERT_GE(count, 3);
+    ASSERT_GE(count, 4);
     wchar_t item[256] = L"";
-    GetMenuStringW(system, count - 2, item, 256, MF_BYPOSITION);
+    GetMenuStringW(system, count - 3, item, 256, MF_BYPOSITION);
     EXPECT_SHOWN(item, Text(WT_AUTO_IMMUNIZE_ITEM));
-    GetMenuStringW(system, count - 1, item, 256, MF_BYPOSITION);
+    GetMenuStringW(system, count - 2, item, 256, MF_BYPOSITION);
     EXPECT_SHOWN(item, Text(WT_START_AT_LOGON_ITEM));
+    GetMenuStringW(system, count - 1, item, 256, MF_BYPOSITION);
+    EXPECT_SHOWN(item, Text(WT_EXPLORER_VERBS_ITEM));
 
     std::vector<std::wstring> drive = ItemsOfMenuOpenedBy([] {
         RECT r;
@@ -235,11 +237,12 @@ TEST_F(Form1InItsLanguage, MenusShowTheirItems)
     EXPECT_SHOWN(drive[2], Text(WT_REPAIR_HIDDEN_ITEM));
 
     std::vector<std::wstring> tray = ItemsOfMenuOpenedBy([] { ShowTrayMenu({100, 100}); });
-    ASSERT_EQ(tray.size(), 4u);
+    ASSERT_EQ(tray.size(), 5u);
     EXPECT_SHOWN(tray[0], Text(WT_SHOW_WINDOW_ITEM));
     EXPECT_SHOWN(tray[1], Text(WT_AUTO_IMMUNIZE_ITEM));
     EXPECT_SHOWN(tray[2], Text(WT_START_AT_LOGON_ITEM));
-    EXPECT_SHOWN(tray[3], Text(WT_EXIT_ITEM));
+    EXPECT_SHOWN(tray[3], Text(WT_EXPLORER_VERBS_ITEM));
+    EXPECT_SHOWN(tray[4], Text(WT_EXIT_ITEM));
 }
 
 TEST_F(Form1InItsLanguage, TheIconsTooltipAndBalloonAndTheAboutBox)
