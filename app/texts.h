@@ -72,6 +72,13 @@ enum WindowText {
   // setting refused for a program on a removable drive.
   WT_EXPLORER_VERBS_ITEM,
   WT_VERBS_FROM_REMOVABLE_REFUSED,
+  // After the repair's (or the alarm's) lines, when the inspection reached a
+  // bound: each bound reached, with its count, joined by WT_LIMITS_JOIN.
+  WT_LIMITS_REACHED,      // letter, the bounds
+  WT_LIMIT_SHORTCUTS,     // count
+  WT_LIMIT_WORDS,         // count
+  WT_LIMIT_FOLDERS,       // count
+  WT_LIMITS_JOIN,
   WINDOW_TEXT_COUNT
 };
 

@@ -56,6 +56,11 @@ const WindowTexts ENGLISH_WINDOW_TEXTS = {
         /* WT_EXPLORER_VERBS_ITEM   */ "Show in Explorer (&E)",
         /* WT_VERBS_FROM_REMOVABLE_REFUSED */
         "The program is on a removable drive: its commands in Explorer would not work once it is pulled out, not shown in Explorer",
+        /* WT_LIMITS_REACHED        */ "Drive %s: read in part: %s",
+        /* WT_LIMIT_SHORTCUTS       */ "more than %s shortcuts",
+        /* WT_LIMIT_WORDS           */ "a shortcut's arguments of more than %s words",
+        /* WT_LIMIT_FOLDERS         */ "more than %s folders to list",
+        /* WT_LIMITS_JOIN           */ ", ",
     },
     {"immunized", "partly immunized", "Autorun.inf file", "not immunized", "unreadable"},
     {"", "Removable Disk", "Local Disk", "Network Drive", "CD Drive", "RAM Disk"},

@@ -15,6 +15,47 @@ std::string PayloadLines(const std::string& driveLetter, const std::vector<RootI
   return ItemLines(WT_PAYLOAD, driveLetter, payloads);
 }
 
+// Each bound of the inspection, in the order they are told.
+const struct {
+  unsigned limit;
+  WindowText text;
+  std::size_t most;
+} LIMIT_LINES[] = {
+    {LIMIT_SHORTCUTS, WT_LIMIT_SHORTCUTS, MOST_SHORTCUTS_READ},
+    {LIMIT_ARGUMENT_WORDS, WT_LIMIT_WORDS, MOST_ARGUMENT_WORDS},
+    {LIMIT_FOLDERS, WT_LIMIT_FOLDERS, MOST_FOLDERS_LISTED},
+};
+
+// The line that tells the bounds reached; none when the root was read whole.
+std::string LimitsLine(const std::string& driveLetter, unsigned limits) {
+  if (!limits) return std::string();
+  std::string bounds;
+  for (const auto& bound : LIMIT_LINES) {
+    if (!(limits & bound.limit)) continue;
+    bounds += (bounds.empty() ? "" : Text(WT_LIMITS_JOIN)) + Worded(bound.text, {std::to_string(bound.most)});
+  }
+  return LogLine(WT_LIMITS_REACHED, {driveLetter, bounds});
+}
+
+// The lines of a repair that read the root, before the bounds' line.
+std::string RepairDoneLines(const std::string& driveLetter, const RepairOutcome& outcome) {
+  switch (outcome.result) {
+    case RP_CLEAN:
+      return LogLine(WT_REPAIR_CLEAN, {driveLetter}) + ItemLines(WT_LINK_LEFT, driveLetter, outcome.findings.links);
+    case RP_REPAIRED: {
+      std::string lines = LogLine(WT_REPAIRED, {driveLetter, std::to_string(outcome.shownAgain.size()),
+                                                std::to_string(outcome.deleted.size())});
+      lines += PayloadLines(driveLetter, outcome.findings.payloads);
+      for (const std::string& name : outcome.blankNamed)
+        lines += LogLine(WT_BLANK_NAME, {DisplayPath(driveLetter + ":", name), CodePointsOf(name)});
+      return lines + ItemLines(WT_LINK_LEFT, driveLetter, outcome.findings.links);
+    }
+    case RP_FAILED:
+      break;
+  }
+  return FailureLine(outcome.cause);
+}
+
 }  // namespace
 
 std::string FailureLine(FileError cause) {
@@ -44,21 +85,7 @@ std::string RemoveImmunityLine(const std::string& driveLetter, const RemoveOutco
 }
 
 std::string RepairLines(const std::string& driveLetter, const RepairOutcome& outcome) {
-  switch (outcome.result) {
-    case RP_CLEAN:
-      return LogLine(WT_REPAIR_CLEAN, {driveLetter}) + ItemLines(WT_LINK_LEFT, driveLetter, outcome.findings.links);
-    case RP_REPAIRED: {
-      std::string lines = LogLine(WT_REPAIRED, {driveLetter, std::to_string(outcome.shownAgain.size()),
-                                                std::to_string(outcome.deleted.size())});
-      lines += PayloadLines(driveLetter, outcome.findings.payloads);
-      for (const std::string& name : outcome.blankNamed)
-        lines += LogLine(WT_BLANK_NAME, {DisplayPath(driveLetter + ":", name), CodePointsOf(name)});
-      return lines + ItemLines(WT_LINK_LEFT, driveLetter, outcome.findings.links);
-    }
-    case RP_FAILED:
-      break;
-  }
-  return FailureLine(outcome.cause);
+  return RepairDoneLines(driveLetter, outcome) + LimitsLine(driveLetter, outcome.findings.limits);
 }
 
 std::string WormCaughtWarning(const std::string& driveLetter) {
@@ -66,5 +93,6 @@ std::string WormCaughtWarning(const std::string& driveLetter) {
 }
 
 std::string WormCaughtLines(const std::string& driveLetter, const WormFindings& findings) {
-  return WormCaughtWarning(driveLetter) + LOG_LINE_END + PayloadLines(driveLetter, findings.payloads);
+  return WormCaughtWarning(driveLetter) + LOG_LINE_END + PayloadLines(driveLetter, findings.payloads) +
+         LimitsLine(driveLetter, findings.limits);
 }

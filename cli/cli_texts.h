@@ -51,6 +51,10 @@ enum CliText {
   TX_BLANK_NAMES,         // entries shown again whose names show nothing
   TX_LINKS_LEFT,          // hidden links of the root, reported and left as they are
   TX_INFECTED_HERE,       // watch: a stick turned into the worm's pattern while plugged in
+  TX_READ_IN_PART,        // the inspection reached a bound, then each bound, with its count:
+  TX_LIMIT_SHORTCUTS,
+  TX_LIMIT_WORDS,
+  TX_LIMIT_FOLDERS,
   TX_USAGE_ERROR,
   TX_USAGE,
   // Each command's own usage, for COMMAND --help.

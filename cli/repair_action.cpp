@@ -58,10 +58,39 @@ std::string WithPayloads(Language language, const std::string& message,
   return Joined(language, Also(language, message, TX_PAYLOADS), Listed(payloads));
 }
 
+// Each bound of the inspection: its JSON word, its words and its count.
+const struct {
+  unsigned limit;
+  const char* key;
+  CliText text;
+  std::size_t most;
+} LIMITS[] = {
+    {LIMIT_SHORTCUTS, "shortcuts", TX_LIMIT_SHORTCUTS, MOST_SHORTCUTS_READ},
+    {LIMIT_ARGUMENT_WORDS, "words", TX_LIMIT_WORDS, MOST_ARGUMENT_WORDS},
+    {LIMIT_FOLDERS, "folders", TX_LIMIT_FOLDERS, MOST_FOLDERS_LISTED},
+};
+
+// An inspection that reached a bound read the root in part: the message
+// says which bounds ("; read in part: more than 1000 shortcuts"), the JSON
+// object lists them ("limits": ["shortcuts"]), and the target counts as
+// failed, since what lies beyond was not looked at.
+void TellLimits(Language language, unsigned limits, Outcome* outcome) {
+  if (!limits) return;
+  std::vector<std::string> keys, words;
+  for (const auto& bound : LIMITS) {
+    if (!(limits & bound.limit)) continue;
+    keys.push_back(bound.key);
+    words.push_back(CountedText(language, bound.text, {bound.most}));
+  }
+  outcome->message = Joined(language, Also(language, outcome->message, TX_READ_IN_PART), Listed(words));
+  outcome->lists.push_back({"limits", keys});
+  outcome->failed = true;
+}
+
 }  // namespace
 
 Outcome RepairTarget(const Target& target, bool dryRun, Language language) {
-  RepairOutcome repair{RP_FAILED, FE_OK, std::string(), WormFindings{FE_OK, {}, {}, {}, {}}, {}, {}, {}};
+  RepairOutcome repair{RP_FAILED, FE_OK, std::string(), WormFindings{FE_OK, 0, {}, {}, {}, {}}, {}, {}, {}};
   if (target.problem == TX_COUNT) repair = RepairRoot(target.root, dryRun);
   std::vector<std::string> payloads = UserPaths(target, PathsOf(repair.findings.payloads));
   std::vector<std::string> blank = UserPaths(target, repair.blankNamed);
@@ -98,6 +127,7 @@ Outcome RepairTarget(const Target& target, bool dryRun, Language language) {
                    {"payloads", payloads},
                    {"blank", blank},
                    {"links", links}};
+  TellLimits(language, repair.findings.limits, &outcome);
   return outcome;
 }
 
@@ -108,6 +138,7 @@ Outcome InfectedHereOutcome(const Target& target, const WormFindings& findings, 
   outcome.lists = {{"hidden", UserPaths(target, PathsOf(findings.hidden))},
                    {"decoys", UserPaths(target, PathsOf(findings.decoys))},
                    {"payloads", payloads}};
+  TellLimits(language, findings.limits, &outcome);
   return outcome;
 }
 

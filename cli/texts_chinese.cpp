@@ -60,6 +60,10 @@ const LanguageTexts CHINESE_TEXTS = {
         /* TX_BLANK_NAMES         */ "名称空白的文件夹",
         /* TX_LINKS_LEFT          */ "未跟随的链接",
         /* TX_INFECTED_HERE       */ "警告：刚被改成快捷方式病毒的样子，这台电脑可能已感染病毒",
+        /* TX_READ_IN_PART        */ "只检查了一部分",
+        /* TX_LIMIT_SHORTCUTS     */ "快捷方式超过 %u 个",
+        /* TX_LIMIT_WORDS         */ "快捷方式的参数超过 %u 个词",
+        /* TX_LIMIT_FOLDERS       */ "要列出的文件夹超过 %u 个",
         /* TX_USAGE_ERROR         */ "用法错误",
         /* TX_USAGE               */
         "用法：\n"

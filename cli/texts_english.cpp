@@ -65,6 +65,10 @@ const LanguageTexts ENGLISH_TEXTS = {
         /* TX_LINKS_LEFT          */ "links not followed, left as they are",
         /* TX_INFECTED_HERE       */
         "infected while plugged in: this computer may carry the shortcut worm",
+        /* TX_READ_IN_PART        */ "read in part",
+        /* TX_LIMIT_SHORTCUTS     */ "more than %u shortcuts",
+        /* TX_LIMIT_WORDS         */ "a shortcut's arguments of more than %u words",
+        /* TX_LIMIT_FOLDERS       */ "more than %u folders to list",
         /* TX_USAGE_ERROR         */ "usage error",
         /* TX_USAGE               */
         "usage:\n"

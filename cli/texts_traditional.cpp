@@ -60,6 +60,10 @@ const LanguageTexts TRADITIONAL_TEXTS = {
         /* TX_BLANK_NAMES         */ "名稱空白的資料夾",
         /* TX_LINKS_LEFT          */ "未跟隨的連結",
         /* TX_INFECTED_HERE       */ "警告：剛被改成捷徑病毒的樣子，這台電腦可能已感染病毒",
+        /* TX_READ_IN_PART        */ "只檢查了一部分",
+        /* TX_LIMIT_SHORTCUTS     */ "捷徑超過 %u 個",
+        /* TX_LIMIT_WORDS         */ "捷徑的參數超過 %u 個詞",
+        /* TX_LIMIT_FOLDERS       */ "要列出的資料夾超過 %u 個",
         /* TX_USAGE_ERROR         */ "用法錯誤",
         /* TX_USAGE               */
         "用法：\n"

@@ -4,6 +4,9 @@
 #include "repair/worm_findings.h"
 
 #include <algorithm>
+#include <cstring>
+#include <map>
+#include <set>
 
 #include "immunity/immunity_names.h"
 #include "fileio/file_names.h"
@@ -90,54 +93,73 @@ bool HasDriveLetter(const std::string& path) {
   return path.size() >= 2 && path[1] == ':' && IsDriveLetter(path.substr(0, 1));
 }
 
-// Listings of the folders below the root, each read once.
-struct FolderListing {
-  std::string key;  // the folder below the root, in one case
-  std::vector<DirEntry> entries;
-};
+// Entries of a folder by their names in one case (a case-sensitive file
+// system may hold several of one name).
+typedef std::multimap<std::string, DirEntry> FolderEntries;
 
-struct FolderCache {
-  std::string root;
-  std::vector<FolderListing> listings;  // a few at most: a plain list will do
-};
-
-const std::vector<DirEntry>& Listing(FolderCache* cache, const std::string& folder);
-
-// Whether a folder below the root is a directory itself in its parent's
-// listing, and so is every folder on its way: none is reached through a link.
-bool IsOwnFolder(FolderCache* cache, const std::string& folder) {
-  std::size_t slash = folder.rfind('/');
-  std::string parent = slash == std::string::npos ? std::string() : folder.substr(0, slash);
-  std::string name = slash == std::string::npos ? folder : folder.substr(slash + 1);
-  for (const DirEntry& entry : Listing(cache, parent)) {
-    if (SameFileName(entry.name, name)) return entry.isDirectory && !entry.isLink;
-  }
-  return false;
+FolderEntries ByFoldedName(const std::vector<DirEntry>& entries) {
+  FolderEntries byName;
+  for (const DirEntry& entry : entries) byName.emplace(FoldedName(entry.name), entry);
+  return byName;
 }
 
-// A folder's listing; none for a folder reached through a link.
-const std::vector<DirEntry>& Listing(FolderCache* cache, const std::string& folder) {
-  std::string key = FoldedName(folder);
-  for (const FolderListing& listing : cache->listings) {
-    if (listing.key == key) return listing.entries;
+// What one inspection reads of a root: each folder's listing once, found
+// by its path in one case; a folder is listed only when its parent's
+// listing shows it, so that names of folders that do not exist cost no
+// call. A listing read through for a wildcard counts as one more listed
+// (each pattern once). The root's hidden entries and the payloads found so
+// far are kept by name as well.
+struct Inspection {
+  std::string root;
+  std::map<std::string, FolderEntries> listings;  // by the folder's path below the root, in one case
+  std::map<std::string, std::vector<RootItem>> matches;  // by the pattern's path, in one case
+  std::size_t foldersListed;
+  std::set<std::string> hidden, payloads;          // paths in one case; hidden holds the hidden links too
+  WormFindings* findings;
+};
+
+// One more folder listed or read through, unless the bound is reached.
+bool TakeFolderRead(Inspection* inspection) {
+  if (inspection->foldersListed == MOST_FOLDERS_LISTED) {
+    inspection->findings->limits |= LIMIT_FOLDERS;
+    return false;
   }
-  FolderListing listing{key, {}};
-  std::string path = cache->root + "/" + (folder.empty() ? "" : folder + "/");
-  if (!IsOwnFolder(cache, folder) || ActiveFileLayer().listDirectory(path, &listing.entries) != FE_OK)
-    listing.entries.clear();
-  cache->listings.push_back(listing);
-  return cache->listings.back().entries;
+  ++inspection->foldersListed;
+  return true;
+}
+
+const FolderEntries* Listing(Inspection* inspection, const std::string& folder) {
+  std::string key = FoldedName(folder);
+  auto known = inspection->listings.find(key);
+  if (known != inspection->listings.end()) return &known->second;
+  if (key.empty()) return nullptr;  // the root's listing is there from the start
+  std::size_t slash = key.rfind('/');
+  const FolderEntries* parent =
+      Listing(inspection, slash == std::string::npos ? std::string() : folder.substr(0, slash));
+  if (!parent) return nullptr;
+  bool shown = false;
+  auto named = parent->equal_range(slash == std::string::npos ? key : key.substr(slash + 1));
+  for (auto entry = named.first; entry != named.second; ++entry)
+    if (entry->second.isDirectory && !entry->second.isLink) shown = true;
+  if (!shown || !TakeFolderRead(inspection)) return nullptr;
+  std::vector<DirEntry> entries;
+  std::string path = inspection->root + "/" + folder + "/";
+  if (ActiveFileLayer().listDirectory(path, &entries) != FE_OK) entries.clear();
+  return &(inspection->listings[key] = ByFoldedName(entries));
 }
 
 // The hidden file at a path below the root, with its name in its own case.
-bool FindHiddenFile(FolderCache* cache, const std::string& relative, RootItem* found) {
+bool FindHiddenFile(Inspection* inspection, const std::string& relative, RootItem* found) {
   std::size_t slash = relative.rfind('/');
   std::string folder = slash == std::string::npos ? std::string() : relative.substr(0, slash);
   std::string name = slash == std::string::npos ? relative : relative.substr(slash + 1);
-  for (const DirEntry& entry : Listing(cache, folder)) {
+  const FolderEntries* entries = Listing(inspection, folder);
+  if (!entries) return false;
+  auto named = entries->equal_range(FoldedName(name));
+  for (auto it = named.first; it != named.second; ++it) {
+    const DirEntry& entry = it->second;
     if (folder.empty() && IsSystemOwn(entry)) continue;
-    if (!entry.isDirectory && !entry.isLink && (entry.attributes & ATTRIBUTE_HIDDEN) &&
-        SameFileName(entry.name, name)) {
+    if (!entry.isDirectory && !entry.isLink && (entry.attributes & ATTRIBUTE_HIDDEN)) {
       *found = RootItem{(folder.empty() ? "" : folder + "/") + entry.name, entry.attributes};
       return true;
     }
@@ -150,8 +172,9 @@ bool NameOrder(const RootItem& a, const RootItem& b) {
   return foldedA != foldedB ? foldedA < foldedB : a.path < b.path;
 }
 
-void AddOnce(std::vector<RootItem>* items, const RootItem& item) {
-  if (!HasPath(*items, item.path)) items->push_back(item);
+// Adds the item unless known (paths in one case) has it already.
+void AddOnce(std::vector<RootItem>* items, std::set<std::string>* known, const RootItem& item) {
+  if (known->insert(FoldedName(item.path)).second) items->push_back(item);
 }
 
 // The forms in which a shortcut names what it starts.
@@ -193,54 +216,52 @@ bool WildcardMatch(const std::string& pattern, const std::string& name) {
 // a folder of a hidden entry of the root (cfsdaacdfawd/*.vbss), added to
 // started; true when any matched. In the root or in a visible folder a
 // wildcard names nothing hidden away.
-bool AddWildcardMatches(FolderCache* cache, const std::string& relative, const std::vector<RootItem>& hidden,
-                        std::vector<RootItem>* started) {
+bool AddWildcardMatches(Inspection* inspection, const std::string& relative, std::vector<RootItem>* started,
+                        std::set<std::string>* startedPaths) {
   std::size_t slash = relative.rfind('/');
   if (slash == std::string::npos) return false;
   std::string folder = relative.substr(0, slash), pattern = relative.substr(slash + 1);
   std::string top = folder.substr(0, folder.find('/'));
-  if (folder.find_first_of(WILDCARDS) != std::string::npos || !HasPath(hidden, top)) return false;
-  bool matched = false;
-  for (const DirEntry& entry : Listing(cache, folder)) {
-    if (entry.isDirectory || entry.isLink || !(entry.attributes & ATTRIBUTE_HIDDEN) ||
-        !WildcardMatch(pattern, entry.name))
-      continue;
-    AddOnce(started, RootItem{folder + "/" + entry.name, entry.attributes});
-    matched = true;
+  if (folder.find_first_of(WILDCARDS) != std::string::npos || !inspection->hidden.count(FoldedName(top)))
+    return false;
+  std::string key = FoldedName(relative);
+  auto known = inspection->matches.find(key);
+  if (known == inspection->matches.end()) {
+    const FolderEntries* entries = Listing(inspection, folder);
+    if (!entries || !TakeFolderRead(inspection)) return false;
+    std::vector<RootItem>& found = inspection->matches[key];
+    for (const auto& named : *entries) {
+      const DirEntry& entry = named.second;
+      if (!entry.isDirectory && !entry.isLink && (entry.attributes & ATTRIBUTE_HIDDEN) &&
+          WildcardMatch(pattern, entry.name))
+        found.push_back(RootItem{folder + "/" + entry.name, entry.attributes});
+    }
+    known = inspection->matches.find(key);
   }
-  return matched;
+  for (const RootItem& file : known->second) AddOnce(started, startedPaths, file);
+  return !known->second.empty();
 }
 
 // What one word names, from the root or the working folder: a hidden file,
 // added to started, or a hidden entry (or hidden link) of the root; with
 // wildcards, the hidden files that match it in a hidden folder. True for any.
-bool NamesHidden(FolderCache* cache, const std::string& word, const std::vector<std::string>& baseDirs,
-                 const WormFindings& findings, std::vector<RootItem>* started) {
+bool NamesHidden(Inspection* inspection, const std::string& word, const std::vector<std::string>& baseDirs,
+                 std::vector<RootItem>* started, std::set<std::string>* startedPaths) {
   for (const std::string& base : baseDirs) {
     std::string relative;
     RootItem file;
-    if (!PathBelowRoot(cache->root, word, base, &relative)) continue;
+    if (!PathBelowRoot(inspection->root, word, base, &relative)) continue;
     if (relative.find_first_of(WILDCARDS) != std::string::npos) {
-      if (AddWildcardMatches(cache, relative, findings.hidden, started)) return true;
+      if (AddWildcardMatches(inspection, relative, started, startedPaths)) return true;
       continue;
     }
-    if (FindHiddenFile(cache, relative, &file)) {
-      AddOnce(started, file);
+    if (FindHiddenFile(inspection, relative, &file)) {
+      AddOnce(started, startedPaths, file);
       return true;
     }
-    if (HasPath(findings.hidden, relative) || HasPath(findings.links, relative)) return true;
+    if (inspection->hidden.count(FoldedName(relative))) return true;
   }
   return false;
-}
-
-// The hidden entry (or hidden link) of the root that a shortcut's name stands for.
-const RootItem* StoodFor(const WormFindings& findings, const std::string& stem) {
-  for (const std::vector<RootItem>* items : {&findings.hidden, &findings.links}) {
-    for (const RootItem& item : *items) {
-      if (SameFileName(stem, item.path)) return &item;
-    }
-  }
-  return nullptr;
 }
 
 // Judges one shortcut of the root; adds it, when it is a decoy, and what it
@@ -248,33 +269,40 @@ const RootItem* StoodFor(const WormFindings& findings, const std::string& stem) 
 // (standsFor), starting an interpreter or a hidden file; or, whatever its
 // name, starts an interpreter on something hidden. The entry a decoy stands
 // in for is no payload: decoys open it too, to look like what they replace.
-void JudgeShortcut(FolderCache* cache, const DirEntry& entry, const RootItem* standsFor,
-                   WormFindings* findings) {
+void JudgeShortcut(Inspection* inspection, const DirEntry& entry, const RootItem* standsFor) {
   std::string bytes;
   ShellLink link;
-  if (ActiveFileLayer().readFile(cache->root + "/" + entry.name, SHORTCUT_READ_LIMIT, &bytes) !=
+  if (ActiveFileLayer().readFile(inspection->root + "/" + entry.name, SHORTCUT_READ_LIMIT, &bytes) !=
           FE_OK ||
       !ParseShellLink(bytes, &link))
     return;
   const std::vector<std::string> fromRoot{std::string()};
   bool interpreter = false, namesHidden = false;
   std::vector<RootItem> started;
+  std::set<std::string> startedPaths;
   for (const std::string& target : TargetForms(link)) {
     if (IsInterpreterTarget(target)) interpreter = true;
-    if (NamesHidden(cache, target, fromRoot, *findings, &started)) namesHidden = true;
+    if (NamesHidden(inspection, target, fromRoot, &started, &startedPaths)) namesHidden = true;
   }
   if (!interpreter && (!standsFor || started.empty())) return;
   std::vector<std::string> baseDirs = fromRoot;
   std::string workingDir;
-  if (!link.workingDir.empty() && PathBelowRoot(cache->root, link.workingDir, "", &workingDir))
+  if (!link.workingDir.empty() && PathBelowRoot(inspection->root, link.workingDir, "", &workingDir))
     baseDirs.push_back(workingDir);
-  for (const std::string& word : ArgumentWords(link.arguments)) {
-    if (NamesHidden(cache, word, baseDirs, *findings, &started)) namesHidden = true;
+  std::vector<std::string> words = ArgumentWords(link.arguments);
+  if (words.size() > MOST_ARGUMENT_WORDS) {
+    words.resize(MOST_ARGUMENT_WORDS);
+    inspection->findings->limits |= LIMIT_ARGUMENT_WORDS;
+  }
+  for (const std::string& word : words) {
+    if (NamesHidden(inspection, word, baseDirs, &started, &startedPaths)) namesHidden = true;
   }
   if (!standsFor && !namesHidden) return;
+  WormFindings* findings = inspection->findings;
   findings->decoys.push_back(RootItem{entry.name, entry.attributes});
   for (const RootItem& file : started) {
-    if (!standsFor || !SameFileName(file.path, standsFor->path)) AddOnce(&findings->payloads, file);
+    if (!standsFor || !SameFileName(file.path, standsFor->path))
+      AddOnce(&findings->payloads, &inspection->payloads, file);
   }
 }
 
@@ -333,7 +361,7 @@ std::vector<std::string> ArgumentWords(const std::string& arguments) {
       quoted = !quoted;
       continue;
     }
-    if (!quoted && std::string(WORD_BREAKS).find(c) != std::string::npos) {
+    if (!quoted && c && std::strchr(WORD_BREAKS, c)) {
       if (!word.empty()) words.push_back(word);
       word.clear();
       continue;
@@ -350,19 +378,32 @@ std::vector<std::string> ArgumentWords(const std::string& arguments) {
 }
 
 WormFindings InspectRoot(const std::string& root) {
-  WormFindings findings{FE_OK, {}, {}, {}, {}};
+  WormFindings findings{FE_OK, 0, {}, {}, {}, {}};
   std::vector<DirEntry> entries;
   findings.cause = ActiveFileLayer().listDirectory(root + "/", &entries);
   if (findings.cause != FE_OK) return findings;
-  FolderCache cache{root, {FolderListing{std::string(), entries}}};
+  Inspection inspection{root, {}, 0, {}, {}, &findings};
+  inspection.listings[std::string()] = ByFoldedName(entries);
 
   for (const DirEntry& entry : entries) {
-    if (IsMarkedHidden(entry))
-      (entry.isLink ? findings.links : findings.hidden).push_back(RootItem{entry.name, entry.attributes});
+    if (!IsMarkedHidden(entry)) continue;
+    inspection.hidden.insert(FoldedName(entry.name));
+    (entry.isLink ? findings.links : findings.hidden).push_back(RootItem{entry.name, entry.attributes});
   }
+  // The hidden entry (or hidden link) that a shortcut's name stands for, by the name in one case.
+  std::map<std::string, const RootItem*> stoodFor;
+  for (const std::vector<RootItem>* items : {&findings.hidden, &findings.links})
+    for (const RootItem& item : *items) stoodFor.emplace(FoldedName(item.path), &item);
+  std::size_t shortcutsRead = 0;
   for (const DirEntry& entry : entries) {
     std::string stem = ShortcutStem(entry);
-    if (!stem.empty()) JudgeShortcut(&cache, entry, StoodFor(findings, stem), &findings);
+    if (stem.empty()) continue;
+    if (shortcutsRead++ == MOST_SHORTCUTS_READ) {
+      findings.limits |= LIMIT_SHORTCUTS;
+      break;
+    }
+    auto named = stoodFor.find(FoldedName(stem));
+    JudgeShortcut(&inspection, entry, named == stoodFor.end() ? nullptr : named->second);
   }
   // In name order, whatever order the file system lists them in.
   for (std::vector<RootItem>* items :

@@ -4,6 +4,7 @@
 // is reported, never listed into or changed, and no folder reached through
 // a link is listed.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,8 +18,21 @@ struct RootItem {
   std::uint32_t attributes;
 };
 
+// The most that one inspection reads of a root, whatever the stick holds,
+// so that a stick made to stall the tool costs a bounded time: what lies
+// beyond is left unread, and the findings say which bound was reached.
+const std::size_t MOST_SHORTCUTS_READ = 1000;   // shortcuts of the root read
+const std::size_t MOST_ARGUMENT_WORDS = 64;     // words of one shortcut's arguments looked at
+const std::size_t MOST_FOLDERS_LISTED = 256;    // folders below the root listed
+enum InspectionLimit {
+  LIMIT_SHORTCUTS = 1,
+  LIMIT_ARGUMENT_WORDS = 2,
+  LIMIT_FOLDERS = 4
+};
+
 struct WormFindings {
   FileResult cause;                // why the root could not be read; FE_OK otherwise
+  unsigned limits;                 // the InspectionLimit bits reached: the root was read in part
   std::vector<RootItem> hidden;   // root entries that are hidden and system, not the system's own
   std::vector<RootItem> decoys;   // shortcuts in the root that stand in for a hidden entry, or
                                   // start an interpreter on one or on a hidden file

@@ -5,6 +5,9 @@
 // decoy as one.)
 #include "repair/worm_repair.h"
 
+#include <set>
+
+#include "fileio/file_names.h"
 #include "text/blank_names.h"
 
 namespace {
@@ -19,10 +22,12 @@ const std::uint32_t SETTABLE_ATTRIBUTES = ATTRIBUTE_READ_ONLY | ATTRIBUTE_HIDDEN
 // The hidden entries, then the payloads that are not among them; a decoy
 // that was hidden too is gone by then.
 std::vector<RootItem> ItemsToShow(const WormFindings& findings) {
+  std::set<std::string> taken;  // paths in one case: the decoys, then each item as it is taken
+  for (const RootItem& decoy : findings.decoys) taken.insert(FoldedName(decoy.path));
   std::vector<RootItem> items;
   for (const std::vector<RootItem>* list : {&findings.hidden, &findings.payloads}) {
     for (const RootItem& item : *list) {
-      if (!HasPath(items, item.path) && !HasPath(findings.decoys, item.path)) items.push_back(item);
+      if (taken.insert(FoldedName(item.path)).second) items.push_back(item);
     }
   }
   return items;

@@ -145,6 +145,43 @@ TEST(RepairWords, CountsAgreeWithTheirNumbers) {
   }
 }
 
+// An inspection that reached a bound: the message says which, the JSON
+// object lists them, and the target fails, in both languages.
+TEST(RepairWords, BoundReachedIsToldAndFails) {
+  const Target drive{"K:", "K", "k:", TX_COUNT};
+  struct {
+    Language language;
+    const char* message;
+  } cases[] = {
+      {IN_ENGLISH, "repaired: 1 hidden entry shown again, 1 shortcut deleted; read in part: "
+                   "more than 1000 shortcuts, a shortcut's arguments of more than 64 words"},
+      {IN_CHINESE, "已修复：恢复 1 个隐藏项，删除 1 个快捷方式；只检查了一部分："
+                   "快捷方式超过 1000 个, 快捷方式的参数超过 64 个词"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    Stick() = FakeStick();
+    Stick().nodes["Photos"] = FakeNode{true, 0x10 | ATTRIBUTE_HIDDEN | ATTRIBUTE_SYSTEM, ""};
+    LinkRecipe recipe = DecoyRecipe(true);
+    // Its 65th word names the hidden folder: left unread, it is no decoy.
+    std::string arguments = "/c start";
+    for (int i = 0; i < 64; ++i) arguments += " w";
+    arguments += " Photos";
+    recipe.strings[LS_ARGUMENTS] = arguments.c_str();
+    Stick().nodes["0 Photos.lnk"] = FakeNode{false, 0x20, BuildLink(recipe)};
+    Stick().nodes["Photos.lnk"] = FakeNode{false, 0x20, DecoyBytes("Photos")};
+    for (int i = 0; i < 1000; ++i) Stick().nodes["s" + std::to_string(i) + ".lnk"] = FakeNode{false, 0x20, "x"};
+    UseFileLayer(&FAKE_STICK_LAYER);
+    Outcome outcome = RepairTarget(drive, false, c.language);
+    UseFileLayer(nullptr);
+    EXPECT_EQ(outcome.result, "repaired");
+    EXPECT_EQ(outcome.message, c.message);
+    EXPECT_TRUE(outcome.failed);
+    std::string line = OutcomeLine(outcome, true);
+    EXPECT_NE(line.find(", \"limits\": [\"shortcuts\", \"words\"]}"), std::string::npos) << line;
+  }
+}
+
 // Every byte that JSON forbids raw in a string, and DEL, as \u00XX.
 TEST(JsonStrings, EveryControlByteIsEscaped) {
   std::vector<int> bytes;

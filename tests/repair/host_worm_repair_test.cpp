@@ -482,6 +482,133 @@ TEST_F(OnFakeStick, FailingStepStopsAndTheNextRepairFinishes) {
   }
 }
 
+// The calls an inspection makes: the shortcuts it reads and the folders
+// below the root it lists.
+int ShortcutReads, FolderListings;
+
+FileResult CountedRead(const std::string& path, std::size_t limit, std::string* bytes) {
+  if (path.size() > 4 && path.compare(path.size() - 4, 4, ".lnk") == 0) ++ShortcutReads;
+  return FAKE_STICK_LAYER.readFile(path, limit, bytes);
+}
+
+FileResult CountedList(const std::string& path, std::vector<DirEntry>* entries) {
+  if (path != "k:/") ++FolderListings;
+  return FAKE_STICK_LAYER.listDirectory(path, entries);
+}
+
+FileLayer CountingLayer() {
+  FileLayer layer = FAKE_STICK_LAYER;
+  layer.readFile = CountedRead;
+  layer.listDirectory = CountedList;
+  return layer;
+}
+
+std::string Numbered(const char* stem, std::size_t number) { return stem + std::to_string(number); }
+
+// cmd.exe with these words for arguments.
+void AddInterpreterShortcut(const std::string& name, const std::vector<std::string>& words) {
+  std::string arguments = "/c";
+  for (const std::string& word : words) arguments += " " + word;
+  AddShortcut(name, "C:\\Windows\\System32\\cmd.exe", arguments);
+}
+
+void AddPlainShortcuts(std::size_t count) {
+  AddFile("readme.txt");
+  for (std::size_t i = 0; i < count; ++i) AddShortcut(Numbered("s", i) + ".lnk", "k:\\readme.txt");
+}
+
+// A decoy standing in for Photos whose arguments name the hidden x.vbs
+// after so many other words.
+void AddDecoyAfterFillers(std::size_t fillers) {
+  AddDirectory("Photos", HS);
+  AddFile("x.vbs", HS);
+  std::vector<std::string> words(fillers, "filler");
+  words.push_back("x.vbs");
+  AddInterpreterShortcut("Photos.lnk", words);
+}
+
+// Folders d0, d1 ... each with a hidden x.vbs, and shortcuts that start
+// them, a few less than the word bound each.
+void AddFoldersNamedByShortcuts(std::size_t folders) {
+  const std::size_t perShortcut = MOST_ARGUMENT_WORDS - 4;
+  std::vector<std::string> words;
+  for (std::size_t i = 0; i < folders; ++i) {
+    AddDirectory(Numbered("d", i));
+    AddFile(Numbered("d", i) + "/x.vbs", HS);
+    words.push_back(Numbered("d", i) + "\\x.vbs");
+    if (words.size() == perShortcut || i + 1 == folders) {
+      AddInterpreterShortcut(Numbered("run", i) + ".lnk", words);
+      words.clear();
+    }
+  }
+}
+
+// Shortcuts whose words each name a file in a folder of its own, none of
+// which exists.
+void AddShortcutsNamingMissingFolders(std::size_t shortcuts, std::size_t words) {
+  for (std::size_t shortcut = 0; shortcut < shortcuts; ++shortcut) {
+    std::vector<std::string> named;
+    for (std::size_t i = 0; i < words; ++i) named.push_back(std::to_string(shortcut) + "." + std::to_string(i) + "\\x");
+    AddInterpreterShortcut(Numbered("stall", shortcut) + ".lnk", named);
+  }
+}
+
+struct BoundCase {
+  const char* name;
+  void (*make)();
+  unsigned limits;
+  int shortcutsRead, foldersListed;
+  std::size_t decoys, payloads;
+};
+
+const BoundCase BOUND_CASES[] = {
+    {"as many shortcuts as are read", [] { AddPlainShortcuts(MOST_SHORTCUTS_READ); },
+     0, (int)MOST_SHORTCUTS_READ, 0, 0, 0},
+    {"one shortcut more is left unread", [] { AddPlainShortcuts(MOST_SHORTCUTS_READ + 1); },
+     LIMIT_SHORTCUTS, (int)MOST_SHORTCUTS_READ, 0, 0, 0},
+    {"the last word looked at names the payload", [] { AddDecoyAfterFillers(MOST_ARGUMENT_WORDS - 1); },
+     0, 1, 0, 1, 1},
+    {"a word after it is left unread", [] { AddDecoyAfterFillers(MOST_ARGUMENT_WORDS); },
+     LIMIT_ARGUMENT_WORDS, 1, 0, 1, 0},
+    {"more folders named than are listed", [] { AddFoldersNamedByShortcuts(MOST_FOLDERS_LISTED + 44); },
+     LIMIT_FOLDERS, 5, (int)MOST_FOLDERS_LISTED, 5, MOST_FOLDERS_LISTED},
+    {"thousands of folders that do not exist cost no listing", [] { AddShortcutsNamingMissingFolders(16, 600); },
+     LIMIT_ARGUMENT_WORDS, 16, 0, 0, 0},
+};
+
+// Whatever a stick holds, one inspection reads at most so many shortcuts,
+// words of each one's arguments and folders, and says which bound it
+// reached; a folder that does not exist is never asked for.
+TEST_F(OnFakeStick, BoundsOfTheInspection) {
+  const FileLayer counting = CountingLayer();
+  for (const BoundCase& c : BOUND_CASES) {
+    SCOPED_TRACE(c.name);
+    Stick() = FakeStick();
+    c.make();
+    UseFileLayer(&counting);
+    ShortcutReads = FolderListings = 0;
+    WormFindings findings = InspectRoot("k:");
+    EXPECT_EQ(findings.cause, FE_OK);
+    EXPECT_EQ(findings.limits, c.limits);
+    EXPECT_EQ(ShortcutReads, c.shortcutsRead);
+    EXPECT_EQ(FolderListings, c.foldersListed);
+    EXPECT_EQ(findings.decoys.size(), c.decoys);
+    EXPECT_EQ(findings.payloads.size(), c.payloads);
+  }
+}
+
+// A repair that reached a bound says so after its own line.
+TEST_F(OnFakeStick, BoundReachedIsTold) {
+  AddPlainShortcuts(MOST_SHORTCUTS_READ + 1);
+  EXPECT_EQ(RepairLines("k", RepairRoot("k:", false)),
+            "k盘未发现隐藏项\r\nk盘只检查了一部分：快捷方式超过 1000 个\r\n");
+  Stick() = FakeStick();
+  AddDecoyAfterFillers(MOST_ARGUMENT_WORDS);
+  EXPECT_EQ(RepairLines("k", RepairRoot("k:", false)),
+            "k盘已修复：恢复 2 个隐藏项，删除 1 个快捷方式\r\n"
+            "k盘只检查了一部分：快捷方式的参数超过 64 个词\r\n");
+}
+
 TEST(WormPaths, PathBelowRoot) {
   struct {
     const char* root;
