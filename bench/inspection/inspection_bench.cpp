@@ -125,6 +125,14 @@ void Print(const char* what, const Figures& figures, double plain) {
          figures.runs > 1 ? "median" : "one run", figures.runs, figures.listings, figures.reads);
   if (plain > 0) printf("; %.0f times the plain stick", figures.seconds / plain);
   printf(")\n");
+  const struct {
+    unsigned limit;
+    const char* what;
+  } bounds[] = {{LIMIT_SHORTCUTS, "shortcuts"}, {LIMIT_ARGUMENT_WORDS, "words"}, {LIMIT_FOLDERS, "folders"}};
+  std::string reached;
+  for (const auto& bound : bounds)
+    if (figures.findings.limits & bound.limit) reached += std::string(reached.empty() ? "" : ", ") + bound.what;
+  if (!reached.empty()) printf("    bounds reached: %s\n", reached.c_str());
   if (figures.findings.cause != FE_OK) printf("    the root could not be read: %d\n", (int)figures.findings.cause);
 }
 
