@@ -1,5 +1,6 @@
 // The watch's decisions without a window: when a burst of changes has
 // settled, and which inspection after plugging raises the alarm.
+#include <algorithm>
 #include <string>
 
 #include "gtest/gtest.h"
@@ -75,6 +76,8 @@ TEST(Settle, DueHalfASecondAfterTheLastChangeOfABurst) {
       {{1000}, 90000, 0, "long settled"},
       {{1000, 1300, 1700}, 2000, 200, "each change of the burst starts the wait again"},
       {{1000, 1300, 1700}, 2200, 0, "settled after the last"},
+      {{1000, 1400, 1800, 2200}, 2400, 100, "a burst that goes on: due 1.5 s after its first change"},
+      {{1000, 1400, 1800, 2200}, 2500, 0, "due then, however recent the last"},
       {{0xFFFFFF00ul}, 0x000000F4ul, 0, "across the wrap-around of the ticks"},
       {{0xFFFFFF00ul}, 0x00000010ul, SETTLE_MS - 0x110, "not yet, across the wrap-around"},
   };
@@ -82,6 +85,26 @@ TEST(Settle, DueHalfASecondAfterTheLastChangeOfABurst) {
     Settle settle = SETTLED;
     for (unsigned long tick : c.changes) NoteChange(&settle, tick);
     EXPECT_EQ(MsUntilSettled(settle, c.now), c.expected) << c.why;
+  }
+}
+
+// A root touched every 400 ms (and at any other pace) is inspected at
+// least every 2 s: the watch inspects when MsUntilSettled says so, and a
+// change coming meanwhile starts a new burst.
+TEST(Settle, ARootThatNeverStopsChangingIsInspectedAtLeastEvery2s) {
+  const unsigned long longestGap = 2000, end = 20000;
+  for (unsigned long pace : {50ul, 400ul, 499ul, 600ul}) {
+    Settle settle = SETTLED;
+    unsigned long lastInspection = 0, widest = 0;
+    for (unsigned long now = 0; now <= end; ++now) {
+      if (now % pace == 0) NoteChange(&settle, now);
+      if (MsUntilSettled(settle, now) != 0) continue;
+      settle = SETTLED;
+      widest = std::max(widest, now - lastInspection);
+      lastInspection = now;
+    }
+    widest = std::max(widest, end - lastInspection);
+    EXPECT_LE(widest, longestGap) << "a change every " << pace << " ms";
   }
 }
 
