@@ -3,7 +3,9 @@
 // window hears nothing). Ctrl+C, a console close and WM_CLOSE end the loop
 // between drives, never inside one. The roots of the removable drives are
 // watched meanwhile: the alarm of a stick that the worm rewrites here comes
-// through the same loop.
+// through the same loop. Before the watch returns, the root watch's thread
+// is stopped and joined; a console close or Ctrl+C that finds the loop not
+// ended in time leaves the process to Windows to end.
 #include <windows.h>
 #include <dbt.h>
 
@@ -18,11 +20,12 @@ namespace {
 
 const wchar_t WATCH_CLASS[] = L"QuelliborWatch";
 const DWORD STOP_WAIT_MS = 10000;  // how long a console close waits for the current drive
+const DWORD ROOT_WATCH_STOP_MS = 5000;  // of which the root watch's end takes at most this
 const int LETTER_COUNT = 26;
 
 const Invocation* Watching = nullptr;
 HWND WatchWindow = nullptr;
-HANDLE Stopped = nullptr;  // set once the loop has ended
+HANDLE Stopped = nullptr;  // set once the loop has ended and the root watch with it
 volatile LONG StopAsked = 0;
 bool Alarmed = false;  // the watch then ends with status 1
 
@@ -84,12 +87,13 @@ LRESULT CALLBACK WatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-// Runs on a thread of its own: asks the loop to stop and waits until it has.
+// Runs on a thread of its own: asks the loop to stop and waits until it
+// has. Handled (TRUE) when it ended, and the program returns its status;
+// else FALSE, and Windows ends the process.
 BOOL WINAPI OnConsoleControl(DWORD) {
   InterlockedExchange(&StopAsked, 1);
   PostMessageW(WatchWindow, WM_CLOSE, 0, 0);
-  WaitForSingleObject(Stopped, STOP_WAIT_MS);
-  return TRUE;
+  return WaitForSingleObject(Stopped, STOP_WAIT_MS) == WAIT_OBJECT_0;
 }
 
 HWND CreateWatchWindow() {
@@ -122,6 +126,6 @@ int RunWatch(const Invocation& invocation) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
-  SetEvent(Stopped);
+  if (StopRootWatch(ROOT_WATCH_STOP_MS)) SetEvent(Stopped);
   return Alarmed ? EXIT_FAILED : 0;
 }

@@ -2,6 +2,8 @@
 // change to any watched root, for the moment the soonest burst settles and
 // for its window's messages; nothing else wakes it. Everything of the
 // roots (handles, reads, notices, histories) lives on that thread alone.
+// Each inspection runs on a thread of its own, one at a time per root, and
+// posts its findings back: a slow stick holds up no other stick's watch.
 #include <windows.h>
 #include <dbt.h>
 
@@ -20,6 +22,10 @@ const wchar_t RECEIVER_CLASS[] = L"QuelliborRootAlarm";
 const UINT WATCH_ROOTS_MESSAGE = WM_APP + 1;   // to the watcher; wParam: the letters
 const UINT FORGET_ROOTS_MESSAGE = WM_APP + 2;  // to the watcher; wParam: the letters
 const UINT CAUGHT_MESSAGE = WM_APP + 3;        // to the receiver; lParam: a Caught
+const UINT INSPECTED_MESSAGE = WM_APP + 4;     // to the watcher; lParam: an Inspection
+const UINT STOP_MESSAGE = WM_APP + 5;          // to the watcher: end the watch
+// How long the end of the watch waits for a cancelled read to complete.
+const DWORD CANCEL_WAIT_MS = 1000;
 const int LETTER_COUNT = 26;
 // What the worm changes in a root: names and attributes; writes too, so
 // that a shortcut filled after it was made is seen whole.
@@ -44,16 +50,30 @@ struct Root {
   DWORD changes[CHANGE_BUFFER_WORDS];
   Settle settle;
   DriveHistory history;
+  unsigned plugging;      // counts the pluggings: findings of an earlier one are dropped
+  HANDLE inspector;       // the thread inspecting the root; null while none runs
+  bool inspected;         // findings of this plugging came back already
 };
 
 // Static: a cancelled read may still write its buffer and OVERLAPPED after
 // its handle went.
 Root Roots[LETTER_COUNT];
 HWND Watcher, Receiver;
+HANDLE WatchThreadHandle;
 WormCaughtEvent OnCaught;
+RootInspectedEvent OnPlugInspected;
+bool Stopping;  // the watch's thread leaves its loop
 
 struct Caught {
   char letter;
+  bool atPlugging;  // the first inspection after plugging, which raises no alarm
+  WormFindings findings;
+};
+
+// One inspection on its own thread, posted back to the watcher with its findings.
+struct Inspection {
+  int index;
+  unsigned plugging;
   WormFindings findings;
 };
 
@@ -105,15 +125,50 @@ void ForgetRoot(Root& root) {
   Unregister(root);
   root.plugged = false;
   root.settle = SETTLED;
+  ++root.plugging;
 }
 
+DWORD WINAPI InspectionThread(void* data) {
+  Inspection* inspection = (Inspection*)data;
+  inspection->findings = InspectRoot(std::string(1, LetterOf(inspection->index)) + ":");
+  if (!PostMessageW(Watcher, INSPECTED_MESSAGE, 0, (LPARAM)inspection)) delete inspection;
+  return 0;
+}
+
+// The settled root's inspection starts on a thread of its own; changes
+// that come meanwhile wait for the next one.
 void Inspect(int index) {
   Root& root = Roots[index];
+  Inspection* inspection = new Inspection{index, root.plugging, WormFindings()};
+  root.inspector = CreateThread(nullptr, 0, InspectionThread, inspection, 0, nullptr);
+  if (!root.inspector) {
+    delete inspection;
+    return;  // still pending: tried again at the next wake-up
+  }
   root.settle = SETTLED;
-  WormFindings findings = InspectRoot(std::string(1, LetterOf(index)) + ":");
-  if (!TakeInspection(&root.history, findings)) return;
-  Caught* caught = new Caught{LetterOf(index), std::move(findings)};
+}
+
+void Tell(char letter, bool atPlugging, WormFindings& findings) {
+  Caught* caught = new Caught{letter, atPlugging, std::move(findings)};
   if (!PostMessageW(Receiver, CAUGHT_MESSAGE, 0, (LPARAM)caught)) delete caught;
+}
+
+// Findings back from a root's inspector: its thread is ending, and the
+// alarm rule takes them unless the root was pulled out since.
+void TakeFindings(Inspection* inspection) {
+  Root& root = Roots[inspection->index];
+  WaitForSingleObject(root.inspector, INFINITE);  // past its post already
+  CloseHandle(root.inspector);
+  root.inspector = nullptr;
+  if (root.plugged && inspection->plugging == root.plugging) {
+    bool atPlugging = !root.inspected;
+    root.inspected = true;
+    if (TakeInspection(&root.history, inspection->findings))
+      Tell(LetterOf(inspection->index), false, inspection->findings);
+    else if (atPlugging && OnPlugInspected)
+      Tell(LetterOf(inspection->index), true, inspection->findings);
+  }
+  delete inspection;
 }
 
 // A medium plugged in, or present when the watch began: watched from now,
@@ -126,7 +181,8 @@ void StartRoot(int index) {
   if (GetDriveTypeW(drive) != DRIVE_REMOVABLE || !OpenRoot(index)) return;
   root.plugged = true;
   root.history = NEW_DRIVE;
-  Inspect(index);
+  root.inspected = false;
+  NoteDueNow(&root.settle, GetTickCount());
 }
 
 // The removal was refused: a new handle and a new registration (the old
@@ -194,6 +250,12 @@ LRESULT CALLBACK WatcherProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case FORGET_ROOTS_MESSAGE:
       EachLetter((unsigned long)wParam, [](int index) { ForgetRoot(Roots[index]); });
       return 0;
+    case INSPECTED_MESSAGE:
+      TakeFindings((Inspection*)lParam);
+      return 0;
+    case STOP_MESSAGE:
+      Stopping = true;
+      return 0;
   }
   return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -201,14 +263,17 @@ LRESULT CALLBACK WatcherProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 LRESULT CALLBACK ReceiverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message != CAUGHT_MESSAGE) return DefWindowProcW(window, message, wParam, lParam);
   Caught* caught = (Caught*)lParam;
-  OnCaught(caught->letter, caught->findings);
+  if (caught->atPlugging) OnPlugInspected(caught->letter, caught->findings);
+  else OnCaught(caught->letter, caught->findings);
   delete caught;
   return 0;
 }
 
+// A root being inspected waits for its findings, whose message wakes the watch.
 unsigned long SoonestSettle(unsigned long now) {
   unsigned long wait = NOT_DUE;
   for (const Root& root : Roots) {
+    if (root.inspector) continue;
     unsigned long due = MsUntilSettled(root.settle, now);
     if (due < wait) wait = due;
   }
@@ -230,12 +295,38 @@ void TakeChanges(unsigned long now) {
 
 void InspectSettled(unsigned long now) {
   for (int i = 0; i < LETTER_COUNT; ++i)
-    if (MsUntilSettled(Roots[i].settle, now) == 0) Inspect(i);
+    if (!Roots[i].inspector && MsUntilSettled(Roots[i].settle, now) == 0) Inspect(i);
 }
 
 void DispatchWaiting() {
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+}
+
+// The end: every read cancelled, every handle closed, the inspections let
+// end (bounded, they do not take long) and their findings dropped.
+void EndWatch() {
+  HANDLE inspectors[LETTER_COUNT];
+  DWORD running = 0;
+  for (Root& root : Roots) {
+    if (root.reading) {
+      CancelIo(root.directory);
+      WaitForSingleObject(root.overlapped.hEvent, CANCEL_WAIT_MS);
+    }
+    ForgetRoot(root);
+    if (root.overlapped.hEvent) CloseHandle(root.overlapped.hEvent);
+    root.overlapped.hEvent = nullptr;
+    if (root.inspector) inspectors[running++] = root.inspector;
+  }
+  if (running) WaitForMultipleObjects(running, inspectors, TRUE, INFINITE);
+  MSG message;
+  while (PeekMessageW(&message, Watcher, INSPECTED_MESSAGE, INSPECTED_MESSAGE, PM_REMOVE))
+    delete (Inspection*)message.lParam;
+  for (Root& root : Roots) {
+    if (root.inspector) CloseHandle(root.inspector);
+    root.inspector = nullptr;
+  }
+  DestroyWindow(Watcher);
 }
 
 DWORD WINAPI WatchThread(void* ready) {
@@ -245,7 +336,7 @@ DWORD WINAPI WatchThread(void* ready) {
                             GetModuleHandleW(nullptr), nullptr);
   SetEvent((HANDLE)ready);
   if (!Watcher) return 1;
-  for (;;) {
+  while (!Stopping) {
     HANDLE changed[LETTER_COUNT];
     DWORD count = 0;
     for (const Root& root : Roots)
@@ -253,10 +344,13 @@ DWORD WINAPI WatchThread(void* ready) {
     MsgWaitForMultipleObjectsEx(count, changed, SoonestSettle(GetTickCount()), QS_ALLINPUT,
                                 MWMO_INPUTAVAILABLE);
     DispatchWaiting();
+    if (Stopping) break;
     unsigned long now = GetTickCount();
     TakeChanges(now);
     InspectSettled(now);
   }
+  EndWatch();
+  return 0;
 }
 
 bool RegisterWindowClass(const wchar_t* name, WNDPROC procedure) {
@@ -264,27 +358,41 @@ bool RegisterWindowClass(const wchar_t* name, WNDPROC procedure) {
   windowClass.lpfnWndProc = procedure;
   windowClass.hInstance = GetModuleHandleW(nullptr);
   windowClass.lpszClassName = name;
-  return RegisterClassW(&windowClass) != 0;
+  return RegisterClassW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 }  // namespace
 
-bool StartRootWatch(WormCaughtEvent onCaught) {
+bool StartRootWatch(WormCaughtEvent onCaught, RootInspectedEvent onPlugInspected) {
   if (Watcher) return true;
   OnCaught = onCaught;
+  OnPlugInspected = onPlugInspected;
+  Stopping = false;
   if (!RegisterWindowClass(WATCHER_CLASS, WatcherProc) || !RegisterWindowClass(RECEIVER_CLASS, ReceiverProc))
     return false;
   Receiver = CreateWindowExW(0, RECEIVER_CLASS, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                              GetModuleHandleW(nullptr), nullptr);
   HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   if (!Receiver || !ready) return false;
-  HANDLE thread = CreateThread(nullptr, 0, WatchThread, ready, 0, nullptr);
-  if (thread) {
-    WaitForSingleObject(ready, INFINITE);
-    CloseHandle(thread);
-  }
+  WatchThreadHandle = CreateThread(nullptr, 0, WatchThread, ready, 0, nullptr);
+  if (WatchThreadHandle) WaitForSingleObject(ready, INFINITE);
   CloseHandle(ready);
   return Watcher != nullptr;
+}
+
+bool StopRootWatch(unsigned long timeoutMs) {
+  if (!WatchThreadHandle) return true;
+  if (Watcher) PostMessageW(Watcher, STOP_MESSAGE, 0, 0);
+  if (WaitForSingleObject(WatchThreadHandle, timeoutMs) != WAIT_OBJECT_0) return false;
+  CloseHandle(WatchThreadHandle);
+  WatchThreadHandle = nullptr;
+  Watcher = nullptr;
+  // Alarms not yet taken go with the watch.
+  MSG message;
+  while (PeekMessageW(&message, Receiver, CAUGHT_MESSAGE, CAUGHT_MESSAGE, PM_REMOVE)) delete (Caught*)message.lParam;
+  DestroyWindow(Receiver);
+  Receiver = nullptr;
+  return true;
 }
 
 void WatchRoots(unsigned long unitMask) {

@@ -15,6 +15,12 @@ void NoteChange(Settle* settle, unsigned long now) {
   settle->lastChange = now;
 }
 
+void NoteDueNow(Settle* settle, unsigned long now) {
+  settle->pending = true;
+  settle->firstChange = now - SETTLE_LONGEST_MS;
+  settle->lastChange = now - SETTLE_MS;
+}
+
 unsigned long MsUntilSettled(const Settle& settle, unsigned long now) {
   if (!settle.pending) return NOT_DUE;
   unsigned long quiet = Left(Since(settle.lastChange, now), SETTLE_MS);

@@ -23,6 +23,8 @@ struct Settle {
 const Settle SETTLED = {false, 0, 0};
 
 void NoteChange(Settle* settle, unsigned long now);
+// An inspection wanted at once (a stick plugged in): due now.
+void NoteDueNow(Settle* settle, unsigned long now);
 // Milliseconds until the pending burst is due: 0 when it has settled or
 // gone on for SETTLE_LONGEST_MS, NOT_DUE when nothing is pending.
 unsigned long MsUntilSettled(const Settle& settle, unsigned long now);

@@ -86,6 +86,12 @@ TEST(Settle, DueHalfASecondAfterTheLastChangeOfABurst) {
     for (unsigned long tick : c.changes) NoteChange(&settle, tick);
     EXPECT_EQ(MsUntilSettled(settle, c.now), c.expected) << c.why;
   }
+  // A stick just plugged in: due at once, also across the wrap-around.
+  for (unsigned long now : {100000ul, 0x10ul}) {
+    Settle settle = SETTLED;
+    NoteDueNow(&settle, now);
+    EXPECT_EQ(MsUntilSettled(settle, now), 0ul) << now;
+  }
 }
 
 // A root touched every 400 ms (and at any other pace) is inspected at
