@@ -16,6 +16,7 @@
 #include "bench/bench_clock.h"
 #include "repair/worm_findings.h"
 #include "tests/repair/link_builder.h"
+#include "tests/repair/worm_stick_maker.h"
 
 namespace {
 
@@ -72,15 +73,6 @@ bool MakePlainStick(char letter) {
   for (int i = 0; i < PLAIN_SHORTCUTS; ++i)
     if (!WriteBytes(root + "file" + std::to_string(i) + ".lnk", Shortcut(root + "file0.txt", ""))) return false;
   return true;
-}
-
-// Shortcut number index starts cmd.exe on a file in each of its own 6,000 folders.
-bool AddStallingShortcut(char letter, int index) {
-  std::string arguments = "/c start";
-  for (int folder = 0; folder < FOLDERS_PER_SHORTCUT; ++folder)
-    arguments += " " + std::to_string(index) + "." + std::to_string(folder) + "\\x";
-  return WriteBytes(Root(letter) + "\\stall" + std::to_string(index) + ".lnk",
-                    Shortcut("C:\\Windows\\System32\\cmd.exe", arguments));
 }
 
 void EmptyRoot(char letter) {
@@ -154,13 +146,10 @@ int main(int argc, char** argv) {
   printf("one inspection of the root (InspectRoot), %c:\n", letter);
   Figures plain = Measure(letter);
   Print("plain stick:", plain, 0);
-  int made = 0;
   for (int shortcuts : {16, 32}) {
-    for (; made < shortcuts; ++made) {
-      if (!AddStallingShortcut(letter, made)) {
-        fprintf(stderr, "cannot write a shortcut in %c:\n", letter);
-        return 1;
-      }
+    if (MakeStallingShortcuts(std::wstring(1, (wchar_t)letter) + L":", shortcuts, FOLDERS_PER_SHORTCUT)) {
+      fprintf(stderr, "cannot write a shortcut in %c:\n", letter);
+      return 1;
     }
     std::string what = "with " + std::to_string(shortcuts) + " shortcuts of 6,000 folders:";
     Print(what.c_str(), Measure(letter), plain.seconds);

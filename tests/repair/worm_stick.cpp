@@ -6,6 +6,9 @@
 //   worm_stick make-android ROOT (scripts and files in two hidden folders, a decoy
 //                               with its target in its ID list alone)
 //   worm_stick hide PATH        marks PATH hidden and system, as the worm hides an entry
+//   worm_stick stall ROOT COUNT FOLDERS
+//                               COUNT shortcuts that start cmd.exe on files in FOLDERS
+//                               folders each, none of which exists
 // Prints one line per failed step and exits 1 when any failed.
 #include <windows.h>
 #include <objbase.h>
@@ -23,11 +26,13 @@ int wmain(int argc, wchar_t** argv) {
   } else if ((command == L"make" || command == L"make-folder" || command == L"make-android") && argc == 3) {
     ok = MakeStick(argv[2], command == L"make" ? WORM_STICK : command == L"make-folder" ? FOLDER_STICK
                                                                                       : ANDROID_STICK) == 0;
+  } else if (command == L"stall" && argc == 5) {
+    ok = MakeStallingShortcuts(argv[2], _wtoi(argv[3]), _wtoi(argv[4])) == 0;
   } else if (command == L"hide" && argc == 3) {
     ok = SetFileAttributesW(argv[2], FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM) != 0;
   } else {
     std::printf("usage: worm_stick link FILE.lnk TARGET [ARGUMENTS [WORKING_DIR]] | make ROOT | make-folder ROOT"
-                " | make-android ROOT | hide PATH\n");
+                " | make-android ROOT | hide PATH | stall ROOT COUNT FOLDERS\n");
     return 2;
   }
   CoUninitialize();

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "tests/repair/link_builder.h"
 #include "tests/repair/worm_stick_layout.h"
 
 namespace {
@@ -89,6 +90,23 @@ int MakeStick(const std::wstring& root, const StickLayout& layout) {
     if (entry.attributes == 0) continue;
     std::wstring path = root + L"\\" + Wide(entry.path);
     Check(SetFileAttributesW(path.c_str(), entry.attributes), "SetFileAttributesW", path);
+  }
+  return Failures;
+}
+
+int MakeStallingShortcuts(const std::wstring& root, int count, int folders) {
+  Failures = 0;
+  for (int index = 0; index < count; ++index) {
+    std::string arguments = "/c start";
+    for (int folder = 0; folder < folders; ++folder)
+      arguments += " " + std::to_string(index) + "." + std::to_string(folder) + "\\x";
+    LinkRecipe recipe;
+    recipe.unicode = false;
+    recipe.idList = true;
+    recipe.linkInfo = true;
+    recipe.localBasePath = "C:\\Windows\\System32\\cmd.exe";
+    recipe.strings[LS_ARGUMENTS] = arguments.c_str();
+    WriteBytes(root + L"\\stall" + std::to_wstring(index) + L".lnk", BuildLink(recipe));
   }
   return Failures;
 }

@@ -8,10 +8,13 @@ run as a process of its own while the stick is watched, by the window
 witness: a stick infected after every other change was made, whose alarm
 comes after the watch has inspected those changes (one thread inspects the
 settled roots in the order they settle). The watched handles are seen from
-outside with watch_probe, which also sends the notices of a handle.
+outside with watch_probe, which also sends the notices of a handle. A
+stick made to stall the tool (shortcuts naming thousands of folders) holds
+up no other stick's alarm, a root that never stops changing is still
+inspected, and the watch's end is seen in-process by watch_end.
 
 Environment (set by CTest): as e2e_quellibor.py, plus WORM_STICK_EXE,
-QUELLIBOR_CLI_EXE, WATCH_PROBE_EXE and DEVICE_NOTICE_EXE.
+QUELLIBOR_CLI_EXE, WATCH_PROBE_EXE, DEVICE_NOTICE_EXE and WATCH_END_EXE.
 """
 import json
 import os
@@ -19,6 +22,8 @@ import select
 import signal
 import subprocess
 import sys
+import threading
+import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -36,6 +41,7 @@ WORM_STICK_EXE = os.environ.get("WORM_STICK_EXE", "")
 CLI_EXE = os.environ.get("QUELLIBOR_CLI_EXE", "")
 WATCH_PROBE_EXE = os.environ.get("WATCH_PROBE_EXE", "")
 DEVICE_NOTICE_EXE = os.environ.get("DEVICE_NOTICE_EXE", "")
+WATCH_END_EXE = os.environ.get("WATCH_END_EXE", "")
 LETTERS = "efg"  # removable slots of the session
 HIDDEN = [name for name in SHOWN if name != "helper.exe"]  # helper.exe is hidden, not system
 CMD = "C:\\windows\\system32\\cmd.exe"
@@ -77,6 +83,33 @@ def hide_without_decoys(letter):
     worm("hide", letter + ":\\Vacation")
     worm("link", letter + ":\\Vacation.lnk", letter + ":\\doc.txt")
     worm("link", letter + ":\\doc.lnk", letter + ":\\doc.txt")
+
+
+def stall(letter, shortcuts=32, folders=6000):
+    """Shortcuts that start cmd.exe on files in 6,000 folders each, none of which exists."""
+    worm("stall", letter + ":", str(shortcuts), str(folders))
+
+
+class Toucher:
+    """Writes a file in a stick's slot every interval seconds, from the Linux side, until stopped."""
+
+    def __init__(self, letter, interval=0.4):
+        self.path = os.path.join(slot(letter), "busy.log")
+        self.interval = interval
+        self.done = threading.Event()
+        self.thread = threading.Thread(target=self.run, daemon=True)
+        self.thread.start()
+
+    def run(self):
+        count = 0
+        while not self.done.wait(self.interval):
+            count += 1
+            with open(self.path, "a") as f:
+                f.write("write %d\r\n" % count)
+
+    def stop(self):
+        self.done.set()
+        self.thread.join()
 
 
 def window_alarm(letter, payloads=PAYLOADS):
@@ -188,6 +221,20 @@ class WindowTests(Sticks, RootHandles):
         self.assertEqual(balloons, [warning])
         for decoy in DECOYS:
             self.assertFalse(os.path.exists(os.path.join(slot("e"), decoy)), decoy)
+
+    def test_a_stick_made_to_stall_the_inspection_holds_up_no_alarm_of_another(self):
+        self.start()
+        plug("f")
+        stall("f")
+        self.arrive("f")
+        self.wait_watched("f")
+        self.plug_in("e")
+        self.wait_watched("e")
+        infect("e")
+        self.expect(window_alarm("e"))
+        # The stalling stick is watched as well, and its alarm says that it was read in part.
+        infect("f")
+        self.expect(window_alarm("f") + "f盘只检查了一部分：快捷方式的参数超过 64 个词\r\n")
 
     def tray(self):
         result = self.window.probe("tray")
@@ -317,6 +364,41 @@ class CliTests(Sticks, RootHandles):
         self.assertEqual(self.line(), cli_alarm("g"))
         self.assertEqual(self.stop(), 1)
 
+    def test_a_root_touched_every_400_ms_is_still_inspected(self):
+        plug("e")
+        self.start("--json")
+        self.expect_immunized("e")
+        self.wait_watched("e")
+        toucher = Toucher("e")
+        self.addCleanup(toucher.stop)
+        infect("e")
+        self.assertEqual(self.line(), cli_alarm("e"))
+        self.assertTrue(toucher.thread.is_alive(), "the root stopped changing before the alarm")
+        self.assertEqual(self.stop(), 1)
+
+    def test_a_watch_ended_right_after_its_alarm_ends_at_once(self):
+        plug("e")
+        self.start("--json")
+        self.expect_immunized("e")
+        self.wait_watched("e")
+        infect("e")
+        self.assertEqual(self.line(), cli_alarm("e"))
+        asked = time.monotonic()
+        self.assertEqual(self.stop(), 1)
+        self.assertLess(time.monotonic() - asked, 10, "the watch took its whole stop wait to end")
+
+    def test_the_watch_stopped_after_its_alarm_leaves_no_thread_and_no_handle(self):
+        plug("e")
+        done = e2e.run([e2e.WINE_RUN, WATCH_END_EXE, "e"], capture_output=True)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        seen = json.loads(done.stdout.decode())
+        self.assertEqual({k: seen[k] for k in ("started", "inspectedAtPlugging", "decoyWritten", "caught",
+                                              "stopped", "watchWindowLeft")},
+                         {"started": 1, "inspectedAtPlugging": 1, "decoyWritten": 1, "caught": 1, "stopped": 1,
+                          "watchWindowLeft": 0}, seen)
+        self.assertEqual(seen["threadsAfter"], seen["threadsBefore"], seen)
+        self.assertEqual(seen["rootHandles"], [0, 1, 0], "before, while watched, after: %r" % seen)
+
     def test_handle_notices_and_a_stick_pulled_while_watched(self):
         plug("e")
         plug("f")
@@ -349,7 +431,8 @@ class CliTests(Sticks, RootHandles):
 
 if __name__ == "__main__":
     missing = [name for name, value in (("WORM_STICK_EXE", WORM_STICK_EXE), ("QUELLIBOR_CLI_EXE", CLI_EXE),
-                                        ("WATCH_PROBE_EXE", WATCH_PROBE_EXE), ("DEVICE_NOTICE_EXE", DEVICE_NOTICE_EXE))
+                                        ("WATCH_PROBE_EXE", WATCH_PROBE_EXE), ("DEVICE_NOTICE_EXE", DEVICE_NOTICE_EXE),
+                                        ("WATCH_END_EXE", WATCH_END_EXE))
                if not value]
     if missing:
         sys.exit(", ".join(missing) + " must be set")
