@@ -52,6 +52,7 @@ void RemoveImmunity_Click();
 void OpenDrive_Click();
 void RepairHidden_Click();
 // The button's immunizing and the menu's repair of a listed drive, their
-// lines logged (and shown as a balloon while the window is hidden).
+// lines logged (and shown as a balloon while the window is hidden); the
+// repair runs on a thread of its own and logs when it is done.
 void ImmunizeListedDrive(char letter, bool forced);
 void RepairListedDrive(char letter);

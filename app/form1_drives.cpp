@@ -2,6 +2,7 @@
 // drives that are plugged in or pulled out, and the list's context menu.
 #include <string>
 
+#include "app/background_repair.h"
 #include "app/form1.h"
 #include "app/form1_auto.h"
 #include "app/form1_log.h"
@@ -18,11 +19,17 @@
 #include "text/ascii.h"
 
 
+// While a repair runs, what would change a stick under it waits.
+static bool NoRepairRunning()
+{
+    return !RepairRunning();
+}
+
 // Its texts are the window's language's, set when the list is.
 static MenuItemDef Drive1Menu[] = {
-    {nullptr, RemoveImmunity_Click},
+    {nullptr, RemoveImmunity_Click, NoRepairRunning},
     {nullptr, OpenDrive_Click},
-    {nullptr, RepairHidden_Click},
+    {nullptr, RepairHidden_Click, NoRepairRunning},
 };
 static const WindowText Drive1MenuTexts[] = {WT_REMOVE_IMMUNITY_ITEM, WT_OPEN_DRIVE_ITEM, WT_REPAIR_HIDDEN_ITEM};
 const int Drive1MenuCount = sizeof Drive1Menu / sizeof Drive1Menu[0];
@@ -51,6 +58,25 @@ static void SelectArrivedDrive(const std::string& letters)
         if (DriveList_SelectDrive(Drive1, *letter)) return;
 }
 
+// A repair's outcome, back from its thread: its lines, the drive's entry
+// read again, and the button back once no repair runs or waits.
+static void Form1_RepairEnded(char letter, const RepairOutcome& outcome)
+{
+    LogAndNotify(RepairLines(std::string(1, letter), outcome));
+    DriveList_RefreshDrive(Drive1, letter);
+    EnableWindow(Command1, !RepairRunning());
+}
+
+// The repair runs on a thread of its own; the button waits for it.
+void RepairListedDrive(char letter)
+{
+    if (!StartBackgroundRepair(letter, Form1_RepairEnded)) {
+        AppendToLog(FailureLine(FE_IO));
+        return;
+    }
+    EnableWindow(Command1, FALSE);
+}
+
 // A stick seen clean since it was plugged in turned into the worm's pattern.
 // The alarm: its lines, a balloon of the icon when it is there, and, with
 // automatic immunizing on, the repair at once with its usual lines.
@@ -59,10 +85,7 @@ static void Form1_WormCaught(char letter, const WormFindings& findings)
     std::string drive(1, letter);
     AppendToLog(WormCaughtLines(drive, findings));
     if (TrayIconShown()) ShowTrayBalloon(WormCaughtWarning(drive));
-    if (AutoImmunizeOn) {
-        AppendToLog(RepairLines(drive, RepairRoot(RootOf(letter), false)));
-        DriveList_RefreshDrive(Drive1, letter);
-    }
+    if (AutoImmunizeOn) RepairListedDrive(letter);
 }
 
 void StartWatchingRoots()
@@ -107,12 +130,6 @@ void OpenDrive_Click()
 {
     char letter = DriveList_CurrentLetter(Drive1);
     if (letter) StartProgram(WindowsFolderProgram(EXPLORER_PROGRAM), RootOf(letter) + "\\", ShowNormal);
-}
-
-void RepairListedDrive(char letter)
-{
-    LogAndNotify(RepairLines(std::string(1, letter), RepairRoot(RootOf(letter), false)));
-    DriveList_RefreshDrive(Drive1, letter);
 }
 
 void RepairHidden_Click()

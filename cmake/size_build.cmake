@@ -4,8 +4,9 @@
 # for size. Nothing in them throws or catches (app/lean_runtime.cpp ends the
 # program where the run time would throw), so it carries no unwind tables.
 # No function-local static with a run-time initialiser is reached from more
-# than the interface thread (the root watch's thread and the console
-# handler's use none), so the guards of thread-safe statics go too.
+# than the interface thread (the root watch's thread, its inspections', the
+# window's repair thread and the console handler's use none), so the guards
+# of thread-safe statics go too.
 # Tests and benchmarks are built as usual: EndSizeBuild() before them.
 set(SIZE_BUILD_OPTIONS -Os -fno-exceptions -fno-asynchronous-unwind-tables -fno-threadsafe-statics)
 # On every platform the shipped programs are built reproducibly: the same

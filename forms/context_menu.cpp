@@ -9,7 +9,8 @@ void ShowContextMenu(HWND owner, const MenuItemDef* items, int count, POINT scre
     HMENU menu = CreatePopupMenu();
     if (!menu) return;
     for (int i = 0; i < count; ++i)
-        AppendMenuA(menu, MF_STRING, FirstItemId + i, AnsiFromUtf8(items[i].text).c_str());
+        AppendMenuA(menu, MF_STRING | (items[i].isEnabled && !items[i].isEnabled() ? MF_GRAYED : 0),
+                    FirstItemId + i, AnsiFromUtf8(items[i].text).c_str());
     UINT chosen = (UINT)TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD,
                                        screenPoint.x, screenPoint.y, 0, owner, nullptr);
     DestroyMenu(menu);

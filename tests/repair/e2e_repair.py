@@ -93,6 +93,15 @@ def snapshot(folder):
     return found
 
 
+def make_huge_stick(folder, count):
+    """count files in the root, hidden and system as Wine keeps the marks, made from the Linux side."""
+    for i in range(count):
+        path = os.path.join(folder, "f%05d.txt" % i)
+        with open(path, "w") as f:
+            f.write("x")
+        os.setxattr(path, "user.DOSATTRIB", b"0x26")
+
+
 def make_stick(letter, variant="make"):
     """variant: make (a decoy beside each entry) or make-folder (one blank folder)."""
     result = e2e.run([e2e.WINE_RUN, WORM_STICK_EXE, variant, letter + ":"], capture_output=True)
@@ -180,6 +189,28 @@ class RepairMenuTests(e2e.QuelliborTest, RepairChecks):
         self.choose_repair(self.menu_key_on_drive_list)
         self.wait_log(e2e.LOG_START + REPAIRED + CLEAN)
         self.assertEqual(snapshot(self.app.drive), after)
+
+    def test_the_window_answers_while_a_long_repair_runs_and_the_button_and_menu_wait(self):
+        hidden = 50000  # a repair of several seconds under Wine
+        self.app = e2e.Quellibor(LETTER, prepare=lambda run: make_huge_stick(run.drive, hidden))
+        self.addCleanup(self.app.close)
+        done = e2e.LOG_START + "k盘已修复：恢复 %d 个隐藏项，删除 0 个快捷方式\r\n" % hidden
+        self.choose_repair(self.right_click_drive_list)
+        # While it runs, the window answers a message within the probe's 2 s
+        # (a device notice that changes nothing), again and again; the button
+        # is disabled, and the menu's repair is grayed: its key chooses nothing.
+        for _ in range(3):
+            self.assertEqual(self.app.probe("device", "nodes", "-").returncode, 0, "no answer within 2 s")
+        self.assertEqual(self.app.control("Command1")["enabled"], 0)
+        self.assertEqual(self.app.log_text(), e2e.LOG_START, "the repair ended before the window was asked")
+        self.choose_repair(self.right_click_drive_list, "repair-menu-while-repairing.png")
+        e2e.xdotool("key", "Escape")
+        self.assertEqual(self.app.log_text(), e2e.LOG_START)
+        self.wait_log(done, timeout=120)
+        self.assertEqual(self.app.control("Command1")["enabled"], 1)
+        self.assertEqual(dos_marks(self.drive_path("f%05d.txt" % (hidden - 1))), 0)
+        self.app.click_control("Command1")  # the button works again, and no second repair comes
+        self.wait_log(done + "k盘免疫成功！\r\n")
 
     def test_context_menu_repairs_the_one_folder_stick_and_names_its_folder(self):
         self.plug_stick("make-folder", NBSP)
