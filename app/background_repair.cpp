@@ -91,3 +91,18 @@ bool StartBackgroundRepair(char letter, RepairEndedEvent onEnded) {
 bool RepairRunning() {
   return Worker != nullptr;
 }
+
+bool EndBackgroundRepairs(unsigned long timeoutMs) {
+  for (Repair*& repair : Waiting) {
+    delete repair;
+    repair = nullptr;
+  }
+  if (!Worker) return true;
+  if (WaitForSingleObject(Worker, timeoutMs) != WAIT_OBJECT_0) return false;
+  CloseHandle(Worker);
+  Worker = nullptr;
+  MSG message;
+  while (PeekMessageW(&message, Receiver, REPAIRED_MESSAGE, REPAIRED_MESSAGE, PM_REMOVE))
+    delete (Repair*)message.lParam;
+  return true;
+}

@@ -14,3 +14,6 @@ typedef void (*RepairEndedEvent)(char letter, const RepairOutcome& outcome);
 // False when no thread could be started (then nothing was done).
 bool StartBackgroundRepair(char letter, RepairEndedEvent onEnded);
 bool RepairRunning();
+// The window's end: those waiting are dropped, the one running is waited
+// for at most timeoutMs, its outcome dropped. False when it had not ended.
+bool EndBackgroundRepairs(unsigned long timeoutMs);

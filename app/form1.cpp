@@ -1,10 +1,17 @@
 #include "app/form1.h"
 
+#include "app/background_repair.h"
 #include "app/form1_auto.h"
 #include "app/form1_layout.h"
 #include "app/form1_requests.h"
 #include "app/form1_settings.h"
 #include "app/form1_tray.h"
+#include "rootwatch/root_watch.h"
+
+// How long the window's end waits for a repair under way (what it did stays
+// done, and the next repair finishes it) and for the root watch to stop.
+const DWORD RepairEndWaitMs = 10000;
+const DWORD RootWatchEndWaitMs = 5000;
 
 HWND Form1;
 HWND Check1, Text1, Command1, Drive1;
@@ -36,5 +43,9 @@ int RunQuellibor(HINSTANCE instance, const WindowArguments& arguments)
     if (arguments.command != SHOW_WINDOW) PostWindowRequest(arguments.command, arguments.drive);
     int exitCode = Form_RunMessageLoop(Form1);
     RemoveTrayIcon();  // the window is gone: its icon goes with it
+    bool repairEnded = EndBackgroundRepairs(RepairEndWaitMs);
+    // A thread still at work would meet the run time's end half-way: the
+    // process ends at once instead.
+    if (!StopRootWatch(RootWatchEndWaitMs) || !repairEnded) TerminateProcess(GetCurrentProcess(), (UINT)exitCode);
     return exitCode;
 }
