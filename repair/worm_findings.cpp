@@ -308,13 +308,6 @@ void JudgeShortcut(Inspection* inspection, const DirEntry& entry, const RootItem
 
 }  // namespace
 
-bool HasPath(const std::vector<RootItem>& items, const std::string& path) {
-  for (const RootItem& item : items) {
-    if (SameFileName(item.path, path)) return true;
-  }
-  return false;
-}
-
 bool IsInterpreterTarget(const std::string& target) {
   std::string path = ForwardSlashes(Unquoted(target));
   std::size_t slash = path.rfind('/');

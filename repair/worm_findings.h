@@ -44,9 +44,6 @@ struct WormFindings {
 // root: "L:" for a drive, or a directory path without a closing slash.
 WormFindings InspectRoot(const std::string& root);
 
-// Whether an item of items has that path, names compared as Windows does.
-bool HasPath(const std::vector<RootItem>& items, const std::string& path);
-
 // The file name of a program as a shortcut names it is a command
 // interpreter or script host ("cmd.exe", "C:\\Windows\\System32\\wscript.exe").
 bool IsInterpreterTarget(const std::string& target);

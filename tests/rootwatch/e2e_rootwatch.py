@@ -306,6 +306,13 @@ class CliTests(Sticks, RootHandles):
         self.assertEqual(done.returncode, 0, done.stdout)
         self.expect_immunized(letter)
 
+    def watch_clean_stick(self, letter):
+        """A clean stick plugged in before the watch starts, immunized and watched."""
+        plug(letter)
+        self.start("--json")
+        self.expect_immunized(letter)
+        self.wait_watched(letter)
+
     def stop(self):
         """Ctrl+C: the status, and nothing more printed."""
         self.watch.send_signal(signal.SIGINT)
@@ -314,10 +321,7 @@ class CliTests(Sticks, RootHandles):
         return status
 
     def test_a_stick_rewritten_while_watched_is_told_once_and_watch_ends_with_status_1(self):
-        plug("e")
-        self.start("--json")
-        self.expect_immunized("e")
-        self.wait_watched("e")
+        self.watch_clean_stick("e")
         infect("e")
         self.assertEqual(self.line(), cli_alarm("e"))
         rewrite_again("e")
@@ -365,10 +369,7 @@ class CliTests(Sticks, RootHandles):
         self.assertEqual(self.stop(), 1)
 
     def test_a_root_touched_every_400_ms_is_still_inspected(self):
-        plug("e")
-        self.start("--json")
-        self.expect_immunized("e")
-        self.wait_watched("e")
+        self.watch_clean_stick("e")
         toucher = Toucher("e")
         self.addCleanup(toucher.stop)
         infect("e")
@@ -377,10 +378,7 @@ class CliTests(Sticks, RootHandles):
         self.assertEqual(self.stop(), 1)
 
     def test_a_watch_ended_right_after_its_alarm_ends_at_once(self):
-        plug("e")
-        self.start("--json")
-        self.expect_immunized("e")
-        self.wait_watched("e")
+        self.watch_clean_stick("e")
         infect("e")
         self.assertEqual(self.line(), cli_alarm("e"))
         asked = time.monotonic()
