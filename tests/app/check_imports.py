@@ -48,7 +48,7 @@ WINDOWS7_EXPORTS = {
         SetThreadPriority SetUnhandledExceptionFilter Sleep SuspendThread TlsAlloc TlsFree TlsGetValue
         TlsSetValue TryEnterCriticalSection VirtualProtect VirtualQuery WaitForMultipleObjects
         WaitForSingleObject WideCharToMultiByte WriteConsoleW WriteFile
-        CreateFileMappingW MapViewOfFile GetACP
+        CreateFileMappingW MapViewOfFile GetACP TerminateProcess
         CreateMutexW OpenMutexW QueryFullProcessImageNameW CompareStringOrdinal lstrcmpA
         GetFileInformationByHandle GetFinalPathNameByHandleW SetEndOfFile SetFileInformationByHandle
     """,
@@ -66,7 +66,7 @@ WINDOWS7_EXPORTS = {
         SendMessageA SetCapture SetCursor SetFocus SetPropA SetTimer SetWindowLongA SetWindowPos SetWindowRgn
         SetWindowTextA ShowWindow TrackMouseEvent TranslateMessage UpdateWindow
         AllowSetForegroundWindow CheckMenuItem EnableMenuItem GetSystemMenu IsIconic RegisterWindowMessageA
-        SendMessageTimeoutW SetForegroundWindow SetMenuDefaultItem
+        SendMessageTimeoutW SetForegroundWindow SetMenuDefaultItem EnableWindow
     """,
     "gdi32.dll": """
         GdiAlphaBlend GetTextExtentPoint32W BitBlt CreateCompatibleBitmap CreateCompatibleDC CreateDCA CreateFontA CreateFontW CreateRoundRectRgn
