@@ -6,8 +6,9 @@ run as a process of its own while the stick is watched, by the window
 (Quellibor.exe, its log read with the probe) and by quellibor-cli.exe watch
 (its lines read from a pipe). What must not raise the alarm is shown by a
 witness: a stick infected after every other change was made, whose alarm
-comes after the watch has inspected those changes (one thread inspects the
-settled roots in the order they settle). The watched handles are seen from
+comes after the watch has inspected those changes (they settle, and their
+inspections of a few milliseconds end, while the witness is still being
+plugged in and watched, well over a second before its own changes settle). The watched handles are seen from
 outside with watch_probe, which also sends the notices of a handle. A
 stick made to stall the tool (shortcuts naming thousands of folders) holds
 up no other stick's alarm, a root that never stops changing is still
