@@ -375,7 +375,7 @@ WormFindings InspectRoot(const std::string& root) {
   std::vector<DirEntry> entries;
   findings.cause = ActiveFileLayer().listDirectory(root + "/", &entries);
   if (findings.cause != FE_OK) return findings;
-  Inspection inspection{root, {}, 0, {}, {}, &findings};
+  Inspection inspection{root, {}, {}, 0, {}, {}, &findings};
   inspection.listings[std::string()] = ByFoldedName(entries);
 
   for (const DirEntry& entry : entries) {

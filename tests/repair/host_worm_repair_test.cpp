@@ -553,6 +553,20 @@ void AddShortcutsNamingMissingFolders(std::size_t shortcuts, std::size_t words) 
   }
 }
 
+// A hidden folder h with a hidden x.vbs, and shortcuts whose words are
+// patterns in it: the first matches x.vbs, the others (each another) nothing.
+void AddShortcutsWithPatterns(std::size_t shortcuts, std::size_t words) {
+  AddDirectory("h", HS);
+  AddFile("h/x.vbs", HS);
+  std::size_t pattern = 0;
+  for (std::size_t shortcut = 0; shortcut < shortcuts; ++shortcut) {
+    std::vector<std::string> named;
+    for (std::size_t i = 0; i < words; ++i, ++pattern)
+      named.push_back(pattern ? "h\\*" + std::to_string(pattern) + "*" : "h\\*.vbs");
+    AddInterpreterShortcut(Numbered("run", shortcut) + ".lnk", named);
+  }
+}
+
 struct BoundCase {
   const char* name;
   void (*make)();
@@ -574,6 +588,16 @@ const BoundCase BOUND_CASES[] = {
      LIMIT_FOLDERS, 5, (int)MOST_FOLDERS_LISTED, 5, MOST_FOLDERS_LISTED},
     {"thousands of folders that do not exist cost no listing", [] { AddShortcutsNamingMissingFolders(16, 600); },
      LIMIT_ARGUMENT_WORDS, 16, 0, 0, 0},
+    {"a listing read through for each pattern counts as one more listed",
+     [] { AddShortcutsWithPatterns(5, MOST_ARGUMENT_WORDS - 4); }, LIMIT_FOLDERS, 5, 1, 1, 1},
+    {"the same pattern again reads nothing more",
+     [] {
+       AddShortcutsWithPatterns(1, 1);
+       for (int i = 0; i < 5; ++i)
+         AddInterpreterShortcut(Numbered("again", i) + ".lnk",
+                                std::vector<std::string>(MOST_ARGUMENT_WORDS, "h\\*.vbs"));
+     },
+     0, 6, 1, 6, 1},
 };
 
 // Whatever a stick holds, one inspection reads at most so many shortcuts,
