@@ -80,6 +80,16 @@ int HandlesOnRoot(char letter) {
   return count;
 }
 
+// Other programs of the session may watch too: only this one's window counts.
+bool WatchWindowOfThisProcess() {
+  for (HWND window = nullptr; (window = FindWindowExW(HWND_MESSAGE, window, L"QuelliborRootWatch", nullptr));) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid == GetCurrentProcessId()) return true;
+  }
+  return false;
+}
+
 // One registration for the notices of a handle, and its end.
 void StartSystemListener(char letter) {
   HWND window = CreateWindowExW(0, L"STATIC", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
@@ -139,7 +149,7 @@ int main(int argc, char** argv) {
   bool decoy = plugged && WriteDecoy(letter);
   bool caught = decoy && PumpUntil(&Caught);
   bool stopped = StopRootWatch(STOP_MS);
-  bool window = FindWindowExW(HWND_MESSAGE, nullptr, L"QuelliborRootWatch", nullptr) != nullptr;
+  bool window = WatchWindowOfThisProcess();
   printf("{\"started\": %d, \"inspectedAtPlugging\": %d, \"decoyWritten\": %d, \"caught\": %d, \"stopped\": %d, "
          "\"threadsBefore\": %d, \"threadsAfter\": %d, \"rootHandles\": [%d, %d, %d], \"watchWindowLeft\": %d}\n",
          started, plugged, decoy, caught, stopped, threadsBefore, ThreadsOfThisProcess(), handlesBefore,
