@@ -13,6 +13,7 @@
 #pragma once
 #include <string>
 
+#include "admin/registry_data.h"
 #include "app/window_arguments.h"
 
 enum SettingValue {
@@ -24,16 +25,6 @@ enum SettingValue {
   REPAIR_VERB_TEXT, REPAIR_VERB_ICON, REPAIR_VERB_APPLIES_TO, REPAIR_VERB_COMMAND,
   LANGUAGE_VALUE,
   SETTING_VALUE_COUNT
-};
-
-// Registry value types, as the registry numbers them.
-const unsigned long REGISTRY_STRING = 1;  // REG_SZ: UTF-16LE with a closing NUL
-const unsigned long REGISTRY_EXPAND_STRING = 2;  // REG_EXPAND_SZ: the same, %variables% expanded
-const unsigned long REGISTRY_DWORD = 4;   // REG_DWORD: four bytes, little-endian
-
-struct RegistryData {
-  unsigned long type;
-  std::string bytes;  // as stored
 };
 
 struct SettingsRegistry {

@@ -1,6 +1,7 @@
 // status, immunize and remove of one target over the immunize core.
 #include "cli/actions.h"
 
+#include "admin/policy.h"
 #include "cli/user_path.h"
 #include "fileio/file_layer.h"
 #include "immunity/immunize.h"
@@ -14,8 +15,11 @@ const char IMMUNIZE[] = "immunize";
 const char REMOVE[] = "remove";
 const char FAILED[] = "failed";
 
-Outcome Failure(const Target& target, const char* action, const std::string& message) {
-  return MakeOutcome(target, action, FAILED, message, true);
+Outcome Failure(const Target& target, const char* action, const std::string& message,
+                EventId event = NO_EVENT) {
+  Outcome outcome = MakeOutcome(target, action, FAILED, message, true);
+  outcome.event = event;
+  return outcome;
 }
 
 Outcome Immunized(const Target& target, Language language) {
@@ -98,9 +102,10 @@ Outcome TargetStatus(const Target& target, Language language, bool listing) {
                      !emptySlot);
 }
 
-Outcome ImmunizeTarget(const Target& target, bool force, Language language) {
-  if (target.problem != TX_COUNT) return Failure(target, IMMUNIZE, Text(language, target.problem));
-  ImmunizeOutcome outcome = ImmunizeRoot(target.root, ImmunizeOptions{true, force, false});
+namespace {
+
+// The core's run in the command line's words.
+Outcome ImmunizeOutcomeOf(const Target& target, const ImmunizeOutcome& outcome, Language language) {
   switch (outcome.result) {
     case IR_IMMUNIZED:
       return Immunized(target, language);
@@ -125,12 +130,28 @@ Outcome ImmunizeTarget(const Target& target, bool force, Language language) {
   }
 }
 
+}  // namespace
+
+Outcome ImmunizeTarget(const Target& target, bool force, Language language, bool watching) {
+  if (target.problem != TX_COUNT)
+    return Failure(target, IMMUNIZE, Text(language, target.problem), EV_IMMUNIZE_FAILED);
+  ImmunizeOutcome run = ImmunizeRoot(target.root, ImmunizeOptions{true, force, false});
+  Outcome outcome = ImmunizeOutcomeOf(target, run, language);
+  outcome.event = ImmunizeEvent(run, watching);
+  return outcome;
+}
+
 Outcome RemoveTargetImmunity(const Target& target, Language language) {
+  if (ReadPolicy(SystemPolicies, NO_REMOVE_IMMUNITY_POLICY) == POLICY_ON)
+    return MakeOutcome(target, REMOVE, "disabled", Text(language, TX_REMOVAL_DISABLED), true);
   if (target.problem != TX_COUNT) return Failure(target, REMOVE, Text(language, target.problem));
   RemoveOutcome outcome = RemoveImmunity(target.root);
   switch (outcome.result) {
-    case RR_REMOVED:
-      return MakeOutcome(target, REMOVE, "removed", Text(language, TX_REMOVED), false);
+    case RR_REMOVED: {
+      Outcome removed = MakeOutcome(target, REMOVE, "removed", Text(language, TX_REMOVED), false);
+      removed.event = RemoveEvent(outcome);
+      return removed;
+    }
     case RR_NOT_IMMUNIZED:
       return MakeOutcome(target, REMOVE, "not-immunized", Text(language, TX_NOT_IMMUNIZED),
                          false);

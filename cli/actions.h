@@ -7,8 +7,11 @@
 // reader slot is then listed without counting as a failure.
 Outcome TargetStatus(const Target& target, Language language, bool listing);
 // force: an Autorun.inf file in the way, in any case of its name, is
-// deleted first.
-Outcome ImmunizeTarget(const Target& target, bool force, Language language);
+// deleted first. watching: immunizing a drive plugged in, which an
+// Autorun.inf file in the way skips rather than fails (for the event log).
+Outcome ImmunizeTarget(const Target& target, bool force, Language language, bool watching = false);
+// Refused for every target while the administrator's policy has turned
+// removal off (result "disabled").
 Outcome RemoveTargetImmunity(const Target& target, Language language);
 
 // The words of every command for a failure: why a target's root could not be

@@ -4,6 +4,7 @@
 #include "cli/drives.h"
 #include "cli/invocation.h"
 #include "cli/output.h"
+#include "cli/report.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ int RunCommandLine(const std::vector<std::string>& args) {
   int status = 0;
   for (const Target& target : targets) {
     Outcome outcome = command.runOnTarget(target, invocation, listing);
-    PrintLine(OutcomeLine(outcome, invocation.json));
+    ReportOutcome(outcome, invocation);
     if (outcome.failed) status = EXIT_FAILED;
   }
   return status;

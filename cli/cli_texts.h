@@ -37,6 +37,7 @@ enum CliText {
   TX_REMOVED,
   TX_NOT_IMMUNIZED,
   TX_FOREIGN_CONTENT,
+  TX_REMOVAL_DISABLED,    // remove refused: the administrator's policy
   TX_NO_SUCH_DIRECTORY,
   TX_NOT_A_DIRECTORY,
   TX_PATH_TOO_LONG,

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "admin/events.h"
 #include "cli/cli_texts.h"
 #include "cli/target.h"
 
@@ -15,6 +16,8 @@ struct Outcome {
   std::string message;  // the outcome in words, in the chosen language
   bool failed;          // counts toward exit status 1
   bool dryRun;          // a dry run's: its JSON object says "dryRun": true
+  std::string root;     // the target's root, for the event's volume
+  EventId event;        // what goes to the event log; NO_EVENT for nothing
   // Extra JSON fields of a command, each a list of strings.
   std::vector<std::pair<std::string, std::vector<std::string>>> lists;
 };

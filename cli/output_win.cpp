@@ -47,8 +47,9 @@ void Write(DWORD which, const std::string& utf8) {
 
 }  // namespace
 
-void PrintLine(const std::string& utf8) { Write(STD_OUTPUT_HANDLE, utf8 + "\n"); }
+// The Windows console has no journal: priorities go to the event log instead.
+void PrintLine(const std::string& utf8, LinePriority) { Write(STD_OUTPUT_HANDLE, utf8 + "\n"); }
 
-void PrintText(const std::string& utf8, bool toError) {
+void PrintText(const std::string& utf8, bool toError, LinePriority) {
   Write(toError ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE, utf8);
 }

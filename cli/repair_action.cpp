@@ -121,6 +121,7 @@ Outcome RepairTarget(const Target& target, bool dryRun, Language language) {
   if (!links.empty() && repair.result != RP_FAILED)
     message = Joined(language, Also(language, message, TX_LINKS_LEFT), Listed(links));
   Outcome outcome = RepairObject(target, dryRun, RESULT_WORDS[repair.result], message);
+  outcome.event = RepairEvent(repair, dryRun);
   // What was done (in a dry run: what would be), also when a step failed.
   outcome.lists = {{"shown", UserPaths(target, repair.shownAgain)},
                    {"deleted", UserPaths(target, repair.deleted)},
@@ -135,6 +136,7 @@ Outcome InfectedHereOutcome(const Target& target, const WormFindings& findings, 
   std::vector<std::string> payloads = UserPaths(target, PathsOf(findings.payloads));
   Outcome outcome = MakeOutcome(target, WATCH, INFECTED_HERE,
                                 WithPayloads(language, Text(language, TX_INFECTED_HERE), payloads), true);
+  outcome.event = EV_INFECTED_HERE;
   outcome.lists = {{"hidden", UserPaths(target, PathsOf(findings.hidden))},
                    {"decoys", UserPaths(target, PathsOf(findings.decoys))},
                    {"payloads", payloads}};

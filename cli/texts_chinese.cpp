@@ -46,6 +46,7 @@ const LanguageTexts CHINESE_TEXTS = {
         /* TX_REMOVED             */ "已解除免疫",
         /* TX_NOT_IMMUNIZED       */ "未免疫，未做更改",
         /* TX_FOREIGN_CONTENT     */ "Autorun.inf中有免疫时未创建的内容，未删除任何文件",
+        /* TX_REMOVAL_DISABLED    */ "管理员已关闭解除免疫，未删除任何文件",
         /* TX_NO_SUCH_DIRECTORY   */ "目录不存在",
         /* TX_NOT_A_DIRECTORY     */ "不是目录",
         /* TX_PATH_TOO_LONG       */ "路径过长",

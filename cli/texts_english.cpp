@@ -48,6 +48,7 @@ const LanguageTexts ENGLISH_TEXTS = {
         /* TX_NOT_IMMUNIZED       */ "not immunized, nothing changed",
         /* TX_FOREIGN_CONTENT     */
         "Autorun.inf holds something that immunizing did not make, nothing removed",
+        /* TX_REMOVAL_DISABLED    */ "the administrator has turned removal off, nothing removed",
         /* TX_NO_SUCH_DIRECTORY   */ "no such directory",
         /* TX_NOT_A_DIRECTORY     */ "not a directory",
         /* TX_PATH_TOO_LONG       */ "path too long",

@@ -46,6 +46,7 @@ const LanguageTexts TRADITIONAL_TEXTS = {
         /* TX_REMOVED             */ "已解除免疫",
         /* TX_NOT_IMMUNIZED       */ "未免疫，未做變更",
         /* TX_FOREIGN_CONTENT     */ "Autorun.inf中有免疫時未建立的內容，未刪除任何檔案",
+        /* TX_REMOVAL_DISABLED    */ "管理員已關閉解除免疫，未刪除任何檔案",
         /* TX_NO_SUCH_DIRECTORY   */ "目錄不存在",
         /* TX_NOT_A_DIRECTORY     */ "不是目錄",
         /* TX_PATH_TOO_LONG       */ "路徑過長",

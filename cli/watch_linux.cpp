@@ -71,7 +71,7 @@ void ImmunizeNew(const std::vector<std::string>& now, const std::vector<std::str
 int RunWatch(const Invocation& invocation) {
   int mounts = open(MountsPath().c_str(), O_RDONLY | O_CLOEXEC);
   if (mounts < 0 || !CatchStopSignals()) {
-    PrintText(std::string(Text(invocation.language, TX_WATCH_FAILED)) + "\n", true);
+    PrintText(std::string(Text(invocation.language, TX_WATCH_FAILED)) + "\n", true, ERROR_LINE);
     return 1;
   }
   PrintText(std::string(Text(invocation.language, TX_WATCHING)) + "\n", true);

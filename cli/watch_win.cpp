@@ -11,8 +11,10 @@
 
 #include "cli/cli_main.h"
 #include "cli/drives.h"
+#include "admin/policy.h"
 #include "cli/output.h"
 #include "cli/repair_action.h"
+#include "cli/report.h"
 #include "cli/watch.h"
 #include "rootwatch/root_watch.h"
 
@@ -29,14 +31,18 @@ HANDLE Stopped = nullptr;  // set once the loop has ended and the root watch wit
 volatile LONG StopAsked = 0;
 bool Alarmed = false;  // the watch then ends with status 1
 
+// The administrator's RepairOnAlarm, where set, decides over --repair.
+bool RepairsOnAlarm() {
+  return Decided(ReadPolicy(SystemPolicies, REPAIR_ON_ALARM_POLICY), (Watching->options & OPT_REPAIR) != 0);
+}
+
 // A stick seen clean since it was plugged in has the worm's decoys now: its
 // line, and with --repair the repair's line after it.
 void OnWormCaught(char letter, const WormFindings& findings) {
   Target target = ResolveTarget(std::string(1, letter));
-  PrintLine(OutcomeLine(InfectedHereOutcome(target, findings, Watching->language), Watching->json));
+  ReportOutcome(InfectedHereOutcome(target, findings, Watching->language), *Watching);
   Alarmed = true;
-  if (Watching->options & OPT_REPAIR)
-    PrintLine(OutcomeLine(RepairTarget(target, false, Watching->language), Watching->json));
+  if (RepairsOnAlarm()) ReportOutcome(RepairTarget(target, false, Watching->language), *Watching);
 }
 
 void ImmunizeAtStart() {
@@ -114,7 +120,7 @@ int RunWatch(const Invocation& invocation) {
   Stopped = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   WatchWindow = CreateWatchWindow();
   if (!WatchWindow || !Stopped) {
-    PrintText(std::string(Text(invocation.language, TX_WATCH_FAILED)) + "\n", true);
+    PrintText(std::string(Text(invocation.language, TX_WATCH_FAILED)) + "\n", true, ERROR_LINE);
     return 1;
   }
   SetConsoleCtrlHandler(OnConsoleControl, TRUE);

@@ -6,7 +6,7 @@ set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
-PKGS=(cmake make g++ g++-mingw-w64-i686 mingw-w64-i686-dev googletest
+PKGS=(cmake make g++ g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686 googletest
       wine wine32:i386 xvfb xauth xdotool imagemagick x11-utils
       locales fonts-wqy-zenhei fonts-arphic-uming python3
       exfatprogs exfat-fuse ntfs-3g strace tmux

@@ -1,0 +1,39 @@
+#include "cli/report.h"
+
+#include <cstring>
+
+#include "cli/commands.h"
+#include "cli/output.h"
+
+namespace {
+
+const char WATCH_COMMAND[] = "watch";
+const char PAYLOADS_LIST[] = "payloads";  // the alarm's suspicious files
+
+bool IsWatching(const Invocation& invocation) {
+  return invocation.command && std::strcmp(invocation.command->name, WATCH_COMMAND) == 0;
+}
+
+}  // namespace
+
+EventReport OutcomeEvent(const Outcome& outcome, bool watching) {
+  if (outcome.dryRun) return EventReport{NO_EVENT, std::string()};
+  switch (outcome.event) {
+    case EV_IMMUNIZED:
+      return EventReport{outcome.event, watching ? BY_WATCH : BY_COMMAND_LINE};
+    case EV_IMMUNITY_REMOVED:
+      return EventReport{outcome.event, BY_COMMAND_LINE};
+    case EV_INFECTED_HERE:
+      for (const auto& list : outcome.lists)
+        if (list.first == PAYLOADS_LIST) return EventReport{outcome.event, Listed(list.second)};
+      return EventReport{outcome.event, std::string()};
+    default:
+      return EventReport{outcome.event, outcome.message};
+  }
+}
+
+void ReportOutcome(const Outcome& outcome, const Invocation& invocation) {
+  PrintLine(OutcomeLine(outcome, invocation.json), outcome.failed ? WARNING_LINE : PLAIN_LINE);
+  EventReport event = OutcomeEvent(outcome, IsWatching(invocation));
+  if (event.id != NO_EVENT) WriteEvent(BuildEvent(event, ReadDriveIdentity(outcome.target, outcome.root)));
+}
