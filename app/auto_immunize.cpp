@@ -1,6 +1,7 @@
 #include "app/auto_immunize.h"
 
 #include "app/texts.h"
+#include "app/window_events.h"
 #include "app/window_lines.h"
 
 const ImmunizeOptions AUTO_RUN = {true, false, false};
@@ -35,7 +36,15 @@ std::string AutoImmunizeLine(const std::string& driveLetter, const std::string& 
   return FailureLine(outcome.cause);
 }
 
-std::string AutoImmunizeDrive(const std::string& driveLetter, const std::string& root, DriveKind kind) {
+std::string AutoImmunizeDrive(const std::string& driveLetter, const std::string& root, DriveKind kind,
+                              EventReport* event) {
+  EventReport none{NO_EVENT, std::string()};
+  if (!event) event = &none;
+  *event = none;
   if (!IsAutoImmunized(kind)) return std::string();
-  return AutoImmunizeLine(driveLetter, root, ImmunizeRoot(root, AUTO_RUN));
+  ImmunizeOutcome outcome = ImmunizeRoot(root, AUTO_RUN);
+  std::string line = AutoImmunizeLine(driveLetter, root, outcome);
+  // Found immunized, also by another copy meanwhile: nothing was done here.
+  if (!MadeMeanwhile(root, outcome)) *event = AutoImmunizeEvent(outcome, line);
+  return line;
 }

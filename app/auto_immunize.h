@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "admin/events.h"
 #include "forms/drive_entries.h"
 #include "immunity/immunize.h"
 
@@ -22,5 +23,7 @@ std::string AutoImmunizeLine(const std::string& driveLetter, const std::string& 
                              const ImmunizeOutcome& outcome);
 
 // Runs the core on root for a drive of that kind and words the outcome;
-// "" for a kind that is not touched.
-std::string AutoImmunizeDrive(const std::string& driveLetter, const std::string& root, DriveKind kind);
+// "" for a kind that is not touched. *event, when given, what goes to the
+// event log: nothing for a stick found immunized, also by another copy.
+std::string AutoImmunizeDrive(const std::string& driveLetter, const std::string& root, DriveKind kind,
+                              EventReport* event = nullptr);

@@ -1,5 +1,6 @@
 #include "app/immunize_drive.h"
 
+#include "app/window_events.h"
 #include "app/window_lines.h"
 #include "fileio/file_names.h"
 #include "immunity/immunize.h"
@@ -14,13 +15,17 @@ const ImmunizeOptions FORCED_RUN = {false, false, true};
 
 }  // namespace
 
-std::string ImmunizeDrive(const std::string& driveLetter, bool forced) {
+std::string ImmunizeDrive(const std::string& driveLetter, bool forced, EventReport* event) {
+  EventReport none{NO_EVENT, std::string()};
+  if (!event) event = &none;
+  *event = none;
   if (forced) {
     if (IsDriveLetter(driveLetter)) ImmunizeRoot(driveLetter + ":", FORCED_RUN);
     return std::string();
   }
   if (!IsDriveLetter(driveLetter)) return FailureLine(FE_INVALID_NAME);
   ImmunizeOutcome outcome = ImmunizeRoot(driveLetter + ":", BUTTON_RUN);
-  if (outcome.result == IR_FAILED) return FailureLine(outcome.cause);
-  return ImmunizedLine(driveLetter);
+  std::string line = outcome.result == IR_FAILED ? FailureLine(outcome.cause) : ImmunizedLine(driveLetter);
+  *event = ButtonEvent(outcome, line);
+  return line;
 }

@@ -636,6 +636,52 @@ class Watch(MountTableCopy):
                     self.assertEqual(tree(stick), IMMUNE_TREE)
 
 
+class Journal(MountTableCopy):
+    """Under systemd the service's output is the journal's stream, named in
+    JOURNAL_STREAM ("device:inode"): there each failure line begins with
+    its priority, <4> (warning) for a stick that failed and <3> (error)
+    for a watch that cannot run; any other stream gets the plain lines."""
+
+    def watch_into(self, stream_of, env, seconds=1.0):
+        """Output and error of watch in one file; JOURNAL_STREAM as stream_of(file) says."""
+        path = os.path.join(self.top, "journal-%d.txt" % len(os.listdir(self.top)))
+        with open(path, "wb") as out:
+            status = os.fstat(out.fileno())
+            env = dict(env, JOURNAL_STREAM=stream_of(status))
+            process = subprocess.Popen([QUELLIBOR, "watch"], stdout=out, stderr=out, env=env_with(**env))
+            try:
+                process.wait(seconds)
+            except subprocess.TimeoutExpired:
+                process.send_signal(signal.SIGTERM)
+                process.wait(10)
+        with open(path, encoding="utf-8") as f:
+            return f.read().splitlines()
+
+    def test_failures_carry_their_priority_only_on_the_journal_stream(self):
+        make_tree(self.points["usb disk"], ["AUTORUN.INF"])  # refused: a file in the way
+        journal = lambda status: "%d:%d" % (status.st_dev, status.st_ino)
+        lines = self.watch_into(journal, self.env)
+        self.assertIn(self.points["usb stick"] + ": immunized", lines)
+        failed = [line for line in lines if self.points["usb disk"] in line]
+        self.assertEqual(len(failed), 1, lines)
+        self.assertTrue(failed[0].startswith("<4>" + self.points["usb disk"] + ": "), lines)
+        self.assertEqual([line for line in lines if line.startswith("<")], failed)
+        # Another stream, or none named: plain lines.
+        for stream_of in (lambda status: "%d:%d" % (status.st_dev, status.st_ino + 1), lambda status: ""):
+            for point in ("usb stick", "sd"):
+                shutil.rmtree(self.points[point])
+                os.makedirs(self.points[point])
+            lines = self.watch_into(stream_of, self.env)
+            self.assertIn(self.points["usb stick"] + ": immunized", lines)
+            self.assertFalse([line for line in lines if line.startswith("<")], lines)
+
+    def test_a_watch_that_cannot_run_is_an_error(self):
+        env = dict(self.env, QUELLIBOR_MOUNTS=os.path.join(self.top, "no-such-table"))
+        lines = self.watch_into(lambda status: "%d:%d" % (status.st_dev, status.st_ino), env)
+        self.assertEqual(len(lines), 1, lines)
+        self.assertTrue(lines[0].startswith("<3>"), lines)
+
+
 @unittest.skipUnless(os.geteuid() == 0 and os.path.exists("/dev/fuse") and shutil.which("mount.exfat-fuse"),
                      "an exFAT stick needs root, FUSE and exfat-fuse")
 class WatchRealMount(Folder):

@@ -1,0 +1,131 @@
+// The window's events natively, from a table: the button and automatic
+// immunizing on real folders behind e:, the drive list's undo and repair
+// and the alarm from the core's outcomes, each to its event ID, level and
+// strings (the drive, its label and serial number, the detail).
+#include <functional>
+#include <string>
+
+#include "app/auto_immunize.h"
+#include "app/immunize_drive.h"
+#include "app/window_events.h"
+#include "app/window_lines.h"
+#include "gtest/gtest.h"
+#include "tests/immunize/host_tree.h"
+#include "tests/support/drive_folder_layer.h"
+
+namespace {
+
+const DriveIdentity STICK = {"E:", "KINGSTON", "1A2B-3C4D"};
+
+class WindowEvents : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = MakeTempFolder();
+    MapDriveToFolder('e', root);
+  }
+  void TearDown() override {
+    MapDriveToFolder('e', "");
+    RemoveTree(root);
+    UseFileLayer(nullptr);
+  }
+  std::string root;
+};
+
+EventReport Button(bool forced) {
+  EventReport event{EV_REPAIRED, "not set"};
+  ImmunizeDrive("e", forced, &event);
+  return event;
+}
+
+EventReport Automatic(DriveKind kind) {
+  EventReport event{EV_REPAIRED, "not set"};
+  AutoImmunizeDrive("e", "e:", kind, &event);
+  return event;
+}
+
+RepairOutcome Repair(RepairResult result, FileError cause) {
+  RepairOutcome outcome{result, cause, std::string(), WormFindings{FE_OK, {}, {}, {}}, {}, {}, {}};
+  if (result == RP_REPAIRED) {
+    outcome.findings.payloads = {{"x.vbs", 6}};
+    outcome.shownAgain = {"Photos", "x.vbs"};
+    outcome.deleted = {"Photos.lnk"};
+  }
+  return outcome;
+}
+
+struct Row {
+  const char* what;
+  std::function<void(const std::string& root)> before;
+  std::function<EventReport()> action;
+  EventId id;
+  EventLevel level;
+  const char* detail;
+};
+
+TEST_F(WindowEvents, EachActionToItsEvent) {
+  auto nothing = [](const std::string&) {};
+  auto immunized = [](const std::string&) { ImmunizeDrive("e", false); };
+  auto autorunFile = [](const std::string& r) { WriteFile(r + "/AUTORUN.INF", "[autorun]\r\n"); };
+  WormFindings caught{FE_OK, {{"Photos", 6}}, {{"Photos.lnk", 32}}, {{"helper.exe", 2}, {"x.vbs", 6}}};
+  WormFindings caughtWithoutPayloads{FE_OK, {{"Photos", 6}}, {{"Photos.lnk", 32}}, {}};
+  const Row rows[] = {
+      {"the button", nothing, [] { return Button(false); }, EV_IMMUNIZED, EVENT_INFORMATION, "button"},
+      {"the button on an immunized drive", immunized, [] { return Button(false); }, EV_IMMUNIZE_FAILED,
+       EVENT_WARNING, "路径/文件访问错误"},
+      {"the button on a drive not there", [](const std::string&) { MapDriveToFolder('e', ""); },
+       [] { return Button(false); }, EV_IMMUNIZE_FAILED, EVENT_WARNING, "设备不可用"},
+      {"forced mode deletes and tells nothing", autorunFile, [] { return Button(true); }, NO_EVENT,
+       EVENT_INFORMATION, ""},
+      {"automatically", nothing, [] { return Automatic(RemovableDrive); }, EV_IMMUNIZED, EVENT_INFORMATION,
+       "automatic"},
+      {"automatically, already immunized", immunized, [] { return Automatic(RemovableDrive); }, NO_EVENT,
+       EVENT_INFORMATION, ""},
+      {"automatically, an Autorun.inf file", autorunFile, [] { return Automatic(RemovableDrive); },
+       EV_AUTORUN_FILE_SKIPPED, EVENT_WARNING, "e盘有Autorun.inf文件，未自动免疫"},
+      {"automatically, no stick in the slot", [](const std::string&) { MapDriveToFolder('e', ""); },
+       [] { return Automatic(RemovableDrive); }, EV_IMMUNIZE_FAILED, EVENT_WARNING, "设备不可用"},
+      {"automatically, a fixed drive is never touched", nothing, [] { return Automatic(FixedDrive); }, NO_EVENT,
+       EVENT_INFORMATION, ""},
+      {"undo", nothing, [] { return RemoveImmunityEvent({RR_REMOVED, FE_OK, ""}); }, EV_IMMUNITY_REMOVED,
+       EVENT_INFORMATION, "menu"},
+      {"undo, not immunized", nothing, [] { return RemoveImmunityEvent({RR_NOT_IMMUNIZED, FE_OK, ""}); }, NO_EVENT,
+       EVENT_INFORMATION, ""},
+      {"repair",
+       nothing,
+       [] {
+         RepairOutcome outcome = Repair(RP_REPAIRED, FE_OK);
+         return RepairEventOf(outcome, RepairLines("e", outcome));
+       },
+       EV_REPAIRED, EVENT_INFORMATION, "e盘已修复：恢复 2 个隐藏项，删除 1 个快捷方式\r\n可疑文件：e:\\x.vbs"},
+      {"repair, nothing found", nothing,
+       [] {
+         RepairOutcome outcome = Repair(RP_CLEAN, FE_OK);
+         return RepairEventOf(outcome, RepairLines("e", outcome));
+       },
+       NO_EVENT, EVENT_INFORMATION, ""},
+      {"repair failed", nothing,
+       [] {
+         RepairOutcome outcome = Repair(RP_FAILED, FE_WRITE_PROTECTED);
+         return RepairEventOf(outcome, RepairLines("e", outcome));
+       },
+       EV_REPAIR_FAILED, EVENT_WARNING, "磁盘被写保护"},
+      {"the alarm", nothing, [&] { return WormCaughtEvent("e", caught); }, EV_INFECTED_HERE, EVENT_ERROR,
+       "e:\\helper.exe, e:\\x.vbs"},
+      {"the alarm without payloads names the decoys", nothing,
+       [&] { return WormCaughtEvent("e", caughtWithoutPayloads); }, EV_INFECTED_HERE, EVENT_ERROR,
+       "e:\\Photos.lnk"},
+  };
+  for (const Row& row : rows) {
+    EmptyFolder(root);
+    MapDriveToFolder('e', root);
+    row.before(root);
+    EventReport report = row.action();
+    EXPECT_EQ(report.id, row.id) << row.what;
+    if (report.id == NO_EVENT) continue;
+    EventRecord record = BuildEvent(report, STICK);
+    EXPECT_EQ(record.level, row.level) << row.what;
+    EXPECT_EQ(record.strings, (std::vector<std::string>{"E:", "KINGSTON", "1A2B-3C4D", row.detail})) << row.what;
+  }
+}
+
+}  // namespace

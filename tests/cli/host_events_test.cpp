@@ -1,0 +1,105 @@
+// The command line's events natively, from a table of real runs on
+// directories: each command's outcome to its event ID, level and strings
+// (the target, its label and serial number, which Linux cannot read, and
+// the detail); status, dry runs and outcomes that changed nothing write none.
+#include <sys/stat.h>
+
+#include <functional>
+#include <string>
+
+#include "cli/actions.h"
+#include "cli/repair_action.h"
+#include "cli/report.h"
+#include "gtest/gtest.h"
+#include "tests/immunize/host_tree.h"
+#include "repair/worm_repair.h"
+
+namespace {
+
+class CommandLineEvents : public ::testing::Test {
+ protected:
+  void SetUp() override { top = MakeTempFolder(); }
+  void TearDown() override { RemoveTree(top); }
+  std::string Folder(const std::string& name) {
+    std::string path = top + "/" + name;
+    mkdir(path.c_str(), 0777);
+    return path;
+  }
+  std::string top;
+};
+
+struct Row {
+  const char* what;
+  std::function<Outcome(const std::string& folder)> run;
+  bool watching;
+  EventId id;
+  EventLevel level;
+  const char* detail;  // nullptr: the outcome's own words; "@" the folder as the lines show it
+};
+
+// The folder as the command line's paths show it, with its separator.
+std::string Shown(const std::string& folder) {
+  std::string shown = DisplayPath(folder, "x");
+  return shown.substr(0, shown.size() - 1);
+}
+
+Outcome Immunize(const std::string& folder) {
+  return ImmunizeTarget(ResolveTarget(folder), false, IN_ENGLISH);
+}
+
+Outcome WatchImmunize(const std::string& folder) {
+  return ImmunizeTarget(ResolveTarget(folder), false, IN_ENGLISH, true);
+}
+
+TEST_F(CommandLineEvents, EachOutcomeToItsEvent) {
+  const Row rows[] = {
+      {"immunize", Immunize, false, EV_IMMUNIZED, EVENT_INFORMATION, "command line"},
+      {"watch immunizes", WatchImmunize, true, EV_IMMUNIZED, EVENT_INFORMATION, "watch"},
+      {"immunize, already immunized",
+       [](const std::string& f) { Immunize(f); return Immunize(f); }, false, NO_EVENT, EVENT_INFORMATION, ""},
+      {"immunize, an Autorun.inf file in the way",
+       [](const std::string& f) { WriteFile(f + "/AUTORUN.INF", "x"); return Immunize(f); }, false,
+       EV_IMMUNIZE_FAILED, EVENT_WARNING, nullptr},
+      {"watch, an Autorun.inf file in the way",
+       [](const std::string& f) { WriteFile(f + "/AUTORUN.INF", "x"); return WatchImmunize(f); }, true,
+       EV_AUTORUN_FILE_SKIPPED, EVENT_WARNING, nullptr},
+      {"immunize, no such directory", [](const std::string& f) { return Immunize(f + "/missing"); }, false,
+       EV_IMMUNIZE_FAILED, EVENT_WARNING, "no such directory"},
+      {"remove",
+       [](const std::string& f) { Immunize(f); return RemoveTargetImmunity(ResolveTarget(f), IN_ENGLISH); }, false,
+       EV_IMMUNITY_REMOVED, EVENT_INFORMATION, "command line"},
+      {"remove, not immunized", [](const std::string& f) { return RemoveTargetImmunity(ResolveTarget(f), IN_ENGLISH); },
+       false, NO_EVENT, EVENT_INFORMATION, ""},
+      {"status", [](const std::string& f) { return TargetStatus(ResolveTarget(f), IN_ENGLISH, false); }, false,
+       NO_EVENT, EVENT_INFORMATION, ""},
+      {"repair, nothing hidden", [](const std::string& f) { return RepairTarget(ResolveTarget(f), false, IN_ENGLISH); },
+       false, NO_EVENT, EVENT_INFORMATION, ""},
+      {"repair, no such directory",
+       [](const std::string& f) { return RepairTarget(ResolveTarget(f + "/missing"), false, IN_ENGLISH); }, false,
+       EV_REPAIR_FAILED, EVENT_WARNING, nullptr},
+      {"repair dry run, no such directory",
+       [](const std::string& f) { return RepairTarget(ResolveTarget(f + "/missing"), true, IN_ENGLISH); }, false,
+       NO_EVENT, EVENT_INFORMATION, ""},
+      {"the alarm",
+       [](const std::string& f) {
+         WormFindings findings{FE_OK, {{"Photos", 6}}, {{"Photos.lnk", 32}}, {{"helper.exe", 2}, {"x.vbs", 6}}};
+         return InfectedHereOutcome(ResolveTarget(f), findings, IN_ENGLISH);
+       },
+       true, EV_INFECTED_HERE, EVENT_ERROR, "@helper.exe, @x.vbs"},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    std::string folder = Folder("t" + std::to_string(n++));
+    Outcome outcome = row.run(folder);
+    EventReport report = OutcomeEvent(outcome, row.watching);
+    EXPECT_EQ(report.id, row.id) << row.what << ": " << outcome.message;
+    if (report.id == NO_EVENT) continue;
+    std::string detail = row.detail ? row.detail : outcome.message;
+    for (size_t at; (at = detail.find('@')) != std::string::npos;) detail.replace(at, 1, Shown(folder));
+    EventRecord record = BuildEvent(report, ReadDriveIdentity(outcome.target, outcome.root));
+    EXPECT_EQ(record.level, row.level) << row.what;
+    EXPECT_EQ(record.strings, (std::vector<std::string>{outcome.target, "", "", detail})) << row.what;
+  }
+}
+
+}  // namespace
