@@ -3,7 +3,8 @@
 # windows/make_zip.py and windows/make_msi.py): Quellibor.exe and
 # quellibor-cli.exe beside README.txt and LICENSE.txt in UTF-8 with a
 # byte-order mark and CR LF line ends, which Notepad on every Windows
-# shows right.
+# shows right, and the Group Policy templates in policy\ as an
+# administrator copies them (Quellibor.admx, en-US\, zh-CN\).
 if(NOT TARGET Quellibor OR NOT TARGET quellibor-cli)
   return()
 endif()
@@ -19,3 +20,4 @@ NotepadText(${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt 
 
 install(TARGETS Quellibor quellibor-cli RUNTIME DESTINATION .)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt DESTINATION .)
+install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/windows/policy DESTINATION .)

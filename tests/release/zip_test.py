@@ -24,7 +24,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(HERE), "e2e"))
 import e2e_quellibor as e2e  # noqa: E402
 from release_files import LICENSE_TEXT, VERSION, ZIP  # noqa: E402
 
-FILES = {"Quellibor.exe", "quellibor-cli.exe", "README.txt", "LICENSE.txt"}
+FILES = {"Quellibor.exe", "quellibor-cli.exe", "README.txt", "LICENSE.txt", "policy/Quellibor.admx",
+         "policy/en-US/Quellibor.adml", "policy/zh-CN/Quellibor.adml"}
+POLICY_SOURCES = os.path.join(HERE, "..", "..", "packaging", "windows", "policy")
 BOM = b"\xef\xbb\xbf"
 # Below the run's own folder, which the probe looks for in the program's path.
 UNPACKED = os.path.join("下载 的 文件", "Quellibor %s 解压" % VERSION)
@@ -57,7 +59,11 @@ class ZipTests(unittest.TestCase):
             return f.read()
 
     def test_zip_holds_the_programs_and_texts_notepad_shows_right(self):
-        self.assertEqual(self.names, FILES)
+        self.assertEqual({name for name in self.names if not name.endswith("/")}, FILES)
+        for name in FILES:
+            if name.startswith("policy/"):
+                with open(os.path.join(POLICY_SOURCES, name[len("policy/"):]), "rb") as f:
+                    self.assertEqual(self.read(name), f.read(), name)
         readme = self.read("README.txt")
         self.assertTrue(readme.startswith(BOM))
         text = readme[len(BOM):].decode("utf-8")
