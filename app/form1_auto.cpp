@@ -12,15 +12,16 @@
 // No "insert a disk" box for an empty card-reader slot.
 const UINT QuietErrorMode = SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX;
 
-static std::string ImmunizeDriveOfKind(char letter, DriveKind kind)
+static std::string ImmunizeDriveOfKind(char letter, DriveKind kind, EventReport* event)
 {
     std::string driveLetter(1, letter);
-    return AutoImmunizeDrive(driveLetter, driveLetter + ":", kind);
+    return AutoImmunizeDrive(driveLetter, driveLetter + ":", kind, event);
 }
 
-std::string AutoImmunizeArrived(char letter)
+std::string AutoImmunizeArrived(char letter, EventReport* event)
 {
-    return AutoImmunizeOn ? ImmunizeDriveOfKind(letter, ReadDriveKind(letter)) : std::string();
+    *event = EventReport{NO_EVENT, std::string()};
+    return AutoImmunizeOn ? ImmunizeDriveOfKind(letter, ReadDriveKind(letter), event) : std::string();
 }
 
 static bool HasMedium(char letter)
@@ -38,7 +39,9 @@ void ImmunizePresentSticks()
     for (char letter = 'a'; letter <= 'z'; ++letter) {
         DriveKind kind = ReadDriveKind(letter);
         if (!IsAutoImmunized(kind) || !HasMedium(letter)) continue;
-        LogAndNotify(ImmunizeDriveOfKind(letter, kind));
+        EventReport event;
+        LogAndNotify(ImmunizeDriveOfKind(letter, kind, &event));
+        ReportDriveEvent(letter, event);
         DriveList_RefreshDrive(Drive1, letter);
     }
 }

@@ -4,9 +4,12 @@
 #pragma once
 #include <string>
 
+#include "admin/events.h"
+
 // A drive announced as plugged in, before the list is read again, giving
-// its line ("" for none: the option off, a drive of another kind).
-std::string AutoImmunizeArrived(char letter);
+// its line ("" for none: the option off, a drive of another kind) and its
+// event in *event.
+std::string AutoImmunizeArrived(char letter, EventReport* event);
 // The removable drives with a medium at start, logged, each entry read
 // again after it.
 void ImmunizePresentSticks();

@@ -8,12 +8,12 @@
 
 static CommandState AutoImmunizeState()
 {
-    return {AutoImmunizeOn, false};
+    return {AutoImmunizeOn, AutoImmunizeDecidedByPolicy()};
 }
 
 static CommandState StartAtLogonState()
 {
-    return {StartAtLogonOn(), false};
+    return {StartAtLogonOn(), StartAtLogonForEveryUser()};
 }
 
 static CommandState ExplorerVerbsState()

@@ -9,6 +9,7 @@
 #include "app/form1_settings.h"
 #include "app/form1_tray.h"
 #include "app/texts.h"
+#include "app/window_events.h"
 #include "app/window_lines.h"
 #include "forms/controls.h"
 #include "forms/start_program.h"
@@ -19,15 +20,21 @@
 #include "text/ascii.h"
 
 
-// While a repair runs, what would change a stick under it waits.
+// While a repair runs, what would change a stick under it waits; 解除免疫
+// also while the administrator has turned removal off.
 static bool NoRepairRunning()
 {
     return !RepairRunning();
 }
 
+static bool RemovalAllowed()
+{
+    return !RepairRunning() && !RemovalTurnedOff();
+}
+
 // Its texts are the window's language's, set when the list is.
 static MenuItemDef Drive1Menu[] = {
-    {nullptr, RemoveImmunity_Click, NoRepairRunning},
+    {nullptr, RemoveImmunity_Click, RemovalAllowed},
     {nullptr, OpenDrive_Click},
     {nullptr, RepairHidden_Click, NoRepairRunning},
 };
@@ -62,7 +69,9 @@ static void SelectArrivedDrive(const std::string& letters)
 // read again, and the button back once no repair runs or waits.
 static void Form1_RepairEnded(char letter, const RepairOutcome& outcome)
 {
-    LogAndNotify(RepairLines(std::string(1, letter), outcome));
+    std::string lines = RepairLines(std::string(1, letter), outcome);
+    LogAndNotify(lines);
+    ReportDriveEvent(letter, RepairEventOf(outcome, lines));
     DriveList_RefreshDrive(Drive1, letter);
     EnableWindow(Command1, !RepairRunning());
 }
@@ -78,14 +87,16 @@ void RepairListedDrive(char letter)
 }
 
 // A stick seen clean since it was plugged in turned into the worm's pattern.
-// The alarm: its lines, a balloon of the icon when it is there, and, with
-// automatic immunizing on, the repair at once with its usual lines.
+// The alarm: its lines and event, a balloon of the icon when it is there,
+// and the repair at once with its usual lines where the policy (else
+// automatic immunizing) asks for it.
 static void Form1_WormCaught(char letter, const WormFindings& findings)
 {
     std::string drive(1, letter);
     AppendToLog(WormCaughtLines(drive, findings));
+    ReportDriveEvent(letter, AlarmEvent(drive, findings));
     if (TrayIconShown()) ShowTrayBalloon(WormCaughtWarning(drive));
-    if (AutoImmunizeOn) RepairListedDrive(letter);
+    if (RepairsAfterAlarm()) RepairListedDrive(letter);
 }
 
 void StartWatchingRoots()
@@ -107,9 +118,11 @@ void Form_DeviceChange(VolumeChange change, unsigned long unitMask)
     // logged with the drive's own; the list, read again after it, shows it
     // as it then stands.
     for (char letter : letters) {
-        std::string outcome = change == VolumeArrived ? AutoImmunizeArrived(letter) : std::string();
+        EventReport event{NO_EVENT, std::string()};
+        std::string outcome = change == VolumeArrived ? AutoImmunizeArrived(letter, &event) : std::string();
         AppendToLog(LogLine(text, {std::string(1, letter)}) + outcome);
         NotifyWhileHidden(outcome);
+        ReportDriveEvent(letter, event);
     }
     DriveList_Refresh(Drive1);
     if (change == VolumeArrived)
@@ -121,8 +134,10 @@ void Form_DeviceChange(VolumeChange change, unsigned long unitMask)
 void RemoveImmunity_Click()
 {
     char letter = DriveList_CurrentLetter(Drive1);
-    if (!letter) return;  // no drive in the list
-    AppendToLog(RemoveImmunityLine(std::string(1, letter), RemoveImmunity(RootOf(letter))));
+    if (!letter || RemovalTurnedOff()) return;  // no drive in the list, or greyed
+    RemoveOutcome outcome = RemoveImmunity(RootOf(letter));
+    AppendToLog(RemoveImmunityLine(std::string(1, letter), outcome));
+    ReportDriveEvent(letter, RemoveImmunityEvent(outcome));
     DriveList_RefreshDrive(Drive1, letter);
 }
 

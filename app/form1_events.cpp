@@ -37,7 +37,9 @@ void Form_Load(HWND)
 
 void ImmunizeListedDrive(char letter, bool forced)
 {
-    LogAndNotify(ImmunizeDrive(std::string(1, letter), forced));
+    EventReport event;
+    LogAndNotify(ImmunizeDrive(std::string(1, letter), forced, &event));
+    ReportDriveEvent(letter, event);
     DriveList_RefreshDrive(Drive1, letter);
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/form1.h"
 #include "app/form1_tray.h"
+#include "text/ascii.h"
 #include "text/win_text.h"
 
 void AppendToLog(const std::string& lineUtf8)
@@ -25,4 +26,12 @@ void LogAndNotify(const std::string& lineUtf8)
 {
     AppendToLog(lineUtf8);
     NotifyWhileHidden(lineUtf8);
+}
+
+void ReportDriveEvent(char letter, const EventReport& event)
+{
+    if (event.id == NO_EVENT) return;
+    std::string root = std::string(1, letter) + ":";
+    std::string drive = std::string(1, AsciiUpper(letter)) + ":";
+    WriteEvent(BuildEvent(event, ReadDriveIdentity(drive, root)));
 }

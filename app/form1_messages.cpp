@@ -1,13 +1,16 @@
 // Form1's messages beyond the toolkit's: its settings' system menu items,
 // minimizing to the notification icon, the icon's events, Explorer starting
-// again, and a later copy of the program handing over to this one.
+// again, a change of policy, and a later copy of the program handing over
+// to this one.
 #include <windows.h>
 
 #include "app/form1.h"
 #include "app/form1_commands.h"
 #include "app/form1_requests.h"
+#include "app/form1_settings.h"
 #include "app/form1_tray.h"
 #include "app/single_copy.h"
+#include "text/ascii.h"
 
 // The low four bits of a system command are the system's own.
 const WPARAM SystemCommandMask = 0xFFF0;
@@ -53,6 +56,12 @@ static bool OnHandOver(LPARAM copyData, LRESULT* result)
     return true;
 }
 
+// Windows announces a change of policy (gpupdate, say) with "Policy".
+static bool IsPolicyChange(LPARAM area)
+{
+    return area && SameIgnoringAsciiCase((const char*)area, "Policy");
+}
+
 static UINT TaskbarCreatedMessage()
 {
     static UINT message = RegisterWindowMessageA("TaskbarCreated");
@@ -70,6 +79,9 @@ bool Form_Message(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* res
     case TRAY_CALLBACK_MESSAGE:
         OnTrayCallback(wParam, lParam);
         return true;
+    case WM_SETTINGCHANGE:
+        if (IsPolicyChange(lParam)) OnPolicyChange();
+        return false;
     case WM_COPYDATA:
         return OnHandOver(lParam, result);
     case WINDOW_REQUEST_MESSAGE:

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "admin/policy.h"
 #include "app/form1.h"
+#include "app/form1_commands.h"
 #include "app/form1_log.h"
 #include "app/form1_tray.h"
 #include "app/settings_registry.h"
@@ -12,6 +14,8 @@
 #include "text/win_text.h"
 
 bool AutoImmunizeOn;
+static bool UserAutoImmunize;  // the user's own setting
+static PolicyState Policies[POLICY_COUNT];
 
 const DWORD LongestProgramPath = 32768;  // characters, as Windows allows
 
@@ -38,9 +42,50 @@ static bool RunsFromRemovableDrive()
            ReadDriveKind((char)path[0]) == RemovableDrive;
 }
 
+bool StartAtLogonForEveryUser()
+{
+    RegistryData machine;
+    return ReadMachineRunValue(&machine) && StartsProgram(machine, ProgramPath());
+}
+
 bool StartAtLogonOn()
 {
-    return ReadStartAtLogon(UserRegistry);
+    return ReadStartAtLogon(UserRegistry) || StartAtLogonForEveryUser();
+}
+
+bool AutoImmunizeDecidedByPolicy()
+{
+    return Policies[AUTO_IMMUNIZE_POLICY] != POLICY_NOT_SET;
+}
+
+bool RemovalTurnedOff()
+{
+    return Policies[NO_REMOVE_IMMUNITY_POLICY] == POLICY_ON;
+}
+
+bool RepairsAfterAlarm()
+{
+    return Decided(Policies[REPAIR_ON_ALARM_POLICY], AutoImmunizeOn);
+}
+
+static void ReadPolicies()
+{
+    for (int policy = 0; policy < POLICY_COUNT; ++policy)
+        Policies[policy] = ReadPolicy(SystemPolicies, (PolicyName)policy);
+}
+
+// The icon is there while automatic immunizing is on; turned off, a window
+// hidden behind it comes back.
+static void SetAutoImmunize(bool on)
+{
+    AutoImmunizeOn = on;
+    if (on) {
+        ShowTrayIcon();
+        return;
+    }
+    bool hidden = !IsWindowVisible(Form1);
+    RemoveTrayIcon();
+    if (hidden) RestoreForm1();
 }
 
 bool ExplorerVerbsOn()
@@ -61,7 +106,9 @@ static VerbTexts ExplorerVerbTexts()
 
 void InitSettings()
 {
-    AutoImmunizeOn = ReadAutoImmunize(UserRegistry);
+    UserAutoImmunize = ReadAutoImmunize(UserRegistry);
+    ReadPolicies();
+    AutoImmunizeOn = Decided(Policies[AUTO_IMMUNIZE_POLICY], UserAutoImmunize);
     // A copy started from a stick leaves both as they are: its path would be gone.
     if (!RunsFromRemovableDrive()) {
         bool followed = FollowProgramMove(UserRegistry, ProgramPath());
@@ -71,6 +118,13 @@ void InitSettings()
     if (AutoImmunizeOn) ShowTrayIcon();
 }
 
+void OnPolicyChange()
+{
+    ReadPolicies();
+    SetAutoImmunize(Decided(Policies[AUTO_IMMUNIZE_POLICY], UserAutoImmunize));
+    RefreshSystemMenuCommands();
+}
+
 void ToggleAutoImmunize()
 {
     bool on = !AutoImmunizeOn;
@@ -78,14 +132,8 @@ void ToggleAutoImmunize()
         LogAndNotify(LogLine(WT_SETTING_NOT_SAVED));
         return;
     }
-    AutoImmunizeOn = on;
-    if (on) {
-        ShowTrayIcon();
-        return;
-    }
-    bool hidden = !IsWindowVisible(Form1);
-    RemoveTrayIcon();
-    if (hidden) RestoreForm1();
+    UserAutoImmunize = on;
+    SetAutoImmunize(on);
 }
 
 void ToggleStartAtLogon()

@@ -1,18 +1,33 @@
 // Form1's settings, 插入时自动免疫, 开机时启动 and 在资源管理器中显示: what
 // they stand at and what turning each on or off does (their menu items are
-// Form1's commands).
+// Form1's commands), and the administrator's policies, which decide over
+// the user's settings.
 #pragma once
 
-// 插入时自动免疫 as it stands (read at start, then as turned).
+// 插入时自动免疫 as it stands: the AutoImmunize policy where set, else the
+// user's own setting (read at start, then as turned).
 extern bool AutoImmunizeOn;
-// 开机时启动 as the registry holds it.
+// True while the AutoImmunize policy decides it: the user cannot turn it.
+bool AutoImmunizeDecidedByPolicy();
+// 开机时启动 as the registry holds it: the user's Run value, or the
+// machine's starting this program for every user.
 bool StartAtLogonOn();
+// True while the machine's Run value starts this program: it stays on.
+bool StartAtLogonForEveryUser();
 // 在资源管理器中显示 as the registry holds it: the verbs registered.
 bool ExplorerVerbsOn();
+// The NoRemoveImmunity policy: 解除免疫 greyed and refused.
+bool RemovalTurnedOff();
+// Whether a stick is repaired right after its alarm: the RepairOnAlarm
+// policy where set, else while 插入时自动免疫 is on.
+bool RepairsAfterAlarm();
 
-// Reads the settings, keeps the Run value and Explorer's verbs on the
-// program if it moved, and shows the icon when the option is on.
+// Reads the settings and the policies, keeps the Run value and Explorer's
+// verbs on the program if it moved, and shows the icon when the option is on.
 void InitSettings();
+// Windows announced a change of policy: the policies are read again, and
+// the icon and the menus follow what they now decide.
+void OnPolicyChange();
 // Turns a setting over; a write that fails, or 开机时启动 or 在资源管理器中显示
 // refused for a program on a removable drive, is logged and leaves it as it was.
 void ToggleAutoImmunize();

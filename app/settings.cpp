@@ -121,6 +121,45 @@ bool WriteStartAtLogon(const SettingsRegistry& registry, bool on, const Utf16Byt
   return registry.write(START_AT_LOGON_VALUE, StringData(StartupCommand(programPath)));
 }
 
+namespace {
+
+const unsigned long REGISTRY_EXPANDABLE_STRING = 2;  // REG_EXPAND_SZ
+
+// UTF-16LE code units of the bytes (an odd last byte dropped).
+std::u16string Units(const std::string& bytes) {
+  std::u16string units;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+    units += (char16_t)((unsigned char)bytes[i] | ((unsigned char)bytes[i + 1] << 8));
+  return units;
+}
+
+char16_t FoldedCase(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? (char16_t)(c - u'A' + u'a') : c;
+}
+
+// The program that a command line starts: up to the closing quote, or to
+// the first blank; "" when a quote is never closed.
+std::u16string ProgramOfCommand(const std::u16string& command) {
+  if (!command.empty() && command[0] == u'"') {
+    size_t close = command.find(u'"', 1);
+    return close == std::u16string::npos ? std::u16string() : command.substr(1, close - 1);
+  }
+  return command.substr(0, command.find(u' '));
+}
+
+}  // namespace
+
+bool StartsProgram(const RegistryData& runValue, const Utf16Bytes& programPath) {
+  if (runValue.type != REGISTRY_STRING && runValue.type != REGISTRY_EXPANDABLE_STRING) return false;
+  std::u16string command = Units(runValue.bytes);
+  command = command.substr(0, command.find(u'\0'));
+  std::u16string program = ProgramOfCommand(command), wanted = Units(programPath);
+  if (program.empty() || program.size() != wanted.size()) return false;
+  for (size_t i = 0; i < program.size(); ++i)
+    if (FoldedCase(program[i]) != FoldedCase(wanted[i])) return false;
+  return true;
+}
+
 bool FollowProgramMove(const SettingsRegistry& registry, const Utf16Bytes& programPath) {
   RegistryData data;
   if (!ReadString(registry, START_AT_LOGON_VALUE, &data)) return true;  // off: nothing to follow

@@ -84,3 +84,8 @@ bool WriteExplorerVerbs(const SettingsRegistry& registry, bool on, const Utf16By
 // for programPath (the program may have moved); false when a write failed.
 bool FollowProgramMoveInVerbs(const SettingsRegistry& registry, const Utf16Bytes& programPath,
                               const VerbTexts& texts);
+
+// A Run value (the machine's, as an installer sets it for every user) that
+// starts the program at programPath: a string whose first word, quoted or
+// not, is that path in any case.
+bool StartsProgram(const RegistryData& runValue, const Utf16Bytes& programPath);

@@ -6,7 +6,7 @@
 namespace {
 
 struct ValuePlace {
-  const wchar_t* key;  // under HKEY_CURRENT_USER
+  const wchar_t* key;  // under HKEY_CURRENT_USER (the Run key also under HKEY_LOCAL_MACHINE)
   const wchar_t* name; // L"" for the key's default value
   bool ownKey;         // the key is ours alone: removed with its last value
 };
@@ -30,9 +30,9 @@ const ValuePlace PLACES[SETTING_VALUE_COUNT] = {
 
 const DWORD LARGEST_VALUE = 4096;  // bytes; a longer value is no setting of ours
 
-bool ReadValue(SettingValue value, RegistryData* data) {
+bool ReadValueOf(HKEY hive, SettingValue value, RegistryData* data) {
   HKEY key;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, PLACES[value].key, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+  if (RegOpenKeyExW(hive, PLACES[value].key, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
     return false;
   DWORD type = 0, size = LARGEST_VALUE;
   std::string bytes(size, '\0');
@@ -42,6 +42,10 @@ bool ReadValue(SettingValue value, RegistryData* data) {
   bytes.resize(size);
   *data = RegistryData{type, bytes};
   return true;
+}
+
+bool ReadValue(SettingValue value, RegistryData* data) {
+  return ReadValueOf(HKEY_CURRENT_USER, value, data);
 }
 
 bool WriteValue(SettingValue value, const RegistryData& data) {
@@ -73,3 +77,9 @@ bool RemoveValue(SettingValue value) {
 }  // namespace
 
 const SettingsRegistry UserRegistry = {ReadValue, WriteValue, RemoveValue};
+
+// The same key and value under HKEY_LOCAL_MACHINE, in the program's own
+// view of the registry, where a 32-bit package writes it.
+bool ReadMachineRunValue(RegistryData* data) {
+  return ReadValueOf(HKEY_LOCAL_MACHINE, START_AT_LOGON_VALUE, data);
+}

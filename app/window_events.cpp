@@ -33,7 +33,7 @@ EventReport RepairEventOf(const RepairOutcome& outcome, const std::string& lines
   return Reported(RepairEvent(outcome, false), "", lines);
 }
 
-EventReport WormCaughtEvent(const std::string& driveLetter, const WormFindings& findings) {
+EventReport AlarmEvent(const std::string& driveLetter, const WormFindings& findings) {
   const std::vector<RootItem>& suspicious = findings.payloads.empty() ? findings.decoys : findings.payloads;
   std::string files;
   for (const RootItem& item : suspicious)

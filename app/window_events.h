@@ -12,4 +12,4 @@ EventReport ButtonEvent(const ImmunizeOutcome& outcome, const std::string& line)
 EventReport AutoImmunizeEvent(const ImmunizeOutcome& outcome, const std::string& line);
 EventReport RemoveImmunityEvent(const RemoveOutcome& outcome);
 EventReport RepairEventOf(const RepairOutcome& outcome, const std::string& lines);
-EventReport WormCaughtEvent(const std::string& driveLetter, const WormFindings& findings);
+EventReport AlarmEvent(const std::string& driveLetter, const WormFindings& findings);

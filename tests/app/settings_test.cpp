@@ -273,6 +273,31 @@ TEST_F(Settings, EachStartFollowsAMovedProgramInTheVerbsWhileOn) {
   // In place: nothing is written.
   Unwritable = true;
   EXPECT_TRUE(FollowProgramMoveInVerbs(MEMORY, SPACED, TEXTS));
+
+TEST(MachineRunValue, StartsThisProgramWhenItsFirstWordIsThePath) {
+  const unsigned long REGISTRY_EXPANDABLE = 2;
+  struct {
+    unsigned long type;
+    std::string bytes;
+    bool starts;
+  } const cases[] = {
+      {REGISTRY_STRING, StartupCommand(PROGRAM) + NUL, true},
+      {REGISTRY_STRING, Utf16("\"C:\\工具\\Quellibor.exe\"") + NUL, true},
+      {REGISTRY_STRING, Utf16("\"c:\\工具\\QUELLIBOR.EXE\" /tray") + NUL, true},
+      {REGISTRY_EXPANDABLE, StartupCommand(PROGRAM) + NUL, true},
+      {REGISTRY_STRING, StartupCommand(PROGRAM), true},  // without its closing NUL
+      {REGISTRY_STRING, Utf16("C:\\工具\\Quellibor.exe /tray") + NUL, true},
+      {REGISTRY_STRING, StartupCommand(MOVED) + NUL, false},
+      {REGISTRY_STRING, Utf16("\"C:\\工具\\Quellibor.exe2\" /tray") + NUL, false},
+      {REGISTRY_STRING, Utf16("\"C:\\工具\\Quellibor.ex\" /tray") + NUL, false},
+      {REGISTRY_STRING, Utf16("\"C:\\工具\\Quellibor.exe /tray") + NUL, false},  // never closed
+      {REGISTRY_STRING, Utf16("\"\"") + NUL, false},
+      {REGISTRY_STRING, NUL, false},
+      {REGISTRY_DWORD, std::string("\1\0\0\0", 4), false},
+      {REGISTRY_BINARY, StartupCommand(PROGRAM) + NUL, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(StartsProgram(RegistryData{c.type, c.bytes}, PROGRAM), c.starts) << c.type << " " << c.bytes.size();
 }
 
 }  // namespace

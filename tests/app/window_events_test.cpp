@@ -109,10 +109,10 @@ TEST_F(WindowEvents, EachActionToItsEvent) {
          return RepairEventOf(outcome, RepairLines("e", outcome));
        },
        EV_REPAIR_FAILED, EVENT_WARNING, "磁盘被写保护"},
-      {"the alarm", nothing, [&] { return WormCaughtEvent("e", caught); }, EV_INFECTED_HERE, EVENT_ERROR,
+      {"the alarm", nothing, [&] { return AlarmEvent("e", caught); }, EV_INFECTED_HERE, EVENT_ERROR,
        "e:\\helper.exe, e:\\x.vbs"},
       {"the alarm without payloads names the decoys", nothing,
-       [&] { return WormCaughtEvent("e", caughtWithoutPayloads); }, EV_INFECTED_HERE, EVENT_ERROR,
+       [&] { return AlarmEvent("e", caughtWithoutPayloads); }, EV_INFECTED_HERE, EVENT_ERROR,
        "e:\\Photos.lnk"},
   };
   for (const Row& row : rows) {

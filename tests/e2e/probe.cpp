@@ -481,6 +481,17 @@ static int RunVerb(const char* verb, const char* path)
     return 0;
 }
 
+// What Windows broadcasts when settings of an area change (gpupdate: "Policy").
+static int BroadcastSettingChange(const char* area)
+{
+    std::wstring wide(area, area + strlen(area));
+    DWORD_PTR answer = 0;
+    return SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, (LPARAM)wide.c_str(), SMTO_ABORTIFHUNG, 5000,
+                               &answer)
+               ? 0
+               : 1;
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 3) {
@@ -506,6 +517,7 @@ int main(int argc, char** argv)
         NOTIFYICONDATAW data = IconOf(form);
         return Shell_NotifyIconW(NIM_DELETE, &data) ? 0 : 1;
     }
+    if (command == "setting-change" && argc > 3) return BroadcastSettingChange(argv[3]);
     if (command == "taskbar-created")
         return PostMessageW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0) ? 0 : 1;
     if (command == "resize" && argc > 4)

@@ -182,9 +182,13 @@ static std::string Chosen;
 static void ChooseFirst() { Chosen += "first;"; }
 static void ChooseSecond() { Chosen += "second;"; }
 
+static bool FirstGreyed;
+static bool IsFirstGreyed() { return FirstGreyed; }
+static std::vector<bool> MenuGreyed;
+
 static const MenuItemDef TestMenu[] = {
-    {"\xe8\xa7\xa3\xe9\x99\xa4\xe5\x85\x8d\xe7\x96\xab(&R)", ChooseFirst},  // "解除免疫(&R)"
-    {"&Open", ChooseSecond},
+    {"\xe8\xa7\xa3\xe9\x99\xa4\xe5\x85\x8d\xe7\x96\xab(&R)", ChooseFirst, IsFirstGreyed},  // "解除免疫(&R)"
+    {"&Open", ChooseSecond, nullptr},
 };
 
 static void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR timer, DWORD)
@@ -197,14 +201,14 @@ static void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR timer, DWORD)
         char text[64] = "";
         GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION);
         MenuTexts.push_back(Utf8FromAnsi(text));
+        MenuGreyed.push_back((GetMenuState(menu, i, MF_BYPOSITION) & MF_GRAYED) != 0);
     }
     RECT rect;
     GetWindowRect(menuWindow, &rect);
     MenuCorner = {rect.left, rect.top};
-    if (MenuAnswer == VK_ESCAPE)
-        PostMessageA(menuWindow, WM_KEYDOWN, VK_ESCAPE, 0);
-    else
-        PostMessageA(menuWindow, WM_CHAR, MenuAnswer, 0);
+    if (MenuAnswer != VK_ESCAPE) PostMessageA(menuWindow, WM_CHAR, MenuAnswer, 0);
+    // A greyed item's key leaves the menu open: Escape closes it then.
+    PostMessageA(menuWindow, WM_KEYDOWN, VK_ESCAPE, 0);
 }
 
 TEST_F(DriveListTest, TheContextMenuShowsItsTableAndRunsTheChosenItem)
@@ -236,6 +240,25 @@ TEST_F(DriveListTest, TheContextMenuShowsItsTableAndRunsTheChosenItem)
         EXPECT_EQ(MenuCorner.x, expected.x) << c.how;
         EXPECT_EQ(MenuCorner.y, expected.y) << c.how;
     }
+}
+
+TEST_F(DriveListTest, AnItemGreyedAsTheMenuOpensRunsNothing)
+{
+    DriveList_SetContextMenu(list, TestMenu, 2);
+    ShowWindow(form, SW_SHOWNORMAL);
+    SetFocus(list);
+    for (bool greyed : {true, false, true}) {
+        FirstGreyed = greyed;
+        MenuTexts.clear();
+        MenuGreyed.clear();
+        Chosen.clear();
+        MenuAnswer = 'r';
+        SetTimer(nullptr, 0, 50, ReadOpenMenu);
+        SendMessageA(list, WM_KEYUP, VK_APPS, 0);
+        EXPECT_EQ(MenuGreyed, (std::vector<bool>{greyed, false})) << greyed;
+        EXPECT_EQ(Chosen, greyed ? "" : "first;") << greyed;
+    }
+    FirstGreyed = false;
 }
 
 // WM_DEVICECHANGE data, built exactly as long as it claims to be, so that a
