@@ -1,0 +1,440 @@
+#!/usr/bin/env python3
+"""The administrator's policies and the event log end to end under Wine:
+the real Quellibor.exe and quellibor-cli.exe in the session's prefix, the
+policies written into its registry as the Group Policy template's enabled
+and disabled values say (so that the template's round trip holds), sticks
+announced by the system's notice, menus opened by real keys and read from
+screenshots (another process cannot read a menu's items: a greyed item is
+drawn without black, a checked one has its mark left of the text).
+
+Wine's event log keeps nothing: it writes each report to its debug
+channels, the event ID on +advapi and each string on +eventlog. The
+programs run with WINEDEBUG=+eventlog,+advapi here, and the events are
+read back from their output.
+
+    e2e_policy.py WindowTests|EventTests|CommandLineTests
+
+Environment (set by CTest): as e2e_quellibor.py, plus WORM_STICK_EXE and
+QUELLIBOR_CLI_EXE.
+"""
+import os
+import re
+import subprocess
+import sys
+import time
+import unittest
+from collections import Counter
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TESTS = os.path.dirname(HERE)
+for area in ("e2e", "cli", "repair", "rootwatch"):
+    sys.path.insert(0, os.path.join(TESTS, area))
+sys.path.insert(0, HERE)
+import admx  # noqa: E402
+import e2e_quellibor as e2e  # noqa: E402
+from cli_fixtures import IMMUNE_TREE, make_tree, tree, wine_env  # noqa: E402
+from e2e_auto import RUN_KEY, SETTINGS_KEY, AutoTest, clear_settings, reg, reg_value, windows_path  # noqa: E402
+from e2e_drives import immunize_folder, plug, slot  # noqa: E402
+from e2e_quellibor import LOG_START, wait_for, xdotool  # noqa: E402
+import e2e_rootwatch  # noqa: E402
+
+CLI_EXE = os.environ.get("QUELLIBOR_CLI_EXE", "")
+POLICIES = admx.policies()
+HIVES = {"machine": "HKLM", "user": "HKCU"}
+EVENT_DEBUG = "+eventlog,+advapi"
+IMMUNIZED_LINE = "e盘免疫成功！\r\n"
+REMOVAL_REFUSED = "管理员已关闭解除免疫，未删除任何文件"
+
+
+def policy_key(scope):
+    return HIVES[scope] + "\\" + POLICIES["AutoImmunize"][0]
+
+
+def set_policy(name, state, scope="machine"):
+    """The policy enabled or disabled as the template writes it."""
+    key, value, enabled, disabled, _ = POLICIES[name]
+    reg("add", HIVES[scope] + "\\" + key, "/v", value, "/t", "REG_DWORD", "/d",
+        str(enabled if state else disabled), "/f")
+
+
+def clear_policies():
+    for scope in HIVES:
+        reg("delete", policy_key(scope), "/f")
+    reg("delete", "HKLM\\" + RUN_KEY.split("\\", 1)[1], "/v", "Quellibor", "/f")
+
+
+def user_setting(on):
+    reg("add", SETTINGS_KEY, "/v", "AutoImmunize", "/t", "REG_DWORD", "/d", "1" if on else "0", "/f")
+
+
+# Wine's debug lines of one report: the call with its type and ID, then a
+# line per string.
+REPORT = re.compile(r"^([0-9a-f]+):(?:fixme|trace):advapi:ReportEventW \(\w+,0x([0-9a-f]+),0x[0-9a-f]+,0x([0-9a-f]+),")
+STRING = re.compile(r'^([0-9a-f]+):(?:trace|warn|err):eventlog:ReportEventW L"(.*)"$')
+LEVELS = {1: "error", 2: "warning", 4: "information"}
+
+
+def unescaped(debug):
+    """A string as Wine's debugstr_w wrote it: \\xxxx for each character outside ASCII."""
+    out, i = "", 0
+    while i < len(debug):
+        if debug[i] == "\\" and i + 1 < len(debug):
+            nxt = debug[i + 1]
+            if nxt in "\\\"":
+                out += nxt
+                i += 2
+                continue
+            if nxt in "nrt":
+                out += {"n": "\n", "r": "\r", "t": "\t"}[nxt]
+                i += 2
+                continue
+            out += chr(int(debug[i + 1:i + 5], 16))
+            i += 5
+            continue
+        out += debug[i]
+        i += 1
+    return out
+
+
+def events_in(text):
+    """(ID, level, [strings]) of each report in Wine's output, in order."""
+    events, open_by_thread = [], {}
+    for line in text.splitlines():
+        report = REPORT.match(line)
+        if report:
+            event = [int(report.group(3), 16), LEVELS.get(int(report.group(2), 16)), []]
+            events.append(event)
+            open_by_thread[report.group(1)] = event
+            continue
+        string = STRING.match(line)
+        if string and string.group(1) in open_by_thread:
+            open_by_thread[string.group(1)][2].append(unescaped(string.group(2)))
+    return [tuple(e[:2]) + (e[2],) for e in events]
+
+
+SERIAL = re.compile(r"^[0-9A-F]{4}-[0-9A-F]{4}$")
+
+
+def menu_items(rows, margin=3, check_width=20):
+    """The items of a menu's screenshot, top to bottom, separators left out:
+    greyed (no black in its text, grey instead) and checked (a mark left of
+    the text)."""
+    width = len(rows[0])
+    background = Counter(p for row in rows for p in row).most_common(1)[0][0]
+    ink = [[x for x in range(margin, width - margin) if row[x] != background] for row in rows]
+    bands, start = [], None
+    for y, xs in enumerate(ink + [[]]):
+        if xs and start is None:
+            start = y
+        elif not xs and start is not None:
+            bands.append((start, y))
+            start = None
+    items = []
+    for top, bottom in bands:
+        if bottom - top <= 3:
+            continue  # a separator
+        pixels = [(x, rows[y][x]) for y in range(top, bottom) for x in ink[y]]
+        dark = sum(1 for x, p in pixels if x >= check_width and max(p) < 64)
+        grey = sum(1 for x, p in pixels if x >= check_width and 96 <= min(p) and max(p) <= 176)
+        items.append({"greyed": dark == 0 and grey > 0, "checked": any(x < check_width for x, _ in pixels)})
+    return items
+
+
+class PolicyTest(AutoTest, e2e_rootwatch.RootHandles):
+    """Policies, settings and slots cleared around each test."""
+
+    def setUp(self):
+        super().setUp()
+        clear_policies()
+        self.addCleanup(clear_policies)
+
+    def start(self, args=(), shown=True):
+        self.app = e2e.Quellibor(self.letter, args=args, shown=shown,
+                                 env=dict(e2e.display_env(), WINEDEBUG=EVENT_DEBUG))
+        self.addCleanup(self.app.close)
+        self.run_name = self.app.run_name  # for the root watch's handles
+        if shown:
+            self.point_at_form()
+
+    def events(self):
+        self.app.log.flush()
+        with open(self.app.log.name, encoding="utf-8", errors="replace") as f:
+            return events_in(f.read())
+
+    def menu_shown(self):
+        """The open menu's rectangle and items."""
+        menus = wait_for(lambda: self.app.read()["menus"], timeout=5)
+        self.assertTrue(menus, "no menu")
+        time.sleep(0.5)  # drawn
+        r = menus[0]["rect"]
+        return r, menu_items(e2e.grab(r))
+
+    def open_menu(self, keys):
+        xdotool("key", keys)
+        return self.menu_shown()
+
+    def system_menu_items(self, name):
+        """插入时自动免疫 and 开机时启动, the system menu's last two items."""
+        self.point_at_form()
+        r, items = self.open_menu("alt+space")
+        e2e.save_screenshot(r, name)
+        return items[-2:]
+
+    def close_menu(self):
+        xdotool("key", "Escape")
+        wait_for(lambda: not self.app.read()["menus"], timeout=5)
+        self.assertFalse(self.app.read()["menus"])
+
+    def arrive(self, letter, line):
+        self.log += "已插入磁盘 %s:\r\n" % letter + line
+        self.device("arrive", letter)
+        self.wait_log(self.log)
+
+    def policy_changed(self):
+        self.assertEqual(self.app.probe("setting-change", "Policy").returncode, 0)
+
+
+class WindowTests(PolicyTest):
+    def test_the_machines_auto_immunize_over_the_users_own_off(self):
+        user_setting(False)
+        set_policy("AutoImmunize", True, "user")   # the user's policy says the same: no matter
+        set_policy("AutoImmunize", True)
+        self.start()
+        self.log = LOG_START
+        self.wait_icon(1)
+        plug("e")
+        self.arrive("e", IMMUNIZED_LINE)
+        self.assertEqual(tree(slot("e")), IMMUNE_TREE)
+        auto, logon = self.system_menu_items("policy-auto-on.png")
+        self.assertEqual(auto, {"greyed": True, "checked": True})
+        self.assertEqual(logon, {"greyed": False, "checked": False})
+        # Its key changes nothing: the menu stays open on a greyed item.
+        xdotool("key", "i")
+        time.sleep(0.5)
+        self.close_menu()
+        self.assertEqual(reg_value(SETTINGS_KEY, "AutoImmunize"), ("REG_DWORD", "0x0"))
+        self.wait_icon(1)
+        # The icon's menu shows it the same way (显示窗口, 插入时自动免疫, 开机时启动, 退出).
+        self.assertEqual(self.app.probe("notify", "contextmenu").returncode, 0)
+        r, items = self.menu_shown()
+        e2e.save_screenshot(r, "policy-auto-on-tray.png")
+        self.assertEqual(items[1:3], [{"greyed": True, "checked": True}, {"greyed": False, "checked": False}])
+        self.close_menu()
+
+    def test_the_machines_off_over_the_users_own_on_and_over_the_users_policy(self):
+        user_setting(True)
+        set_policy("AutoImmunize", True, "user")
+        set_policy("AutoImmunize", False)
+        self.start()
+        self.log = LOG_START
+        plug("e")
+        self.arrive("e", "")
+        self.assertEqual(tree(slot("e")), set())
+        self.wait_icon(0)
+        auto, _ = self.system_menu_items("policy-auto-off.png")
+        self.assertEqual(auto, {"greyed": True, "checked": False})
+        self.close_menu()
+
+    def test_a_policy_changed_while_running_takes_effect_on_the_policy_message(self):
+        user_setting(False)
+        self.start()
+        self.log = LOG_START
+        auto, _ = self.system_menu_items("policy-none.png")
+        self.assertEqual(auto, {"greyed": False, "checked": False})
+        self.close_menu()
+        set_policy("AutoImmunize", True)
+        # Written, not yet announced: nothing changes.
+        plug("e")
+        self.arrive("e", "")
+        self.assertEqual(tree(slot("e")), set())
+        self.policy_changed()
+        self.wait_icon(1)
+        plug("f")
+        self.arrive("f", IMMUNIZED_LINE.replace("e", "f"))
+        auto, _ = self.system_menu_items("policy-changed-on.png")
+        self.assertEqual(auto, {"greyed": True, "checked": True})
+        self.close_menu()
+        # Hidden behind the icon, then the policy turned off: the window comes back.
+        self.system_menu("n")
+        self.wait_visible(0)
+        set_policy("AutoImmunize", False)
+        self.policy_changed()
+        self.wait_icon(0)
+        self.wait_visible(1)
+        plug("e")
+        self.arrive("e", "")
+        self.assertEqual(tree(slot("e")), set())
+        # The policy gone: the user's own setting (off) again, and it can be turned.
+        clear_policies()
+        self.policy_changed()
+        self.point_at_form()
+        auto, _ = self.system_menu_items("policy-cleared.png")
+        self.assertEqual(auto, {"greyed": False, "checked": False})
+        xdotool("key", "i")
+        wait_for(lambda: reg_value(SETTINGS_KEY, "AutoImmunize") == ("REG_DWORD", "0x1"))
+        self.assertEqual(reg_value(SETTINGS_KEY, "AutoImmunize"), ("REG_DWORD", "0x1"))
+        self.wait_icon(1)
+
+    def test_no_remove_immunity_greys_the_undo_and_its_key_does_nothing(self):
+        immunize_folder(plug("e"))
+        set_policy("NoRemoveImmunity", True)
+        self.start()
+        self.choose("e")
+        r, items = self.open_menu("shift+F10")
+        e2e.save_screenshot(r, "policy-no-remove.png")
+        self.assertEqual([i["greyed"] for i in items], [True, False, False])
+        xdotool("key", "r")
+        time.sleep(0.5)
+        self.close_menu()
+        self.assertEqual(self.app.log_text(), LOG_START)
+        self.assertEqual(tree(slot("e")), IMMUNE_TREE)
+        # Disabled, as the template writes it, and announced: the undo works.
+        set_policy("NoRemoveImmunity", False)
+        self.policy_changed()
+        self.focus_drive1()
+        r, items = self.open_menu("shift+F10")
+        self.assertEqual([i["greyed"] for i in items], [False, False, False])
+        xdotool("key", "r")
+        self.wait_log(LOG_START + "e盘已解除免疫\r\n")
+        self.assertEqual(tree(slot("e")), set())
+
+    def test_start_at_logon_for_every_user_from_the_machines_run_key(self):
+        machine_run = "HKLM\\" + RUN_KEY.split("\\", 1)[1]
+        for names_this, decided in [(True, True), (False, False)]:
+            with self.subTest(names_this=names_this):
+                # As the installer writes it for every user, before the program starts.
+                def prepare(run):
+                    program = windows_path(run.exe) if names_this else "C:\\Other\\Quellibor.exe"
+                    reg("add", machine_run, "/v", "Quellibor", "/t", "REG_SZ", "/d",
+                        '"%s" /tray' % program.upper(), "/f")
+                self.app = e2e.Quellibor(self.letter, prepare=prepare)
+                self.addCleanup(self.app.close)
+                self.point_at_form()
+                _, logon = self.system_menu_items("policy-logon.png")
+                self.assertEqual(logon, {"greyed": decided, "checked": decided})
+                xdotool("key", "b")  # turns the user's own on where it is not decided
+                time.sleep(0.5)
+                if decided:
+                    self.close_menu()
+                    self.assertIsNone(reg_value(RUN_KEY, "Quellibor"))
+                else:
+                    wait_for(lambda: reg_value(RUN_KEY, "Quellibor") is not None)
+                    self.assertEqual(reg_value(RUN_KEY, "Quellibor")[0], "REG_SZ")
+                self.app.close()
+                clear_settings()
+
+
+class EventTests(PolicyTest):
+    def test_the_button_automatic_immunizing_a_failure_an_alarm_and_a_repair(self):
+        # RepairOnAlarm enabled with automatic immunizing off: the alarm's repair follows.
+        set_policy("RepairOnAlarm", True)
+        self.start()
+        self.log = LOG_START
+        plug("e")
+        self.arrive("e", "")
+        self.choose("e")
+        xdotool("key", "alt+z")                      # the button
+        self.log += IMMUNIZED_LINE
+        self.wait_log(self.log)
+        xdotool("key", "alt+z")                      # a failure: immunized already
+        self.log += "路径/文件访问错误\r\n"
+        self.wait_log(self.log)
+        set_policy("AutoImmunize", True)
+        self.policy_changed()
+        self.wait_icon(1)
+        e2e_rootwatch.plug("f")
+        self.arrive("f", IMMUNIZED_LINE.replace("e", "f"))   # automatically
+        self.wait_watched("f")
+        e2e_rootwatch.infect("f")                     # the alarm, and the repair after it
+        repaired = e2e_rootwatch.REPAIRED.replace("k盘", "f盘").replace("k:\\", "f:\\")
+        self.log += e2e_rootwatch.window_alarm("f") + repaired
+        wait_for(lambda: self.app.log_text() == self.log, timeout=e2e_rootwatch.LINE_WAIT)
+        self.assertEqual(self.app.log_text(), self.log)
+        events = wait_for(lambda: len(self.events()) >= 5 and self.events(), timeout=10)
+        print("events read back:", *events, sep="\n  ")
+        self.assertEqual([(e[0], e[1]) for e in events],
+                         [(1, "information"), (2, "warning"), (1, "information"), (10, "error"),
+                          (11, "information")])
+        for event in events:
+            self.assertEqual(len(event[2]), 4, event)
+            self.assertTrue(SERIAL.match(event[2][2]), event)
+        self.assertEqual([(e[2][0], e[2][3]) for e in events[:3]],
+                         [("E:", "button"), ("E:", "路径/文件访问错误"), ("F:", "automatic")])
+        payloads = ", ".join("f:\\" + name for name in e2e_rootwatch.PAYLOADS)
+        self.assertEqual((events[3][2][0], events[3][2][3]), ("F:", payloads))
+        self.assertEqual((events[4][2][0], events[4][2][3]), ("F:", repaired.rstrip("\r\n")))
+        # Each drive's label and serial number the same in all its events.
+        self.assertEqual(events[0][2][1:3], events[1][2][1:3])
+        self.assertEqual(events[2][2][1:3], events[3][2][1:3])
+
+    def test_repair_on_alarm_disabled_keeps_the_stick_as_the_worm_left_it(self):
+        user_setting(True)
+        set_policy("RepairOnAlarm", False)
+        self.start()
+        self.log = LOG_START
+        e2e_rootwatch.plug("e")
+        self.arrive("e", IMMUNIZED_LINE)
+        self.wait_watched("e")
+        e2e_rootwatch.infect("e")
+        self.log += e2e_rootwatch.window_alarm("e")
+        wait_for(lambda: self.app.log_text() == self.log, timeout=e2e_rootwatch.LINE_WAIT)
+        time.sleep(1)  # a repair would have followed at once
+        self.assertEqual(self.app.log_text(), self.log)
+        for decoy in e2e_rootwatch.DECOYS:
+            self.assertTrue(os.path.exists(os.path.join(slot("e"), decoy)), decoy)
+        self.assertEqual([e[0] for e in self.events()], [1, 10])
+
+
+def cli(*args, debug="-all"):
+    env = dict(wine_env(), WINEDEBUG=debug)
+    done = subprocess.run(["wine", CLI_EXE] + list(args), capture_output=True, env=env, timeout=120)
+    return done.returncode, done.stdout.decode("utf-8"), done.stderr.decode("utf-8", "replace")
+
+
+class CommandLineTests(unittest.TestCase):
+    def setUp(self):
+        clear_policies()
+        self.addCleanup(clear_policies)
+        for letter in "ef":
+            plug(letter)
+        self.addCleanup(lambda: [e2e_rootwatch.pull(letter) for letter in "ef"])
+
+    def test_no_remove_immunity_refuses_every_target_and_removes_nothing(self):
+        for letter in "ef":
+            immunize_folder(slot(letter))
+        for scope in ("machine", "user"):
+            with self.subTest(scope=scope):
+                clear_policies()
+                set_policy("NoRemoveImmunity", True, scope)
+                status, out, err = cli("remove", "e", "f")
+                self.assertEqual((status, out.splitlines()), (1, ["E: " + REMOVAL_REFUSED, "F: " + REMOVAL_REFUSED]))
+                status, out, _ = cli("--json", "--lang", "en", "remove", "e")
+                self.assertEqual(status, 1)
+                self.assertIn('"result": "disabled"', out)
+                self.assertIn("the administrator has turned removal off", out)
+                self.assertEqual([tree(slot(letter)) for letter in "ef"], [IMMUNE_TREE, IMMUNE_TREE])
+        # The machine's disabled value over the user's enabled one: removal works, and is an event.
+        set_policy("NoRemoveImmunity", True, "user")
+        set_policy("NoRemoveImmunity", False, "machine")
+        status, out, err = cli("remove", "e", debug=EVENT_DEBUG)
+        self.assertEqual((status, out.splitlines()), (0, ["E: 已解除免疫"]), err[-2000:])
+        self.assertEqual(tree(slot("e")), set())
+        events = events_in(err)
+        self.assertEqual([(e[0], e[1], e[2][0], e[2][3]) for e in events], [(3, "information", "E:", "command line")])
+
+    def test_events_of_immunize_and_none_for_status_or_a_dry_run(self):
+        make_tree(slot("f"), ["AUTORUN.INF"])
+        status, out, err = cli("--lang", "en", "immunize", "e", "f", debug=EVENT_DEBUG)
+        self.assertEqual(status, 1, out)
+        events = events_in(err)
+        self.assertEqual([(e[0], e[1], e[2][0]) for e in events], [(1, "information", "E:"), (2, "warning", "F:")])
+        self.assertEqual(events[0][2][3], "command line")
+        self.assertIn("Autorun.inf", events[1][2][3])
+        for args in (["status", "e", "f"], ["repair", "--dry-run", "e"], ["immunize", "e"]):
+            with self.subTest(args=args):
+                _, _, err = cli(*args, debug=EVENT_DEBUG)
+                self.assertEqual(events_in(err), [])
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0]] + sys.argv[1:], verbosity=2)
