@@ -12,10 +12,10 @@ channels, the event ID on +advapi and each string on +eventlog. The
 programs run with WINEDEBUG=+eventlog,+advapi here, and the events are
 read back from their output.
 
-    e2e_policy.py WindowTests|EventTests|CommandLineTests
+    e2e_policy.py WindowTests|EventTests|CommandLineTests|WatchTests
 
-Environment (set by CTest): as e2e_quellibor.py, plus WORM_STICK_EXE and
-QUELLIBOR_CLI_EXE.
+Environment (set by CTest): as e2e_quellibor.py, plus WORM_STICK_EXE,
+QUELLIBOR_CLI_EXE, WATCH_PROBE_EXE and DEVICE_NOTICE_EXE.
 """
 import os
 import re
@@ -434,6 +434,44 @@ class CommandLineTests(unittest.TestCase):
             with self.subTest(args=args):
                 _, _, err = cli(*args, debug=EVENT_DEBUG)
                 self.assertEqual(events_in(err), [])
+
+
+class WatchTests(e2e_rootwatch.Sticks, e2e_rootwatch.RootHandles):
+    """quellibor-cli.exe watch: RepairOnAlarm decides over --repair."""
+    run_name = e2e_rootwatch.CliTests.run_name
+    start = e2e_rootwatch.CliTests.start
+    line = e2e_rootwatch.CliTests.line
+    expect_immunized = e2e_rootwatch.CliTests.expect_immunized
+    stop = e2e_rootwatch.CliTests.stop
+
+    def setUp(self):
+        super().setUp()
+        clear_policies()
+        self.addCleanup(clear_policies)
+
+    def alarm(self, *options):
+        e2e_rootwatch.plug("e")
+        self.start("--json", *options)
+        self.expect_immunized("e")
+        self.wait_watched("e")
+        e2e_rootwatch.infect("e")
+        self.assertEqual(self.line()["result"], "infected-here")
+
+    def test_enabled_repairs_without_the_option(self):
+        set_policy("RepairOnAlarm", True)
+        self.alarm()
+        self.assertEqual(self.line()["result"], "repaired")
+        for decoy in e2e_rootwatch.DECOYS:
+            self.assertFalse(os.path.lexists(os.path.join(slot("e"), decoy)), decoy)
+        self.assertEqual(self.stop(), 1)
+
+    def test_disabled_never_repairs_also_with_the_option(self):
+        set_policy("RepairOnAlarm", False)
+        self.alarm("--repair")
+        time.sleep(2)  # the repair would have followed at once
+        for decoy in e2e_rootwatch.DECOYS:
+            self.assertTrue(os.path.lexists(os.path.join(slot("e"), decoy)), decoy)
+        self.assertEqual(self.stop(), 1)  # and nothing more was printed
 
 
 if __name__ == "__main__":
