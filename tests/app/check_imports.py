@@ -78,6 +78,7 @@ WINDOWS7_EXPORTS = {
         RegDeleteKeyW RegQueryInfoKeyW
         RegCloseKey RegOpenKeyExA RegQueryValueExA RegCreateKeyExW RegDeleteValueW RegOpenKeyExW
         RegQueryValueExW RegSetValueExW
+        RegisterEventSourceW ReportEventW DeregisterEventSource
     """,
     "ole32.dll": "CoInitialize CoInitializeEx CoUninitialize",
     "msvcrt.dll": """
