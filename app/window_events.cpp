@@ -1,7 +1,5 @@
 #include "app/window_events.h"
 
-#include "app/texts.h"
-
 namespace {
 
 // The lines as one detail, without the last line end.
