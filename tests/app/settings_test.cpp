@@ -273,6 +273,7 @@ TEST_F(Settings, EachStartFollowsAMovedProgramInTheVerbsWhileOn) {
   // In place: nothing is written.
   Unwritable = true;
   EXPECT_TRUE(FollowProgramMoveInVerbs(MEMORY, SPACED, TEXTS));
+}
 
 TEST(MachineRunValue, StartsThisProgramWhenItsFirstWordIsThePath) {
   const unsigned long REGISTRY_EXPANDABLE = 2;
