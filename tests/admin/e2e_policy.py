@@ -174,11 +174,11 @@ class PolicyTest(AutoTest, e2e_rootwatch.RootHandles):
         return self.menu_shown()
 
     def system_menu_items(self, name):
-        """插入时自动免疫 and 开机时启动, the system menu's last two items."""
+        """插入时自动免疫 and 开机时启动, before 在资源管理器中显示 at the system menu's end."""
         self.point_at_form()
         r, items = self.open_menu("alt+space")
         e2e.save_screenshot(r, name)
-        return items[-2:]
+        return items[-3:-1]
 
     def close_menu(self):
         xdotool("key", "Escape")
