@@ -123,8 +123,6 @@ bool WriteStartAtLogon(const SettingsRegistry& registry, bool on, const Utf16Byt
 
 namespace {
 
-const unsigned long REGISTRY_EXPANDABLE_STRING = 2;  // REG_EXPAND_SZ
-
 // UTF-16LE code units of the bytes (an odd last byte dropped).
 std::u16string Units(const std::string& bytes) {
   std::u16string units;
@@ -150,7 +148,7 @@ std::u16string ProgramOfCommand(const std::u16string& command) {
 }  // namespace
 
 bool StartsProgram(const RegistryData& runValue, const Utf16Bytes& programPath) {
-  if (runValue.type != REGISTRY_STRING && runValue.type != REGISTRY_EXPANDABLE_STRING) return false;
+  if (runValue.type != REGISTRY_STRING && runValue.type != REGISTRY_EXPAND_STRING) return false;
   std::u16string command = Units(runValue.bytes);
   command = command.substr(0, command.find(u'\0'));
   std::u16string program = ProgramOfCommand(command), wanted = Units(programPath);

@@ -276,7 +276,6 @@ TEST_F(Settings, EachStartFollowsAMovedProgramInTheVerbsWhileOn) {
 }
 
 TEST(MachineRunValue, StartsThisProgramWhenItsFirstWordIsThePath) {
-  const unsigned long REGISTRY_EXPANDABLE = 2;
   struct {
     unsigned long type;
     std::string bytes;
@@ -285,7 +284,7 @@ TEST(MachineRunValue, StartsThisProgramWhenItsFirstWordIsThePath) {
       {REGISTRY_STRING, StartupCommand(PROGRAM) + NUL, true},
       {REGISTRY_STRING, Utf16("\"C:\\工具\\Quellibor.exe\"") + NUL, true},
       {REGISTRY_STRING, Utf16("\"c:\\工具\\QUELLIBOR.EXE\" /tray") + NUL, true},
-      {REGISTRY_EXPANDABLE, StartupCommand(PROGRAM) + NUL, true},
+      {REGISTRY_EXPAND_STRING, StartupCommand(PROGRAM) + NUL, true},
       {REGISTRY_STRING, StartupCommand(PROGRAM), true},  // without its closing NUL
       {REGISTRY_STRING, Utf16("C:\\工具\\Quellibor.exe /tray") + NUL, true},
       {REGISTRY_STRING, StartupCommand(MOVED) + NUL, false},
