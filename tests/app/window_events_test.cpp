@@ -66,8 +66,8 @@ TEST_F(WindowEvents, EachActionToItsEvent) {
   auto nothing = [](const std::string&) {};
   auto immunized = [](const std::string&) { ImmunizeDrive("e", false); };
   auto autorunFile = [](const std::string& r) { WriteFile(r + "/AUTORUN.INF", "[autorun]\r\n"); };
-  WormFindings caught{FE_OK, {{"Photos", 6}}, {{"Photos.lnk", 32}}, {{"helper.exe", 2}, {"x.vbs", 6}}};
-  WormFindings caughtWithoutPayloads{FE_OK, {{"Photos", 6}}, {{"Photos.lnk", 32}}, {}};
+  WormFindings caught{FE_OK, 0, {{"Photos", 6}}, {{"Photos.lnk", 32}}, {{"helper.exe", 2}, {"x.vbs", 6}}};
+  WormFindings caughtWithoutPayloads{FE_OK, 0, {{"Photos", 6}}, {{"Photos.lnk", 32}}, {}};
   const Row rows[] = {
       {"the button", nothing, [] { return Button(false); }, EV_IMMUNIZED, EVENT_INFORMATION, "button"},
       {"the button on an immunized drive", immunized, [] { return Button(false); }, EV_IMMUNIZE_FAILED,

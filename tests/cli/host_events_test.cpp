@@ -82,7 +82,7 @@ TEST_F(CommandLineEvents, EachOutcomeToItsEvent) {
        NO_EVENT, EVENT_INFORMATION, ""},
       {"the alarm",
        [](const std::string& f) {
-         WormFindings findings{FE_OK, {{"Photos", 6}}, {{"Photos.lnk", 32}}, {{"helper.exe", 2}, {"x.vbs", 6}}};
+         WormFindings findings{FE_OK, 0, {{"Photos", 6}}, {{"Photos.lnk", 32}}, {{"helper.exe", 2}, {"x.vbs", 6}}};
          return InfectedHereOutcome(ResolveTarget(f), findings, IN_ENGLISH);
        },
        true, EV_INFECTED_HERE, EVENT_ERROR, "@helper.exe, @x.vbs"},

@@ -183,11 +183,11 @@ static void ChooseFirst() { Chosen += "first;"; }
 static void ChooseSecond() { Chosen += "second;"; }
 
 static bool FirstGreyed;
-static bool IsFirstGreyed() { return FirstGreyed; }
+static bool IsFirstEnabled() { return !FirstGreyed; }
 static std::vector<bool> MenuGreyed;
 
 static const MenuItemDef TestMenu[] = {
-    {"\xe8\xa7\xa3\xe9\x99\xa4\xe5\x85\x8d\xe7\x96\xab(&R)", ChooseFirst, IsFirstGreyed},  // "解除免疫(&R)"
+    {"\xe8\xa7\xa3\xe9\x99\xa4\xe5\x85\x8d\xe7\x96\xab(&R)", ChooseFirst, IsFirstEnabled},  // "解除免疫(&R)"
     {"&Open", ChooseSecond, nullptr},
 };
 
