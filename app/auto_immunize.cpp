@@ -33,7 +33,9 @@ std::string AutoImmunizeLine(const std::string& driveLetter, const std::string& 
     case IR_FILE_DELETED:  // never asked for here
       break;
   }
-  return FailureLine(outcome.cause);
+  // Each line names its drive: several sticks may be plugged in at once.
+  WindowText failed = outcome.failedStep == IS_READING_ROOT ? WT_AUTO_UNREADABLE : WT_AUTO_FAILED;
+  return LogLine(failed, {driveLetter, FileErrorTextIn(WindowLanguage(), outcome.cause)});
 }
 
 std::string AutoImmunizeDrive(const std::string& driveLetter, const std::string& root, DriveKind kind,

@@ -15,10 +15,11 @@ bool IsAutoImmunized(DriveKind kind);
 extern const ImmunizeOptions AUTO_RUN;
 
 // The log line (UTF-8, CR LF included) for an automatic run's outcome on
-// root. A run that found a directory it was making already there reads the
-// stick again: when it now reads immunized, another copy of the tool made it
-// meanwhile and the stick counts as immunized; else the failure is told (a
-// file or link named Con stays a failure, whatever exists).
+// root, the drive letter first, also for a failure. A run that found a
+// directory it was making already there reads the stick again: when it now
+// reads immunized, another copy of the tool made it meanwhile and the stick
+// counts as immunized; else the failure is told (a file or link named Con
+// stays a failure, whatever exists).
 std::string AutoImmunizeLine(const std::string& driveLetter, const std::string& root,
                              const ImmunizeOutcome& outcome);
 

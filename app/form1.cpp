@@ -35,11 +35,14 @@ int RunQuellibor(HINSTANCE instance, const WindowArguments& arguments)
 {
     bool trayStart = arguments.tray && arguments.command == SHOW_WINDOW;
     if (!CreateForm1(instance)) return 1;
+    StartedInTray = trayStart;
     Form_Prepare(Form1);
-    StartWatchingRoots();
     // An icon that the notification area cannot take yet comes with TaskbarCreated.
-    if (!(trayStart && AutoImmunizeOn)) Form_Show(Form1);
+    if (!trayStart) Form_Show(Form1);
+    // The sticks present are protected first; their inspection, on the
+    // watch's thread, comes after.
     ImmunizePresentSticks();
+    StartWatchingRoots();
     if (arguments.command != SHOW_WINDOW) PostWindowRequest(arguments.command, arguments.drive);
     int exitCode = Form_RunMessageLoop(Form1);
     RemoveTrayIcon();  // the window is gone: its icon goes with it

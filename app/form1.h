@@ -7,6 +7,7 @@
 #include "app/window_arguments.h"
 #include "forms/form.h"
 #include "forms/label.h"
+#include "rootwatch/alarm_rule.h"
 
 // The window and its controls, set by CreateForm1.
 extern HWND Form1;
@@ -17,9 +18,9 @@ extern LabelId Label1, Label2, Label3, Label4, Label5, Label6, Label7;
 HWND CreateForm1(HINSTANCE instance);
 
 // Creates, shows and runs Form1 until it is closed; returns the exit code.
-// With /tray and 插入时自动免疫 on, the window starts hidden behind its
-// notification icon; a command of the arguments runs once it is up. The
-// window speaks the language set before (SetWindowLanguage), by default
+// With /tray the window starts hidden behind its notification icon,
+// whatever 插入时自动免疫 says; a command of the arguments runs once it is up.
+// The window speaks the language set before (SetWindowLanguage), by default
 // Simplified Chinese.
 int RunQuellibor(HINSTANCE instance, const WindowArguments& arguments);
 
@@ -38,9 +39,11 @@ void Label7_Click();
 void Label7_MouseDown(int button, int shift, int x, int y);
 void Label7_MouseUp(int button, int shift, int x, int y);
 
-// Watches the roots of the removable drives while the window runs: the
-// alarm of a stick that turns into the shortcut worm's pattern goes to the log.
+// Watches the roots of the removable drives while the window runs: a stick
+// that arrives with the shortcut worm's pattern, and the alarm of one that
+// turns into it, go to the log (Form1_WormSighted).
 void StartWatchingRoots();
+void Form1_WormSighted(char letter, Sighting sighting, const WormFindings& findings);
 
 // Drive1: its states and context menu, set up once its window exists.
 void InitDrive1();

@@ -77,46 +77,68 @@ static void Form1_RepairEnded(char letter, const RepairOutcome& outcome)
 }
 
 // The repair runs on a thread of its own; the button waits for it.
-void RepairListedDrive(char letter)
+static void StartRepair(char letter, RepairEndedEvent onEnded)
 {
-    if (!StartBackgroundRepair(letter, Form1_RepairEnded)) {
+    if (!StartBackgroundRepair(letter, onEnded)) {
         AppendToLog(FailureLine(FE_IO));
         return;
     }
     EnableWindow(Command1, FALSE);
 }
 
-// A stick seen clean since it was plugged in turned into the worm's pattern.
-// The alarm: its lines and event, a balloon of the icon when it is there,
-// and the repair at once with its usual lines where the policy (else
-// automatic immunizing) asks for it.
-static void Form1_WormCaught(char letter, const WormFindings& findings)
+void RepairListedDrive(char letter)
+{
+    StartRepair(letter, Form1_RepairEnded);
+}
+
+// The warning that a repair after it follows, by drive.
+static std::string WarningBefore[26];
+
+// The repair right after a warning, back from its thread: its lines (a
+// failure with the drive first) and event, and a balloon of its first line
+// under the warning, so that a balloon that takes the warning's place
+// still tells both.
+static void Form1_RepairAfterWarningEnded(char letter, const RepairOutcome& outcome)
+{
+    std::string lines = AutoRepairLines(std::string(1, letter), outcome);
+    AppendToLog(lines);
+    ReportDriveEvent(letter, RepairEventOf(outcome, lines));
+    std::string firstLine = lines.substr(0, lines.find(LOG_LINE_END));
+    if (TrayIconShown())
+        ShowTrayBalloon(WarningBefore[letter - 'a'] + LOG_LINE_END + firstLine, WARNING_BALLOON);
+    DriveList_RefreshDrive(Drive1, letter);
+    EnableWindow(Command1, !RepairRunning());
+}
+
+// A stick that came with the worm's pattern, or (the alarm, with its
+// event) one seen clean since it was plugged in that turned into it: the
+// warning's lines, a balloon of the icon when it is there, and the repair
+// at once where the policy (else automatic immunizing) asks for it.
+void Form1_WormSighted(char letter, Sighting sighting, const WormFindings& findings)
 {
     std::string drive(1, letter);
-    AppendToLog(WormCaughtLines(drive, findings));
-    ReportDriveEvent(letter, AlarmEvent(drive, findings));
-    if (TrayIconShown()) ShowTrayBalloon(WormCaughtWarning(drive));
-    if (RepairsAfterAlarm()) RepairListedDrive(letter);
+    bool here = sighting == SIGHTED_HERE;
+    std::string warning = here ? WormCaughtWarning(drive) : ArrivedInfectedWarning(drive);
+    AppendToLog(here ? WormCaughtLines(drive, findings) : ArrivedInfectedLines(drive, findings));
+    if (here) ReportDriveEvent(letter, AlarmEvent(drive, findings));
+    if (TrayIconShown()) ShowTrayBalloon(warning, WARNING_BALLOON);
+    if (!RepairsAfterAlarm()) return;
+    WarningBefore[letter - 'a'] = warning;
+    StartRepair(letter, Form1_RepairAfterWarningEnded);
 }
 
 void StartWatchingRoots()
 {
-    if (StartRootWatch(Form1_WormCaught)) WatchRoots(ALL_DRIVE_LETTERS);
+    if (StartRootWatch(Form1_WormSighted)) WatchRoots(ALL_DRIVE_LETTERS);
 }
 
 void Form_DeviceChange(VolumeChange change, unsigned long unitMask)
 {
-    // First: what the root is at plugging is read before anything changes it.
-    if (change == VolumeArrived)
-        WatchRoots(unitMask);
-    else
-        ForgetRoots(unitMask);
+    if (change == VolumeRemoved) ForgetRoots(unitMask);
     std::string letters = LettersOfMask(unitMask);
     char current = DriveList_CurrentLetter(Drive1);
     WindowText text = change == VolumeArrived ? WT_DRIVE_ARRIVED : WT_DRIVE_REMOVED;
-    // Then a stick is protected before the log and the list, its line
-    // logged with the drive's own; the list, read again after it, shows it
-    // as it then stands.
+    // A stick is protected first, its line logged with the drive's own.
     for (char letter : letters) {
         EventReport event{NO_EVENT, std::string()};
         std::string outcome = change == VolumeArrived ? AutoImmunizeArrived(letter, &event) : std::string();
@@ -124,6 +146,9 @@ void Form_DeviceChange(VolumeChange change, unsigned long unitMask)
         NotifyWhileHidden(outcome);
         ReportDriveEvent(letter, event);
     }
+    // Then its root is inspected, on the watch's thread, while the list,
+    // read again, shows it as it now stands.
+    if (change == VolumeArrived) WatchRoots(unitMask);
     DriveList_Refresh(Drive1);
     if (change == VolumeArrived)
         SelectArrivedDrive(letters);

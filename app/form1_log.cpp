@@ -4,17 +4,13 @@
 
 #include "app/form1.h"
 #include "app/form1_tray.h"
+#include "forms/controls.h"
 #include "text/ascii.h"
 #include "text/win_text.h"
 
 void AppendToLog(const std::string& lineUtf8)
 {
-    int length = GetWindowTextLengthA(Text1);
-    std::string text(length + 1, '\0');
-    length = GetWindowTextA(Text1, &text[0], length + 1);
-    text.resize(length);
-    text += AnsiFromUtf8(lineUtf8);
-    SetWindowTextA(Text1, text.c_str());
+    TextBox_Append(Text1, AnsiFromUtf8(lineUtf8).c_str());
 }
 
 void NotifyWhileHidden(const std::string& lineUtf8)

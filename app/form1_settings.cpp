@@ -16,6 +16,7 @@
 bool AutoImmunizeOn;
 static bool UserAutoImmunize;  // the user's own setting
 static PolicyState Policies[POLICY_COUNT];
+bool StartedInTray;
 
 const DWORD LongestProgramPath = 32768;  // characters, as Windows allows
 
@@ -74,8 +75,8 @@ static void ReadPolicies()
         Policies[policy] = ReadPolicy(SystemPolicies, (PolicyName)policy);
 }
 
-// The icon is there while automatic immunizing is on; turned off, a window
-// hidden behind it comes back.
+// The icon is there while automatic immunizing is on (and always after
+// /tray); turned off, a window hidden behind it comes back.
 static void SetAutoImmunize(bool on)
 {
     AutoImmunizeOn = on;
@@ -83,6 +84,7 @@ static void SetAutoImmunize(bool on)
         ShowTrayIcon();
         return;
     }
+    if (StartedInTray) return;  // the icon stays, and so does a hidden window
     bool hidden = !IsWindowVisible(Form1);
     RemoveTrayIcon();
     if (hidden) RestoreForm1();
@@ -115,7 +117,7 @@ void InitSettings()
         followed = FollowProgramMoveInVerbs(UserRegistry, ProgramPath(), ExplorerVerbTexts()) && followed;
         if (!followed) AppendToLog(LogLine(WT_SETTING_NOT_SAVED));
     }
-    if (AutoImmunizeOn) ShowTrayIcon();
+    if (AutoImmunizeOn || StartedInTray) ShowTrayIcon();
 }
 
 void OnPolicyChange()

@@ -9,6 +9,8 @@
 extern bool AutoImmunizeOn;
 // True while the AutoImmunize policy decides it: the user cannot turn it.
 bool AutoImmunizeDecidedByPolicy();
+// Started with /tray: the notification icon stays, whatever 插入时自动免疫 says.
+extern bool StartedInTray;
 // 开机时启动 as the registry holds it: the user's Run value, or the
 // machine's starting this program for every user.
 bool StartAtLogonOn();
@@ -23,7 +25,8 @@ bool RemovalTurnedOff();
 bool RepairsAfterAlarm();
 
 // Reads the settings and the policies, keeps the Run value and Explorer's
-// verbs on the program if it moved, and shows the icon when the option is on.
+// verbs on the program if it moved, and shows the icon when the option is on
+// or the program started with /tray.
 void InitSettings();
 // Windows announced a change of policy: the policies are read again, and
 // the icon and the menus follow what they now decide.

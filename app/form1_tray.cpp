@@ -84,15 +84,15 @@ void OnTaskbarCreated()
     if (TrayIcon) AddIcon();
 }
 
-void ShowTrayBalloon(const std::string& lineUtf8)
+void ShowTrayBalloon(const std::string& linesUtf8, BalloonIcon icon)
 {
     if (!IconAdded) return;
     NOTIFYICONDATAW data = IconData(NIF_INFO);
-    std::string text = lineUtf8;
+    std::string text = linesUtf8;
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     CopyText(data.szInfo, text);
     CopyText(data.szInfoTitle, Text(WT_BALLOON_TITLE));
-    data.dwInfoFlags = NIIF_INFO;
+    data.dwInfoFlags = icon == WARNING_BALLOON ? NIIF_WARNING : NIIF_INFO;
     NotifyIconCall(NIM_MODIFY, &data);
 }
 

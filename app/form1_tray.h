@@ -22,8 +22,10 @@ void RemoveTrayIcon();
 bool TrayIconShown();
 // The notification area started again (TaskbarCreated): the icon comes back.
 void OnTaskbarCreated();
-// A balloon of the icon titled "Quellibor" telling the line (UTF-8).
-void ShowTrayBalloon(const std::string& lineUtf8);
+// A balloon of the icon titled "Quellibor" telling the lines (UTF-8), with
+// the information icon, or the warning icon for the worm found on a stick.
+enum BalloonIcon { INFO_BALLOON, WARNING_BALLOON };
+void ShowTrayBalloon(const std::string& linesUtf8, BalloonIcon icon = INFO_BALLOON);
 
 // Hides Form1, taskbar button included; shows and activates it again.
 void HideForm1ToTray();

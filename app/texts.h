@@ -45,11 +45,19 @@ enum WindowText {
   // The alarm, when a stick seen clean since it was plugged in turns into
   // the worm's pattern; a line per payload follows.
   WT_CAUGHT,              // letter
+  // A stick that already has the worm's decoys when it is plugged in (or
+  // when the window starts); a line per payload follows.
+  WT_ARRIVED_INFECTED,    // letter
   // Automatic protection: the lines of a stick handled without a click, the
   // settings' menu items, the notification icon's tooltip, menu and balloon
   // title, and the lines of a setting that could not be changed.
   WT_AUTO_ALREADY,        // letter
   WT_AUTO_AUTORUN_FILE,   // letter
+  // Failures with their drive first: a step that failed, a root that could
+  // not be read, the repair after a warning; the file layer's text last.
+  WT_AUTO_FAILED,         // letter, cause
+  WT_AUTO_UNREADABLE,     // letter, cause
+  WT_AUTO_REPAIR_FAILED,  // letter, cause
   WT_AUTO_IMMUNIZE_ITEM,
   WT_START_AT_LOGON_ITEM,
   WT_SHOW_WINDOW_ITEM,

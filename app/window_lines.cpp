@@ -88,6 +88,11 @@ std::string RepairLines(const std::string& driveLetter, const RepairOutcome& out
   return RepairDoneLines(driveLetter, outcome) + LimitsLine(driveLetter, outcome.findings.limits);
 }
 
+std::string AutoRepairLines(const std::string& driveLetter, const RepairOutcome& outcome) {
+  if (outcome.result != RP_FAILED) return RepairLines(driveLetter, outcome);
+  return LogLine(WT_AUTO_REPAIR_FAILED, {driveLetter, FileErrorTextIn(WindowLanguage(), outcome.cause)});
+}
+
 std::string WormCaughtWarning(const std::string& driveLetter) {
   return Worded(WT_CAUGHT, {driveLetter});
 }
@@ -95,4 +100,12 @@ std::string WormCaughtWarning(const std::string& driveLetter) {
 std::string WormCaughtLines(const std::string& driveLetter, const WormFindings& findings) {
   return WormCaughtWarning(driveLetter) + LOG_LINE_END + PayloadLines(driveLetter, findings.payloads) +
          LimitsLine(driveLetter, findings.limits);
+}
+
+std::string ArrivedInfectedWarning(const std::string& driveLetter) {
+  return Worded(WT_ARRIVED_INFECTED, {driveLetter});
+}
+
+std::string ArrivedInfectedLines(const std::string& driveLetter, const WormFindings& findings) {
+  return ArrivedInfectedWarning(driveLetter) + LOG_LINE_END + PayloadLines(driveLetter, findings.payloads);
 }

@@ -52,6 +52,7 @@ enum CliText {
   TX_BLANK_NAMES,         // entries shown again whose names show nothing
   TX_LINKS_LEFT,          // hidden links of the root, reported and left as they are
   TX_INFECTED_HERE,       // watch: a stick turned into the worm's pattern while plugged in
+  TX_INFECTED_ON_ARRIVAL, // watch: a stick already in the worm's pattern when it was plugged in
   TX_READ_IN_PART,        // the inspection reached a bound, then each bound, with its count:
   TX_LIMIT_SHORTCUTS,
   TX_LIMIT_WORDS,

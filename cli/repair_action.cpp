@@ -16,7 +16,10 @@ const char REPAIR[] = "repair";
 // By RepairResult.
 const char* const RESULT_WORDS[] = {"repaired", "clean", "failed"};
 const char WATCH[] = "watch";
-const char INFECTED_HERE[] = "infected-here";
+// By Sighting (SIGHTED_NOTHING never comes).
+const char* const SIGHTED_WORDS[] = {"", "infected-on-arrival", "infected-here"};
+const CliText SIGHTED_TEXTS[] = {TX_COUNT, TX_INFECTED_ON_ARRIVAL, TX_INFECTED_HERE};
+const char WOULD_REPAIR[] = "would-repair";  // a dry run's word for what a repair would do
 
 // Paths as the user finds them: below the drive shown upper-case, or below
 // the directory typed.
@@ -120,7 +123,8 @@ Outcome RepairTarget(const Target& target, bool dryRun, Language language) {
   }
   if (!links.empty() && repair.result != RP_FAILED)
     message = Joined(language, Also(language, message, TX_LINKS_LEFT), Listed(links));
-  Outcome outcome = RepairObject(target, dryRun, RESULT_WORDS[repair.result], message);
+  bool would = dryRun && repair.result == RP_REPAIRED;
+  Outcome outcome = RepairObject(target, dryRun, would ? WOULD_REPAIR : RESULT_WORDS[repair.result], message);
   outcome.event = RepairEvent(repair, dryRun);
   // What was done (in a dry run: what would be), also when a step failed.
   outcome.lists = {{"shown", UserPaths(target, repair.shownAgain)},
@@ -132,11 +136,12 @@ Outcome RepairTarget(const Target& target, bool dryRun, Language language) {
   return outcome;
 }
 
-Outcome InfectedHereOutcome(const Target& target, const WormFindings& findings, Language language) {
+Outcome WormSightedOutcome(const Target& target, Sighting sighting, const WormFindings& findings,
+                           Language language) {
   std::vector<std::string> payloads = UserPaths(target, PathsOf(findings.payloads));
-  Outcome outcome = MakeOutcome(target, WATCH, INFECTED_HERE,
-                                WithPayloads(language, Text(language, TX_INFECTED_HERE), payloads), true);
-  outcome.event = EV_INFECTED_HERE;
+  Outcome outcome = MakeOutcome(target, WATCH, SIGHTED_WORDS[sighting],
+                                WithPayloads(language, Text(language, SIGHTED_TEXTS[sighting]), payloads), true);
+  outcome.event = sighting == SIGHTED_HERE ? EV_INFECTED_HERE : NO_EVENT;
   outcome.lists = {{"hidden", UserPaths(target, PathsOf(findings.hidden))},
                    {"decoys", UserPaths(target, PathsOf(findings.decoys))},
                    {"payloads", payloads}};

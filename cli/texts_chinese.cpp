@@ -8,9 +8,11 @@
 #define REMOVABLE_DRIVES "所有插有介质的可移动磁盘"
 #define REPAIR_WHERE ""
 #define HELP_OPTION "--help (/?)"
+#define FORCE_KINDS "隐藏、系统、只读"
 #define WATCH_OPTIONS "[--force] [--repair]"
 #define WATCH_ALARM \
-  "同时监视它们的根目录：插着时被快捷方式病毒改写的磁盘另有一行，监视结束时退出状态为 1。\n"
+  "同时检查并监视它们的根目录：插入时已带有快捷方式病毒、或插着时被它改写的磁盘另有\n" \
+  "一行，监视结束时退出状态为 1。\n"
 #define WATCH_REPAIR "  --repair  立即修复这样的磁盘\n"
 #else
 #define WATCH_OPTIONS "[--force]"
@@ -21,6 +23,7 @@
 #define REMOVABLE_DRIVES LISTED_DRIVES
 #define REPAIR_WHERE "仅限 Windows。"
 #define HELP_OPTION "--help"
+#define FORCE_KINDS "只读"
 #endif
 #define OPTIONS "选项：--json  --lang zh|zh-Hant|en  " HELP_OPTION "\n"
 
@@ -61,6 +64,7 @@ const LanguageTexts CHINESE_TEXTS = {
         /* TX_BLANK_NAMES         */ "名称空白的文件夹",
         /* TX_LINKS_LEFT          */ "未跟随的链接",
         /* TX_INFECTED_HERE       */ "警告：刚被改成快捷方式病毒的样子，这台电脑可能已感染病毒",
+        /* TX_INFECTED_ON_ARRIVAL */ "警告：插入时已带有快捷方式病毒",
         /* TX_READ_IN_PART        */ "只检查了一部分",
         /* TX_LIMIT_SHORTCUTS     */ "快捷方式超过 %u 个",
         /* TX_LIMIT_WORDS         */ "快捷方式的参数超过 %u 个词",
@@ -84,7 +88,7 @@ const LanguageTexts CHINESE_TEXTS = {
         "用法：quellibor immunize [--force] 目标... | --all-removable\n"
         "用Autorun.inf目录占住这个名称，其中有Con目录和一个页面；补全做了一半的免疫，\n"
         "已免疫的保持不变。\n"
-        "  --force          删除挡路的Autorun.inf文件（包括隐藏、系统、只读的，名称不论大小写）\n"
+        "  --force          删除挡路的Autorun.inf文件（包括" FORCE_KINDS "的，名称不论大小写）\n"
         "                   并免疫\n"
         "  --all-removable  " REMOVABLE_DRIVES "\n"
         OPTIONS TARGET_HELP,

@@ -7,10 +7,12 @@
 #define REMOVABLE_DRIVES "every removable drive with a medium"
 #define REPAIR_WHERE ""
 #define HELP_OPTION "--help (/?)"
+#define FORCE_KINDS "a hidden, system or read-only one,"
 #define WATCH_OPTIONS "[--force] [--repair]"
 #define WATCH_ALARM \
-  "Meanwhile their roots are watched: a stick that the shortcut worm rewrites while\n" \
-  "it is plugged in gets a line of its own, and the watch then ends with status 1.\n"
+  "Their roots are inspected and watched: a stick that comes with the shortcut\n" \
+  "worm, or that the worm rewrites while it is plugged in, gets a line of its own,\n" \
+  "and the watch then ends with status 1.\n"
 #define WATCH_REPAIR "  --repair  repairs such a stick at once\n"
 #else
 #define WATCH_OPTIONS "[--force]"
@@ -21,6 +23,7 @@
 #define REMOVABLE_DRIVES LISTED_DRIVES
 #define REPAIR_WHERE " Windows only."
 #define HELP_OPTION "--help"
+#define FORCE_KINDS "a read-only one,"
 #endif
 #define OPTIONS "options: --json  --lang zh|zh-Hant|en  " HELP_OPTION "\n"
 
@@ -66,6 +69,7 @@ const LanguageTexts ENGLISH_TEXTS = {
         /* TX_LINKS_LEFT          */ "links not followed, left as they are",
         /* TX_INFECTED_HERE       */
         "infected while plugged in: this computer may carry the shortcut worm",
+        /* TX_INFECTED_ON_ARRIVAL */ "infected when plugged in: the stick came with the shortcut worm",
         /* TX_READ_IN_PART        */ "read in part",
         /* TX_LIMIT_SHORTCUTS     */ "more than %u shortcuts",
         /* TX_LIMIT_WORDS         */ "a shortcut's arguments of more than %u words",
@@ -83,14 +87,15 @@ const LanguageTexts ENGLISH_TEXTS = {
         /* TX_USAGE_STATUS        */
         "usage: quellibor status [TARGET...]\n"
         "Tells how each target stands: immunized, partly immunized, has an\n"
-        "Autorun.inf file, not immunized or unreadable. Without targets: " LISTED_DRIVES ".\n"
+        "Autorun.inf file, not immunized or unreadable.\n"
+        "Without targets: " LISTED_DRIVES ".\n"
         OPTIONS TARGET_HELP,
         /* TX_USAGE_IMMUNIZE      */
         "usage: quellibor immunize [--force] TARGET... | --all-removable\n"
         "Occupies the name Autorun.inf with a directory, with Con and a page inside it;\n"
         "completes a tree left half-made and leaves an immunized one as it is.\n"
-        "  --force          deletes an Autorun.inf file in the way (also a hidden, system\n"
-        "                   or read-only one, in any case of its name) and immunizes\n"
+        "  --force          deletes an Autorun.inf file in the way (also " FORCE_KINDS "\n"
+        "                   in any case of its name) and immunizes\n"
         "  --all-removable  " REMOVABLE_DRIVES "\n"
         OPTIONS TARGET_HELP,
         /* TX_USAGE_REMOVE        */

@@ -2,10 +2,11 @@
 // broadcasts a volume's arrival only to top-level windows (a message-only
 // window hears nothing). Ctrl+C, a console close and WM_CLOSE end the loop
 // between drives, never inside one. The roots of the removable drives are
-// watched meanwhile: the alarm of a stick that the worm rewrites here comes
-// through the same loop. Before the watch returns, the root watch's thread
-// is stopped and joined; a console close or Ctrl+C that finds the loop not
-// ended in time leaves the process to Windows to end.
+// inspected once immunized and watched meanwhile: a stick that came with the
+// worm, and the alarm of one that the worm rewrites here, come through the
+// same loop. Before the watch returns, the root watch's thread is stopped
+// and joined; a console close or Ctrl+C that finds the loop not ended in
+// time leaves the process to Windows to end.
 #include <windows.h>
 #include <dbt.h>
 
@@ -36,11 +37,12 @@ bool RepairsOnAlarm() {
   return Decided(ReadPolicy(SystemPolicies, REPAIR_ON_ALARM_POLICY), (Watching->options & OPT_REPAIR) != 0);
 }
 
-// A stick seen clean since it was plugged in has the worm's decoys now: its
-// line, and with --repair the repair's line after it.
-void OnWormCaught(char letter, const WormFindings& findings) {
+// A stick came with the worm's decoys, or one seen clean since it was
+// plugged in has them now: its line, and with --repair the repair's line
+// after it.
+void OnWormSighted(char letter, Sighting sighting, const WormFindings& findings) {
   Target target = ResolveTarget(std::string(1, letter));
-  ReportOutcome(InfectedHereOutcome(target, findings, Watching->language), *Watching);
+  ReportOutcome(WormSightedOutcome(target, sighting, findings, Watching->language), *Watching);
   Alarmed = true;
   if (RepairsOnAlarm()) ReportOutcome(RepairTarget(target, false, Watching->language), *Watching);
 }
@@ -70,8 +72,8 @@ void OnDeviceChange(WPARAM event, LPARAM data) {
   const DEV_BROADCAST_VOLUME* volume = (const DEV_BROADCAST_VOLUME*)data;
   if (volume->dbcv_flags & DBTF_NET) return;
   if (event == DBT_DEVICEARRIVAL) {
-    WatchRoots(volume->dbcv_unitmask);  // before immunizing changes the root
     ImmunizeArrived(volume->dbcv_unitmask);
+    WatchRoots(volume->dbcv_unitmask);  // inspected once immunized, on the watch's thread
   } else if (event == DBT_DEVICEREMOVECOMPLETE) {
     ForgetRoots(volume->dbcv_unitmask);
   }
@@ -125,8 +127,8 @@ int RunWatch(const Invocation& invocation) {
   }
   SetConsoleCtrlHandler(OnConsoleControl, TRUE);
   PrintText(std::string(Text(invocation.language, TX_WATCHING)) + "\n", true);
-  if (StartRootWatch(OnWormCaught)) WatchRoots(ALL_DRIVE_LETTERS);
   ImmunizeAtStart();
+  if (StartRootWatch(OnWormSighted)) WatchRoots(ALL_DRIVE_LETTERS);
   MSG message;
   while (!StopAsked && GetMessageW(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);

@@ -38,6 +38,12 @@ HWND Control_Create(HWND form, const ControlDef& def);
 // Check box value: 0 clear, 1 checked, 2 greyed.
 int CheckBox_GetValue(HWND checkBox);
 
+// Text box. Appends text (in the process's code page) at the end without
+// rewriting what is there, so that a line costs the same in a long text.
+// The view follows the end while it shows the last line; one that the user
+// scrolled up stays where it is, and so does the user's selection.
+void TextBox_Append(HWND textBox, const char* text);
+
 // Drive list. Re-reads the machine's drives, keeping the current drive
 // when it is still there.
 void DriveList_Refresh(HWND driveList);

@@ -26,3 +26,30 @@ void InitTextBox(HWND textBox)
     // would silently stop the user's typing in a long log.
     SendMessageA(textBox, EM_SETLIMITTEXT, 0, 0);
 }
+
+// The last line is in view: the scroll bar's page reaches its end.
+static bool ShowsLastLine(HWND textBox)
+{
+    SCROLLINFO bar = {sizeof bar, SIF_POS | SIF_PAGE | SIF_RANGE};
+    if (!GetScrollInfo(textBox, SB_VERT, &bar)) return true;  // no bar yet: all of it in view
+    return bar.nPos + (int)bar.nPage > bar.nMax;
+}
+
+void TextBox_Append(HWND textBox, const char* text)
+{
+    bool following = ShowsLastLine(textBox);
+    int firstLine = (int)SendMessageA(textBox, EM_GETFIRSTVISIBLELINE, 0, 0);
+    DWORD selStart = 0, selEnd = 0;
+    SendMessageA(textBox, EM_GETSEL, (WPARAM)&selStart, (LPARAM)&selEnd);
+    // The ANSI length is never less than the length in characters, and a
+    // position past the end is the end.
+    int end = GetWindowTextLengthA(textBox);
+    SendMessageA(textBox, EM_SETSEL, end, end);
+    SendMessageA(textBox, EM_REPLACESEL, FALSE, (LPARAM)text);  // FALSE: no undo to keep
+    SendMessageA(textBox, EM_SETSEL, selStart, selEnd);
+    // The replacement scrolled to the end: back to where the user was, or on
+    // to the last line (no further than a full page before it).
+    int now = (int)SendMessageA(textBox, EM_GETFIRSTVISIBLELINE, 0, 0);
+    int lines = (int)SendMessageA(textBox, EM_GETLINECOUNT, 0, 0);
+    SendMessageA(textBox, EM_LINESCROLL, 0, (following ? lines : firstLine) - now);
+}

@@ -60,13 +60,14 @@ struct Root {
 Root Roots[LETTER_COUNT];
 HWND Watcher, Receiver;
 HANDLE WatchThreadHandle;
-WormCaughtEvent OnCaught;
+WormSightedEvent OnSighted;
 RootInspectedEvent OnPlugInspected;
 bool Stopping;  // the watch's thread leaves its loop
 
 struct Caught {
   char letter;
-  bool atPlugging;  // the first inspection after plugging, which raises no alarm
+  Sighting sighting;
+  bool atPlugging;  // the first inspection after plugging
   WormFindings findings;
 };
 
@@ -148,8 +149,8 @@ void Inspect(int index) {
   root.settle = SETTLED;
 }
 
-void Tell(char letter, bool atPlugging, WormFindings& findings) {
-  Caught* caught = new Caught{letter, atPlugging, std::move(findings)};
+void Tell(char letter, Sighting sighting, bool atPlugging, WormFindings& findings) {
+  Caught* caught = new Caught{letter, sighting, atPlugging, std::move(findings)};
   if (!PostMessageW(Receiver, CAUGHT_MESSAGE, 0, (LPARAM)caught)) delete caught;
 }
 
@@ -163,10 +164,9 @@ void TakeFindings(Inspection* inspection) {
   if (root.plugged && inspection->plugging == root.plugging) {
     bool atPlugging = !root.inspected;
     root.inspected = true;
-    if (TakeInspection(&root.history, inspection->findings))
-      Tell(LetterOf(inspection->index), false, inspection->findings);
-    else if (atPlugging && OnPlugInspected)
-      Tell(LetterOf(inspection->index), true, inspection->findings);
+    Sighting sighting = TakeInspection(&root.history, inspection->findings);
+    if (sighting != SIGHTED_NOTHING || (atPlugging && OnPlugInspected))
+      Tell(LetterOf(inspection->index), sighting, atPlugging, inspection->findings);
   }
   delete inspection;
 }
@@ -263,8 +263,8 @@ LRESULT CALLBACK WatcherProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 LRESULT CALLBACK ReceiverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message != CAUGHT_MESSAGE) return DefWindowProcW(window, message, wParam, lParam);
   Caught* caught = (Caught*)lParam;
-  if (caught->atPlugging) OnPlugInspected(caught->letter, caught->findings);
-  else OnCaught(caught->letter, caught->findings);
+  if (caught->atPlugging && OnPlugInspected) OnPlugInspected(caught->letter, caught->findings);
+  if (caught->sighting != SIGHTED_NOTHING) OnSighted(caught->letter, caught->sighting, caught->findings);
   delete caught;
   return 0;
 }
@@ -363,9 +363,9 @@ bool RegisterWindowClass(const wchar_t* name, WNDPROC procedure) {
 
 }  // namespace
 
-bool StartRootWatch(WormCaughtEvent onCaught, RootInspectedEvent onPlugInspected) {
+bool StartRootWatch(WormSightedEvent onSighted, RootInspectedEvent onPlugInspected) {
   if (Watcher) return true;
-  OnCaught = onCaught;
+  OnSighted = onSighted;
   OnPlugInspected = onPlugInspected;
   Stopping = false;
   if (!RegisterWindowClass(WATCHER_CLASS, WatcherProc) || !RegisterWindowClass(RECEIVER_CLASS, ReceiverProc))

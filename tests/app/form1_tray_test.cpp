@@ -16,6 +16,7 @@
 #include "app/form1.h"
 #include "app/form1_commands.h"
 #include "app/form1_log.h"
+#include "app/form1_settings.h"
 #include "app/form1_tray.h"
 #include "app/settings.h"
 #include "app/settings_registry.h"
@@ -126,6 +127,49 @@ TEST_F(Form1Tray, ABalloonTitledQuelliborTellsEachLineWhileHidden)
         EXPECT_EQ(balloon->data.dwInfoFlags, (DWORD)NIIF_INFO);
         EXPECT_EQ(balloon->data.hWnd, Form1);
     }
+}
+
+// A stick that arrived infected and one rewritten here: warnings, shown or
+// hidden; with automatic immunizing on, the repair's line after either
+// comes in a balloon under its warning. (q: is no drive: its repair fails.)
+TEST_F(Form1Tray, TheWormsWarningsAndTheRepairAfterThemHaveTheWarningIcon)
+{
+    WormFindings findings = {};
+    findings.hidden = {{"Photos", 0x6}};
+    findings.decoys = {{"Photos.lnk", 0x20}};
+    findings.payloads = {{"x.vbs", 0x6}};
+    struct Case {
+        Sighting sighting;
+        bool autoImmunize;
+        const char* warning;
+    } cases[] = {
+        {SIGHTED_ON_ARRIVAL, false, "警告：q盘插入时已带有快捷方式病毒"},
+        {SIGHTED_HERE, false, "警告：q盘刚被改成快捷方式病毒的样子，这台电脑可能已感染病毒"},
+        {SIGHTED_ON_ARRIVAL, true, "警告：q盘插入时已带有快捷方式病毒"},
+        {SIGHTED_HERE, true, "警告：q盘刚被改成快捷方式病毒的样子，这台电脑可能已感染病毒"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.warning);
+        AutoImmunizeOn = c.autoImmunize;
+        Calls.clear();
+        Form1_WormSighted('q', c.sighting, findings);
+        std::vector<Call> balloons;
+        for (const Call& call : Calls)
+            if (call.message == NIM_MODIFY && (call.data.uFlags & NIF_INFO)) balloons.push_back(call);
+        ASSERT_EQ(balloons.size(), c.autoImmunize ? 2u : 1u);
+        EXPECT_EQ(std::wstring(balloons[0].data.szInfo), WideFromUtf8(c.warning));
+        for (const Call& balloon : balloons) EXPECT_EQ(balloon.data.dwInfoFlags, (DWORD)NIIF_WARNING);
+        if (c.autoImmunize) {
+            std::wstring repair = balloons[1].data.szInfo;
+            std::wstring under = WideFromUtf8(std::string(c.warning) + "\r\nq盘修复失败：");
+            EXPECT_EQ(repair.substr(0, under.size()), under);
+        }
+    }
+    // A routine line while hidden keeps the information icon.
+    Minimize();
+    PumpMessages(Form1);
+    LogAndNotify("q盘免疫成功！\r\n");
+    EXPECT_EQ(LastCall(NIM_MODIFY, NIF_INFO)->data.dwInfoFlags, (DWORD)NIIF_INFO);
 }
 
 TEST_F(Form1Tray, TheSystemMenuEndsWithTheSettingsAsTheyStand)

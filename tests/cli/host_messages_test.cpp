@@ -122,7 +122,8 @@ const CountCase COUNT_CASES[] = {
     {{"Photos", "Notes"}, 0, true, IN_CHINESE, "试运行，未做更改：将恢复 2 个隐藏项，删除 0 个快捷方式"},
 };
 
-// English counts agree with their numbers; a dry run's object says it is one.
+// English counts agree with their numbers; a dry run's object says it is one, and
+// that it would repair, not that it repaired.
 TEST(RepairWords, CountsAgreeWithTheirNumbers) {
   const Target drive{"K:", "K", "k:", TX_COUNT};
   for (const CountCase& c : COUNT_CASES) {
@@ -136,7 +137,7 @@ TEST(RepairWords, CountsAgreeWithTheirNumbers) {
     UseFileLayer(&FAKE_STICK_LAYER);
     Outcome outcome = RepairTarget(drive, c.dryRun, c.language);
     UseFileLayer(nullptr);
-    EXPECT_EQ(outcome.result, "repaired");
+    EXPECT_EQ(outcome.result, c.dryRun ? "would-repair" : "repaired");
     EXPECT_EQ(outcome.message, c.message);
     std::string line = OutcomeLine(outcome, true);
     EXPECT_EQ(line.find("\"action\": \"repair\", \"dryRun\": true, ") != std::string::npos, c.dryRun)

@@ -201,7 +201,7 @@ class Conventions(Drives):
         self.assertEqual((dry.status, dry.lines),
                          (0, ["G: dry run, nothing changed: would show 1 hidden entry again and delete 0 shortcuts"]))
         dry = cli("repair", "--dry-run", "--json", "g")
-        self.assertEqual((dry.json[0]["result"], dry.json[0].get("dryRun")), ("repaired", True), dry)
+        self.assertEqual((dry.json[0]["result"], dry.json[0].get("dryRun")), ("would-repair", True), dry)
         done = cli("repair", "--json", "g", locale="C.UTF-8")
         self.assertEqual((done.status, done.json[0]["message"]), (0, "repaired: 1 hidden entry shown again, "
                                                                   "0 shortcuts deleted"), done)

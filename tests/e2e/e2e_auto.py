@@ -27,7 +27,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import link_sticks  # noqa: E402
 from e2e_drives import (AUTORUN_FILE, DriveListTest, IMMUNIZED, NOT_IMMUNIZED, PARTIAL, REMOVABLE,  # noqa: E402
                         UNREADABLE, empty_slot, immunize_folder, plug, slot, tree)
-from e2e_quellibor import (BUILD_WIN, LOG_START, PAGE_BYTES, PAGE_NAME, WINE_RUN, Quellibor, display_env,  # noqa: E402
+from e2e_quellibor import (BUILD_WIN, E2E_OUT, LOG_START, PAGE_BYTES, PAGE_NAME, WINE_RUN, Quellibor, display_env,  # noqa: E402
                            run, save_screenshot, wait_for, xdotool)
 
 SETTINGS_KEY = r"HKCU\Software\Xyr\Quellibor"
@@ -197,13 +197,13 @@ class PlugTests(AutoTest):
             ("autorun file", lambda root: open(os.path.join(root, "autorun.INF"), "wb").write(AUTORUN_BYTES),
              "e盘有Autorun.inf文件，未自动免疫", {"autorun.INF"}, AUTORUN_FILE),
             # A tree that cannot be completed is the failure it is, whatever exists.
-            ("Con a file", linked("con-file"), "路径/文件访问错误", con_entries, PARTIAL),
+            ("Con a file", linked("con-file"), "e盘免疫失败：路径/文件访问错误", con_entries, PARTIAL),
             # Links lead outside the stick: in the way like a file, or content not ours.
             ("Autorun.inf a link", linked("autorun-to-folder"), "e盘有Autorun.inf文件，未自动免疫",
              {"Autorun.inf"}, AUTORUN_FILE),
-            ("Con a link", linked("con-to-folder"), "是链接，未跟随", con_entries, PARTIAL),
+            ("Con a link", linked("con-to-folder"), "e盘免疫失败：是链接，未跟随", con_entries, PARTIAL),
             ("the page a link", linked("page-to-file"), "e盘已免疫", IMMUNIZED_TREE, IMMUNIZED),
-            ("empty slot", None, "设备不可用", None, UNREADABLE),
+            ("empty slot", None, "e盘：设备不可用", None, UNREADABLE),
         ]
         log = LOG_START
         for name, make, line, after, state in cases:
@@ -239,6 +239,47 @@ class PlugTests(AutoTest):
         time.sleep(0.5)
         self.assertEqual(self.app.log_text(), log)
         self.assertEqual(tree(os.path.join(self.app.base, "drive-j")), set())
+
+    def mounted_stick(self, size):
+        """A tmpfs of that size, unmounted at the end; None where nothing can be mounted."""
+        if os.geteuid() != 0:
+            return None
+        os.makedirs(E2E_OUT, exist_ok=True)
+        folder = tempfile.mkdtemp(prefix="medium-", dir=E2E_OUT)
+        self.addCleanup(shutil.rmtree, folder, True)
+        if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=" + size, "tmpfs", folder]).returncode != 0:
+            return None
+        self.addCleanup(subprocess.run, ["umount", "-l", folder])
+        return folder
+
+    def test_each_line_of_a_read_only_a_full_and_an_empty_stick_names_its_drive(self):
+        read_only, full = self.mounted_stick("1m"), self.mounted_stick("64k")
+        if not (read_only and full):
+            self.skipTest("no tmpfs can be mounted here")
+        self.assertEqual(subprocess.run(["mount", "-o", "remount,ro", read_only]).returncode, 0)
+        filler = os.open(os.path.join(full, "filler"), os.O_WRONLY | os.O_CREAT)
+        try:
+            while os.write(filler, b"\0" * 4096):
+                pass
+        except OSError:
+            pass
+        os.close(filler)
+        plug("e", read_only)
+        plug("f", full)
+        empty_slot("g")
+        self.start()
+        # At start, the sticks with a medium; Wine words a read-only mount
+        # as access denied.
+        e_lines = ("e盘免疫失败：权限被拒绝\r\n", "e盘免疫失败：磁盘被写保护\r\n")
+        wait_for(lambda: self.app.log_text().startswith(tuple(LOG_START + e for e in e_lines)), timeout=10)
+        e_line = self.app.log_text()[len(LOG_START):].split("\r\n")[0] + "\r\n"
+        self.assertIn(e_line, e_lines)
+        log = LOG_START + e_line + "f盘免疫失败：磁盘已满\r\n"
+        self.wait_log(log)
+        # Three sticks in one notice: each line says which one it is about.
+        self.device("arrive", "efg")
+        self.wait_log(log + "已插入磁盘 e:\r\n" + e_line + "已插入磁盘 f:\r\nf盘免疫失败：磁盘已满\r\n" +
+                      "已插入磁盘 g:\r\ng盘：设备不可用\r\n")
 
     def test_the_removable_sticks_present_at_start_are_handled(self):
         plug("e")
@@ -355,16 +396,23 @@ class CopyTests(AutoTest):
         out = subprocess.run(["ps", "-eo", "args"], capture_output=True, text=True).stdout
         return [line for line in out.splitlines() if self.app.run_name in line and "Quellibor.exe" in line]
 
-    def test_tray_start_with_the_option_on_and_off(self):
-        reg("add", SETTINGS_KEY, "/v", "AutoImmunize", "/t", "REG_DWORD", "/d", "1", "/f")
-        self.start(args=("/tray",), shown=False)
-        self.wait_icon(1)
-        time.sleep(1)
-        self.assertEqual(self.visible(), 0)
-        self.app.close()
-        self.wait_icon(0)
-        reg("add", SETTINGS_KEY, "/v", "AutoImmunize", "/t", "REG_DWORD", "/d", "0", "/f")
-        self.start(args=("/TRAY", "ignored"))
+    def test_tray_start_hides_the_window_behind_its_icon_whatever_the_option(self):
+        for auto, args in (("1", ("/tray",)), ("0", ("/TRAY", "ignored"))):
+            reg("add", SETTINGS_KEY, "/v", "AutoImmunize", "/t", "REG_DWORD", "/d", auto, "/f")
+            self.start(args=args, shown=False)
+            self.wait_icon(1)
+            time.sleep(1)
+            self.assertEqual(self.visible(), 0, auto)
+            # The icon brings the window up, and minimizing hides it again.
+            self.assertEqual(self.app.probe("notify", "keyselect").returncode, 0)
+            self.wait_visible(1)
+            self.system_menu("n")
+            self.wait_visible(0)
+            self.wait_icon(1)
+            self.app.close()
+            self.wait_icon(0)
+        # Without /tray and with the option off: the window, and no icon.
+        self.start(args=("ignored",))
         self.assertEqual(self.visible(), 1)
         self.wait_icon(0)
 

@@ -457,6 +457,53 @@ class CommandTests(QuelliborTest):
         self.assert_immunized()
 
 
+class LogTests(QuelliborTest):
+    """The log follows its last line, by real clicks on 刷新列表 (one line each)."""
+
+    def add_lines(self, count, log):
+        point = self.app.label_point("Label7")
+        for _ in range(count):
+            self.app.click_at(point)
+            log += REFRESHED
+            self.wait_log(log)
+        return log
+
+    def view(self):
+        return self.app.control("Text1")
+
+    def test_the_last_line_stays_in_view_unless_the_user_scrolled_up(self):
+        log = self.add_lines(30, LOG_START)
+        view = self.view()
+        # 31 lines and the empty one after the last line end.
+        self.assertEqual(view["lineCount"], 32, view)
+        self.assertGreater(view["linesInView"], 2, view)
+        self.assertGreater(view["firstVisible"], 0, view)
+        # The last line (the one before the empty line) is in view.
+        self.assertGreaterEqual(view["firstVisible"] + view["linesInView"], view["lineCount"] - 1, view)
+        save_screenshot(self.app.read()["form"]["client"], "log-follows.png")
+
+        # The user scrolls up with the wheel over the log: lines that come
+        # meanwhile keep the view where the user put it.
+        text = view["rect"]
+        xdotool("mousemove", (text[0] + text[2]) // 2, (text[1] + text[3]) // 2)
+        xdotool("click", "--repeat", "3", "4")
+        wait_for(lambda: self.view()["firstVisible"] < view["firstVisible"], timeout=5)
+        scrolled = self.view()["firstVisible"]
+        self.assertLess(scrolled, view["firstVisible"])
+        log = self.add_lines(5, log)
+        self.assertEqual(self.view()["firstVisible"], scrolled)
+
+        # Scrolled back to the end, the view follows again.
+        xdotool("mousemove", (text[0] + text[2]) // 2, (text[1] + text[3]) // 2)
+        xdotool("click", "--repeat", "20", "5")
+        wait_for(lambda: self.view()["firstVisible"] + self.view()["linesInView"] >= self.view()["lineCount"] - 1,
+                 timeout=5)
+        log = self.add_lines(3, log)
+        view = self.view()
+        self.assertEqual(view["lineCount"], 40, view)
+        self.assertGreaterEqual(view["firstVisible"] + view["linesInView"], view["lineCount"] - 1, view)
+
+
 class LabelTests(QuelliborTest):
     extra_letters = ("j",)
 

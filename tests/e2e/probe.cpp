@@ -194,6 +194,24 @@ static std::string ListEntries(HWND combo)
     return out + "]";
 }
 
+// Which lines a text box shows: the first visible one, how many there are,
+// and how many fit (its formatting rectangle over the height of a line,
+// from the positions of two characters a line apart).
+static std::string TextBoxView(HWND textBox)
+{
+    int first = (int)Ask(textBox, EM_GETFIRSTVISIBLELINE, 0, 0);
+    int count = (int)Ask(textBox, EM_GETLINECOUNT, 0, 0);
+    int fit = 0;
+    LRESULT top = Ask(textBox, EM_POSFROMCHAR, Ask(textBox, EM_LINEINDEX, 0, 0), 0);
+    LRESULT next = Ask(textBox, EM_POSFROMCHAR, Ask(textBox, EM_LINEINDEX, 1, 0), 0);
+    int lineHeight = (short)HIWORD(next) - (short)HIWORD(top);
+    RECT client;
+    GetClientRect(textBox, &client);
+    if (count > 1 && lineHeight > 0) fit = (client.bottom - client.top) / lineHeight;
+    return ",\"firstVisible\":" + Json((long long)first) + ",\"lineCount\":" + Json((long long)count) +
+           ",\"linesInView\":" + Json((long long)fit);
+}
+
 static std::string ControlFields(HWND control)
 {
     std::string fields = WindowFields(control);
@@ -201,7 +219,7 @@ static std::string ControlFields(HWND control)
     if (cls == "ThunderRT6CheckBox" || cls == "ThunderRT6CommandButton")
         fields += ",\"check\":" + Json((long long)Ask(control, BM_GETCHECK, 0, 0));
     if (cls == "ThunderRT6TextBox")
-        fields += ",\"limit\":" + Json((long long)(DWORD)Ask(control, EM_GETLIMITTEXT, 0, 0));
+        fields += ",\"limit\":" + Json((long long)(DWORD)Ask(control, EM_GETLIMITTEXT, 0, 0)) + TextBoxView(control);
     if (cls == "ThunderRT6DriveListBox")
         fields += ",\"entries\":" + ListEntries(control) +
                   ",\"selected\":" + Json((long long)(int)Ask(control, CB_GETCURSEL, 0, 0)) +

@@ -90,12 +90,12 @@ TEST_F(AutoImmunize, EachKindAndStateGivesItsLineAndFiles) {
       {RemovableDrive, HALF_MADE, "e盘免疫成功！\r\n", IMMUNIZED},
       {RemovableDrive, IMMUNIZED_TREE, "e盘已免疫\r\n", IMMUNIZED},
       {RemovableDrive, AUTORUN_FILE, "e盘有Autorun.inf文件，未自动免疫\r\n", {"Autorun.inf"}},
-      {RemovableDrive, MISSING_ROOT, "设备不可用\r\n", {}},
+      {RemovableDrive, MISSING_ROOT, "e盘：设备不可用\r\n", {}},
       // A tree that cannot be completed is the failure it is.
-      {RemovableDrive, CON_FILE, "路径/文件访问错误\r\n", {"Autorun.inf/", "Autorun.inf/Con"}},
+      {RemovableDrive, CON_FILE, "e盘免疫失败：路径/文件访问错误\r\n", {"Autorun.inf/", "Autorun.inf/Con"}},
       // Links are never followed: in the way like a file, or content not ours.
       {RemovableDrive, AUTORUN_LINK, "e盘有Autorun.inf文件，未自动免疫\r\n", {"Autorun.inf"}},
-      {RemovableDrive, CON_LINK, "是链接，未跟随\r\n", {"Autorun.inf/", "Autorun.inf/Con"}},
+      {RemovableDrive, CON_LINK, "e盘免疫失败：是链接，未跟随\r\n", {"Autorun.inf/", "Autorun.inf/Con"}},
       {RemovableDrive, PAGE_LINK, "e盘已免疫\r\n", IMMUNIZED},
       {FixedDrive, EMPTY, "", {}},
       {NetworkDrive, EMPTY, "", {}},
@@ -160,7 +160,7 @@ TEST_F(AutoImmunize, AStickImmunizedMeanwhileCountsAsImmunized) {
 TEST_F(AutoImmunize, ADirectoryFoundMadeCountsOnlyWhenTheStickNowReadsImmunized) {
   ImmunizeOutcome outcome = {};
   outcome.result = IR_FAILED;
-  const std::string exists = std::string(FileErrorText(FE_EXISTS)) + "\r\n";
+  const std::string exists = std::string("f盘免疫失败：") + FileErrorText(FE_EXISTS) + "\r\n";
   struct Case {
     FileError cause;
     ImmunizeStep step;
@@ -169,11 +169,11 @@ TEST_F(AutoImmunize, ADirectoryFoundMadeCountsOnlyWhenTheStickNowReadsImmunized)
   } cases[] = {
       {FE_EXISTS, IS_MAKING_AUTORUN, IMMUNIZED_TREE, "f盘已免疫\r\n"},
       {FE_EXISTS, IS_MAKING_INNER, IMMUNIZED_TREE, "f盘已免疫\r\n"},
-      {FE_DISK_FULL, IS_MAKING_INNER, IMMUNIZED_TREE, std::string(FileErrorText(FE_DISK_FULL)) + "\r\n"},
-      {FE_WRITE_PROTECTED, IS_MAKING_AUTORUN, IMMUNIZED_TREE,
-       std::string(FileErrorText(FE_WRITE_PROTECTED)) + "\r\n"},
-      {FE_ACCESS_DENIED, IS_WRITING_PAGE, IMMUNIZED_TREE, std::string(FileErrorText(FE_ACCESS_DENIED)) + "\r\n"},
-      {FE_NOT_READY, IS_READING_ROOT, IMMUNIZED_TREE, std::string(FileErrorText(FE_NOT_READY)) + "\r\n"},
+      // Every other failure names its drive: a failed step, or a root that could not be read.
+      {FE_DISK_FULL, IS_MAKING_INNER, IMMUNIZED_TREE, "f盘免疫失败：磁盘已满\r\n"},
+      {FE_WRITE_PROTECTED, IS_MAKING_AUTORUN, IMMUNIZED_TREE, "f盘免疫失败：磁盘被写保护\r\n"},
+      {FE_ACCESS_DENIED, IS_WRITING_PAGE, IMMUNIZED_TREE, "f盘免疫失败：权限被拒绝\r\n"},
+      {FE_NOT_READY, IS_READING_ROOT, IMMUNIZED_TREE, "f盘：设备不可用\r\n"},
       {FE_EXISTS, IS_OPENING_PAGE, IMMUNIZED_TREE, exists},
       // Something exists, but the stick is still not immunized.
       {FE_EXISTS, IS_MAKING_INNER, CON_FILE, exists},

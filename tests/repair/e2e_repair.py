@@ -256,7 +256,7 @@ class RepairCliTests(unittest.TestCase, RepairChecks):
         self.assertEqual(code, 0, err)
         self.assertEqual(len(lines), 1)
         line = lines[0]
-        self.assertEqual((line["target"], line["action"], line["result"]), ("K:", "repair", "repaired"))
+        self.assertEqual((line["target"], line["action"], line["result"]), ("K:", "repair", "would-repair"))
         self.assertEqual(line["deleted"], on_k(DECOYS))
         self.assertEqual(line["shown"], on_k(SHOWN))
         self.assertEqual(line["payloads"], on_k(PAYLOADS))

@@ -4,7 +4,8 @@
 process), then rewritten the worm's way by the repair tests' fixture maker,
 run as a process of its own while the stick is watched, by the window
 (Quellibor.exe, its log read with the probe) and by quellibor-cli.exe watch
-(its lines read from a pipe). What must not raise the alarm is shown by a
+(its lines read from a pipe); and a stick made infected before it is
+plugged in, told on arrival. What must not raise the alarm is shown by a
 witness: a stick infected after every other change was made, whose alarm
 comes after the watch has inspected those changes (they settle, and their
 inspections of a few milliseconds end, while the witness is still being
@@ -118,6 +119,15 @@ def window_alarm(letter, payloads=PAYLOADS):
             "".join("可疑文件：%s:\\%s\r\n" % (letter, name) for name in payloads))
 
 
+def window_arrival(letter):
+    return ("警告：%s盘插入时已带有快捷方式病毒\r\n" % letter +
+            "".join("可疑文件：%s:\\%s\r\n" % (letter, name) for name in PAYLOADS))
+
+
+def window_repaired(letter):
+    return REPAIRED.replace("k盘", letter + "盘").replace("k:\\", letter + ":\\")
+
+
 def on(letter, names):
     return ["%s:\\%s" % (letter.upper(), name) for name in names]
 
@@ -128,6 +138,12 @@ def cli_alarm(letter):
             "message": "警告：刚被改成快捷方式病毒的样子，这台电脑可能已感染病毒；可疑文件：" +
                        ", ".join(on(letter, PAYLOADS)),
             "hidden": on(letter, HIDDEN), "decoys": on(letter, DECOYS), "payloads": on(letter, PAYLOADS)}
+
+
+def cli_arrival(letter):
+    """The JSON object of watch's line for a stick infected elsewhere, in Chinese."""
+    return dict(cli_alarm(letter), result="infected-on-arrival",
+                message="警告：插入时已带有快捷方式病毒；可疑文件：" + ", ".join(on(letter, PAYLOADS)))
 
 
 class RootHandles:
@@ -215,11 +231,12 @@ class WindowTests(Sticks, RootHandles):
         infect("e")
         repaired = REPAIRED.replace("k盘", "e盘").replace("k:\\", "e:\\")
         self.expect(window_alarm("e") + repaired)
+        # The repair's balloon, under the warning that it takes the place of.
         warning = window_alarm("e").split("\r\n")[0]
         balloons = e2e.wait_for(lambda: [t["text"] for t in self.tray()["tips"]
-                                         if t["style"] & TTS_BALLOON and t["text"] == warning],
+                                         if t["style"] & TTS_BALLOON and t["text"].startswith(warning)],
                                 timeout=LINE_WAIT)
-        self.assertEqual(balloons, [warning])
+        self.assertEqual(balloons, [warning + "\r\n" + repaired.split("\r\n")[0]])
         for decoy in DECOYS:
             self.assertFalse(os.path.exists(os.path.join(slot("e"), decoy)), decoy)
 
@@ -242,20 +259,52 @@ class WindowTests(Sticks, RootHandles):
         self.assertEqual(result.returncode, 0, result.stderr)
         return json.loads(result.stdout.decode("utf-8"))
 
-    def test_no_alarm_for_a_stick_infected_elsewhere_or_hidden_files_without_decoys(self):
+    def test_a_stick_infected_elsewhere_is_told_on_arrival_and_hidden_files_without_decoys_are_not(self):
         self.start()
         plug("e")
         infect("e")  # before it is plugged in: elsewhere
-        self.arrive("e")
+        self.assertEqual(self.window.probe("device", "arrive", "e").returncode, 0)
+        self.expect("已插入磁盘 e:\r\n" + window_arrival("e"))
+        e2e.save_screenshot(self.window.read()["form"]["client"], "worm-on-arrival-log.png")
         self.wait_watched("e")
-        rewrite_again("e")
-        self.plug_in("f")
+        rewrite_again("e")  # still infected elsewhere: nothing more
+        plug("f")
+        hide_without_decoys("f")
+        self.arrive("f")
         self.wait_watched("f")
         hide_without_decoys("f")
-        self.plug_in("g")
+        self.plug_in("g")  # clean
         self.wait_watched("g")
-        infect("g")
+        infect("g")  # the witness: nothing came before it
         self.expect(window_alarm("g"))
+
+    def test_with_automatic_immunizing_an_infected_stick_is_repaired_on_arrival_and_watched_after(self):
+        clear_settings()
+        self.addCleanup(clear_settings)
+        reg("add", SETTINGS_KEY, "/v", "AutoImmunize", "/t", "REG_DWORD", "/d", "1", "/f")
+        plug("e")
+        infect("e")
+        self.start()  # e: present at start
+        self.expect("e盘免疫成功！\r\n" + window_arrival("e") + window_repaired("e"))
+        plug("f")
+        infect("f")
+        self.assertEqual(self.window.probe("device", "arrive", "f").returncode, 0)
+        self.expect("已插入磁盘 f:\r\nf盘免疫成功！\r\n" + window_arrival("f") + window_repaired("f"))
+        warning = window_arrival("f").split("\r\n")[0]
+        balloon = e2e.wait_for(lambda: [t["text"] for t in self.tray()["tips"]
+                                        if t["style"] & TTS_BALLOON and t["text"].startswith(warning)],
+                               timeout=LINE_WAIT)
+        self.assertEqual(balloon, [warning + "\r\n" + window_repaired("f").split("\r\n")[0]])
+        for letter in "ef":
+            for decoy in DECOYS:
+                self.assertFalse(os.path.exists(os.path.join(slot(letter), decoy)), letter + decoy)
+        # Clean from then on: rewritten here, it raises the alarm (a decoy
+        # beside one more hidden entry, the script it starts no longer hidden).
+        self.wait_watched("e")
+        worm("hide", "e:\\readme.txt")
+        worm("link", "e:\\readme.txt.lnk", WSCRIPT, "x.vbs readme.txt")
+        self.expect(window_alarm("e").split("\r\n")[0] + "\r\n" +
+                    "e盘已修复：恢复 1 个隐藏项，删除 1 个快捷方式\r\n")
 
     def test_pulled_while_watched_the_window_answers_and_holds_no_handle(self):
         self.start()
@@ -347,18 +396,34 @@ class CliTests(Sticks, RootHandles):
             self.assertFalse(os.path.lexists(os.path.join(slot("e"), decoy)), decoy)
         for name in SHOWN:
             self.assertEqual(dos_marks(os.path.join(slot("e"), name)), 0, name)
+        # A stick infected elsewhere: told on arrival, repaired at once.
+        plug("f")
+        infect("f")
+        done = subprocess.run(["wine", DEVICE_NOTICE_EXE, "arrive", "f"], env=wine_env(), capture_output=True,
+                              timeout=60)
+        self.assertEqual(done.returncode, 0, done.stdout)
+        self.expect_immunized_text("f")
+        payloads = ", ".join(on("f", PAYLOADS))
+        self.assertEqual(self.line(), "F: infected when plugged in: the stick came with the shortcut worm; "
+                                      "suspicious files: " + payloads)
+        self.assertEqual(self.line(), "F: repaired: 6 hidden entries shown again, 3 shortcuts deleted; "
+                                      "suspicious files: " + payloads)
+        for decoy in DECOYS:
+            self.assertFalse(os.path.lexists(os.path.join(slot("f"), decoy)), decoy)
         self.assertEqual(self.stop(), 1)
 
     def expect_immunized_text(self, letter):
         self.assertEqual(self.line(), letter.upper() + ": immunized")
 
-    def test_no_alarm_for_a_stick_infected_elsewhere_or_hidden_files_without_decoys(self):
+    def test_a_stick_infected_elsewhere_is_told_on_arrival_and_hidden_files_without_decoys_are_not(self):
         plug("e")
         infect("e")
         plug("f")
+        hide_without_decoys("f")
         self.start("--json")
         self.expect_immunized("e")
         self.expect_immunized("f")
+        self.assertEqual(self.line(), cli_arrival("e"))
         self.wait_watched("e")
         self.wait_watched("f")
         rewrite_again("e")
@@ -397,6 +462,19 @@ class CliTests(Sticks, RootHandles):
                           "watchWindowLeft": 0}, seen)
         self.assertEqual(seen["threadsAfter"], seen["threadsBefore"], seen)
         self.assertEqual(seen["rootHandles"], [0, 1, 0], "before, while watched, after: %r" % seen)
+
+    def test_a_stick_infected_elsewhere_alone_ends_the_watch_with_status_1(self):
+        plug("f")
+        self.start("--json")
+        self.expect_immunized("f")  # the sticks present are done: e: comes as a plugged one
+        plug("e")
+        infect("e")
+        done = subprocess.run(["wine", DEVICE_NOTICE_EXE, "arrive", "e"], env=wine_env(), capture_output=True,
+                              timeout=60)
+        self.assertEqual(done.returncode, 0, done.stdout)
+        self.expect_immunized("e")
+        self.assertEqual(self.line(), cli_arrival("e"))
+        self.assertEqual(self.stop(), 1)
 
     def test_handle_notices_and_a_stick_pulled_while_watched(self):
         plug("e")

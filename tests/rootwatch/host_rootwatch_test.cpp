@@ -1,5 +1,6 @@
 // The watch's decisions without a window: when a burst of changes has
-// settled, and which inspection after plugging raises the alarm.
+// settled, and which inspection after plugging tells a stick that arrived
+// infected or raises the alarm.
 #include <algorithm>
 #include <string>
 
@@ -24,40 +25,48 @@ WormFindings Inspection(char kind) {
 
 struct AlarmCase {
   const char* inspections;  // the first one right after plugging
-  const char* alarms;       // A where the alarm goes off, - elsewhere
+  const char* sightings;    // A where the alarm goes off, W where the stick is told
+                            // to have arrived infected, - elsewhere
   const char* why;
 };
 
 const AlarmCase ALARM_CASES[] = {
     {"CD", "-A", "clean at plugging, decoys later: infected here"},
     {"CDDCD", "-A---", "once per plugging, however often it changes"},
-    {"D", "-", "decoys at plugging: infected elsewhere"},
-    {"DDD", "---", "still the decoys it came with"},
-    {"DCD", "--A", "seen clean after a repair here, then rewritten"},
+    {"D", "W", "decoys at plugging: infected elsewhere"},
+    {"DDD", "W--", "still the decoys it came with: told once"},
+    {"DCD", "W-A", "seen clean after a repair here, then rewritten"},
     {"CHH", "---", "hidden entries without decoys are no worm's pattern"},
     {"HD", "-A", "hidden at plugging without decoys, decoys later"},
-    {"UD", "--", "unreadable at plugging: never seen clean"},
+    {"UD", "-W", "unreadable at plugging: the first readable inspection tells"},
+    {"UUDD", "--W-", "however long it stays unreadable"},
     {"UCD", "--A", "the first readable inspection counts"},
     {"CUD", "--A", "an unreadable moment in between changes nothing"},
 };
 
-TEST(AlarmRule, RaisesOnceWhenASticksSeenCleanTurnsIntoTheWormsPattern) {
+char Letter(Sighting sighting) {
+  return sighting == SIGHTED_HERE ? 'A' : sighting == SIGHTED_ON_ARRIVAL ? 'W' : '-';
+}
+
+TEST(AlarmRule, TellsAStickThatArrivedInfectedAndRaisesOnceWhenOneSeenCleanTurnsIntoTheWormsPattern) {
   for (const AlarmCase& c : ALARM_CASES) {
     DriveHistory history = NEW_DRIVE;
-    std::string alarms;
+    std::string sightings;
     for (const char* kind = c.inspections; *kind; ++kind)
-      alarms += TakeInspection(&history, Inspection(*kind)) ? 'A' : '-';
-    EXPECT_EQ(alarms, c.alarms) << c.inspections << ": " << c.why;
+      sightings += Letter(TakeInspection(&history, Inspection(*kind)));
+    EXPECT_EQ(sightings, c.sightings) << c.inspections << ": " << c.why;
   }
 }
 
 TEST(AlarmRule, APluggedInAgainStickStartsOver) {
   DriveHistory history = NEW_DRIVE;
-  ASSERT_FALSE(TakeInspection(&history, Inspection('C')));
-  ASSERT_TRUE(TakeInspection(&history, Inspection('D')));
-  history = NEW_DRIVE;  // pulled out and plugged in again, repaired elsewhere
-  EXPECT_FALSE(TakeInspection(&history, Inspection('C')));
-  EXPECT_TRUE(TakeInspection(&history, Inspection('D')));
+  ASSERT_EQ(TakeInspection(&history, Inspection('C')), SIGHTED_NOTHING);
+  ASSERT_EQ(TakeInspection(&history, Inspection('D')), SIGHTED_HERE);
+  history = NEW_DRIVE;  // pulled out and plugged in again, infected elsewhere
+  EXPECT_EQ(TakeInspection(&history, Inspection('D')), SIGHTED_ON_ARRIVAL);
+  history = NEW_DRIVE;  // and again, repaired elsewhere
+  EXPECT_EQ(TakeInspection(&history, Inspection('C')), SIGHTED_NOTHING);
+  EXPECT_EQ(TakeInspection(&history, Inspection('D')), SIGHTED_HERE);
 }
 
 struct SettleCase {

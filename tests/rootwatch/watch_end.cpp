@@ -26,7 +26,9 @@ const DWORD STOP_MS = 5000;
 char Plugged, Caught;
 
 void OnPlugInspected(char letter, const WormFindings&) { Plugged = letter; }
-void OnCaught(char letter, const WormFindings&) { Caught = letter; }
+void OnCaught(char letter, Sighting sighting, const WormFindings&) {
+  if (sighting == SIGHTED_HERE) Caught = letter;
+}
 
 int ThreadsOfThisProcess() {
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
