@@ -41,7 +41,8 @@ int CheckBox_GetValue(HWND checkBox);
 // Text box. Appends text (in the process's code page) at the end without
 // rewriting what is there, so that a line costs the same in a long text.
 // The view follows the end while it shows the last line; one that the user
-// scrolled up stays where it is, and so does the user's selection.
+// scrolled up stays where it is, and so does a selection the user made (a
+// bare caret goes to the end).
 void TextBox_Append(HWND textBox, const char* text);
 
 // Drive list. Re-reads the machine's drives, keeping the current drive

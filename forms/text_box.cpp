@@ -46,9 +46,12 @@ void TextBox_Append(HWND textBox, const char* text)
     int end = GetWindowTextLengthA(textBox);
     SendMessageA(textBox, EM_SETSEL, end, end);
     SendMessageA(textBox, EM_REPLACESEL, FALSE, (LPARAM)text);  // FALSE: no undo to keep
-    SendMessageA(textBox, EM_SETSEL, selStart, selEnd);
-    // The replacement scrolled to the end: back to where the user was, or on
-    // to the last line (no further than a full page before it).
+    // A selection stays; a bare caret goes to the end with the text. (Each
+    // of these calls costs a scroll or a caret move: made only when needed.)
+    if (selStart != selEnd) SendMessageA(textBox, EM_SETSEL, selStart, selEnd);
+    if (following && ShowsLastLine(textBox)) return;
+    // Back to where the user was, or on to the last line (no further than a
+    // full page before it).
     int now = (int)SendMessageA(textBox, EM_GETFIRSTVISIBLELINE, 0, 0);
     int lines = (int)SendMessageA(textBox, EM_GETLINECOUNT, 0, 0);
     SendMessageA(textBox, EM_LINESCROLL, 0, (following ? lines : firstLine) - now);
