@@ -1,14 +1,18 @@
 // Plug to protected: the running Quellibor.exe, with 插入时自动免疫 on, gets
-// the system's notice of a stick in LETTER; the time from sending it to the
+// the system's notice of a stick in LETTER (after the notice of its removal,
+// as when a stick is pulled and plugged again); the time from sending it to the
 // page being on the stick, beside the immunize call alone on the same
 // drive, and the steps of the window's handling measured apart. Medians;
-// interleaved rounds. run_plug_bench.sh sets it up.
+// interleaved rounds. run_plug_bench.sh sets it up. PLUG_BENCH_NO_REMOVAL=1
+// sends no removal notice: the stick is announced again while its root is
+// still watched.
 //   plug_bench LETTER
 #include <windows.h>
 #include <dbt.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -25,6 +29,7 @@ const DWORD PollPauseMs = 1;
 // The window's root watch inspects a root once its changes have settled
 // (half a second): the undo's changes are left to settle before each notice.
 const DWORD SettlePauseMs = 800;
+const UINT RemovalNotice = DBT_DEVICEREMOVECOMPLETE;
 
 static double Median(std::vector<double> values)
 {
@@ -50,6 +55,24 @@ struct Notice {
     volatile double sent;  // when the sending began; 0 before
 };
 
+static DEV_BROADCAST_VOLUME VolumeOf(char letter)
+{
+    DEV_BROADCAST_VOLUME volume = {};
+    volume.dbcv_size = sizeof volume;
+    volume.dbcv_devicetype = DBT_DEVTYP_VOLUME;
+    volume.dbcv_unitmask = 1ul << (letter - 'a');
+    return volume;
+}
+
+// The stick pulled out, as the window hears it: the window stops watching
+// its root, as it does when a real stick goes.
+static void TellRemoved(HWND form, char letter)
+{
+    DEV_BROADCAST_VOLUME volume = VolumeOf(letter);
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(form, WM_DEVICECHANGE, RemovalNotice, (LPARAM)&volume, SMTO_NORMAL, ReplyTimeoutMs, &result);
+}
+
 // The window answers only when it has done everything for the notice, so
 // it is sent from a thread of its own while this one watches the stick.
 static DWORD WINAPI SendNotice(void* param)
@@ -68,10 +91,8 @@ static double TimeNotice(HWND form, char letter, const std::string& root, double
 {
     Unplug(root);
     Sleep(SettlePauseMs);
-    Notice notice = {form, {}, 0};
-    notice.volume.dbcv_size = sizeof notice.volume;
-    notice.volume.dbcv_devicetype = DBT_DEVTYP_VOLUME;
-    notice.volume.dbcv_unitmask = 1ul << (letter - 'a');
+    if (getenv("PLUG_BENCH_NO_REMOVAL") == nullptr) TellRemoved(form, letter);
+    Notice notice = {form, VolumeOf(letter), 0};
     HANDLE sender = CreateThread(nullptr, 0, SendNotice, &notice, 0, nullptr);
     while (!notice.sent) Sleep(0);
     double start = notice.sent, seconds = -1;
