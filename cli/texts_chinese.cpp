@@ -11,8 +11,8 @@
 #define FORCE_KINDS "隐藏、系统、只读"
 #define WATCH_OPTIONS "[--force] [--repair]"
 #define WATCH_ALARM \
-  "同时检查并监视它们的根目录：插入时已带有快捷方式病毒、或插着时被它改写的磁盘另有\n" \
-  "一行，监视结束时退出状态为 1。\n"
+  "同时检查并监视它们的根目录：插入时已带有快捷方式病毒、\n" \
+  "或插着时被它改写的磁盘另有一行，监视结束时退出状态为 1。\n"
 #define WATCH_REPAIR "  --repair  立即修复这样的磁盘\n"
 #else
 #define WATCH_OPTIONS "[--force]"
@@ -21,7 +21,7 @@
 #define TARGET_HELP "目标：目录路径，通常是挂载点\n"
 #define LISTED_DRIVES "所有从可移动或 USB 设备挂载的文件系统"
 #define REMOVABLE_DRIVES LISTED_DRIVES
-#define REPAIR_WHERE "仅限 Windows。"
+#define REPAIR_WHERE "\n仅限 Windows。"
 #define HELP_OPTION "--help"
 #define FORCE_KINDS "只读"
 #endif

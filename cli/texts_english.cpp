@@ -7,7 +7,7 @@
 #define REMOVABLE_DRIVES "every removable drive with a medium"
 #define REPAIR_WHERE ""
 #define HELP_OPTION "--help (/?)"
-#define FORCE_KINDS "a hidden, system or read-only one,"
+#define FORCE_KINDS "a hidden, system or read-only"
 #define WATCH_OPTIONS "[--force] [--repair]"
 #define WATCH_ALARM \
   "Their roots are inspected and watched: a stick that comes with the shortcut\n" \
@@ -23,7 +23,7 @@
 #define REMOVABLE_DRIVES LISTED_DRIVES
 #define REPAIR_WHERE " Windows only."
 #define HELP_OPTION "--help"
-#define FORCE_KINDS "a read-only one,"
+#define FORCE_KINDS "a read-only"
 #endif
 #define OPTIONS "options: --json  --lang zh|zh-Hant|en  " HELP_OPTION "\n"
 
@@ -94,8 +94,8 @@ const LanguageTexts ENGLISH_TEXTS = {
         "usage: quellibor immunize [--force] TARGET... | --all-removable\n"
         "Occupies the name Autorun.inf with a directory, with Con and a page inside it;\n"
         "completes a tree left half-made and leaves an immunized one as it is.\n"
-        "  --force          deletes an Autorun.inf file in the way (also " FORCE_KINDS "\n"
-        "                   in any case of its name) and immunizes\n"
+        "  --force          deletes an Autorun.inf file in the way and immunizes; also\n"
+        "                   " FORCE_KINDS " file, in any case of its name\n"
         "  --all-removable  " REMOVABLE_DRIVES "\n"
         OPTIONS TARGET_HELP,
         /* TX_USAGE_REMOVE        */

@@ -73,13 +73,18 @@ int main()
     }
 
     printf("Form1's log, one append of two lines and its painting:\n");
-    printf("  lines 1-2:                          %8.3f ms\n", times.front() * 1000);
-    printf("  lines 1-%d, median:                %8.3f ms\n", Sample * 2, Median(first) * 1000);
-    printf("  lines %d-%d, median:        %8.3f ms\n", Lines - Sample * 2 + 1, Lines, Median(last) * 1000);
-    printf("  lines %d-%d:                  %8.3f ms\n", Lines - 1, Lines, times.back() * 1000);
-    printf("  of which the painting, last %d:   %8.3f ms (median)\n", Sample,
-           Median(std::vector<double>(Painting.end() - Sample, Painting.end())) * 1000);
-    printf("  whole text rewritten at %d lines: %8.3f ms (median of %d)\n", Lines, Median(rewrites) * 1000,
+    printf("  %-36s %8.3f ms\n", "lines 1-2:", times.front() * 1000);
+    printf("  %-36s %8.3f ms\n", ("lines 1-" + std::to_string(Sample * 2) + ", median:").c_str(),
+           Median(first) * 1000);
+    printf("  %-36s %8.3f ms\n",
+           ("lines " + std::to_string(Lines - Sample * 2 + 1) + "-" + std::to_string(Lines) + ", median:").c_str(),
+           Median(last) * 1000);
+    printf("  %-36s %8.3f ms\n", ("lines " + std::to_string(Lines - 1) + "-" + std::to_string(Lines) + ":").c_str(),
+           times.back() * 1000);
+    printf("  %-36s %8.3f ms (median of the last %d)\n", "of which the painting:",
+           Median(std::vector<double>(Painting.end() - Sample, Painting.end())) * 1000, Sample);
+    printf("  %-36s %8.3f ms (median of %d)\n",
+           ("whole text rewritten at " + std::to_string(Lines) + " lines:").c_str(), Median(rewrites) * 1000,
            Rewrites);
     printf("after them: %d lines in the box, the first visible %d\n", lineCount, firstVisible);
     DestroyWindow(Form1);

@@ -16,6 +16,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import unicodedata
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -440,6 +441,13 @@ class Output(Folder):
                     for other in commands:
                         if other != command:
                             self.assertNotIn("quellibor " + other, run.out)
+                    # Within an 80-column terminal (a Chinese character takes two),
+                    # and no word of attributes this system has none of.
+                    for line in run.lines:
+                        width = sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in line)
+                        self.assertLess(width, 80, line)
+                    self.assertNotIn("hidden, system", run.out)
+                    self.assertNotIn("隐藏、系统", run.out)
 
 
 def mount_tmpfs(test, path, size="64k", inodes=None):

@@ -77,6 +77,13 @@ class ZipTests(unittest.TestCase):
         self.assertIn("双击 Quellibor.exe", text[chinese:traditional])
         self.assertIn("按兩下 Quellibor.exe", text[traditional:english])
         self.assertIn("double-click Quellibor.exe", text[english:])
+        # Each language tells automatic protection: its two settings, the icon and /tray.
+        for half, words in ((text[chinese:traditional], ("插入时自动免疫(I)", "开机时启动(B)", "通知区域", "/tray")),
+                            (text[traditional:english], ("插入時自動免疫(I)", "開機時啟動(B)", "通知區域", "/tray")),
+                            (text[english:], ("Immunize when plugged in (I)", "Start at logon (B)",
+                                              "notification area", "/tray"))):
+            for word in words:
+                self.assertIn(word, half)
         self.assertEqual(self.read("LICENSE.txt"), LICENSE_TEXT.replace("\n", "\r\n").encode("utf-8"))
 
     def test_window_starts_from_the_unpacked_folder(self):
