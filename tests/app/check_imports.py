@@ -65,7 +65,7 @@ WINDOWS7_EXPORTS = {
         PtInRect RedrawWindow RegisterClassExA ReleaseCapture ReleaseDC RemovePropA ScreenToClient
         SendMessageA SetCapture SetCursor SetFocus SetPropA SetTimer SetWindowLongA SetWindowPos SetWindowRgn
         SetWindowTextA ShowWindow TrackMouseEvent TranslateMessage UpdateWindow
-        AllowSetForegroundWindow CheckMenuItem EnableMenuItem GetSystemMenu IsIconic RegisterWindowMessageA
+        AllowSetForegroundWindow CheckMenuItem EnableMenuItem GetScrollInfo GetSystemMenu IsIconic RegisterWindowMessageA
         SendMessageTimeoutW SetForegroundWindow SetMenuDefaultItem EnableWindow
     """,
     "gdi32.dll": """

@@ -145,11 +145,15 @@ class RepairMenuTests(e2e.QuelliborTest, RepairChecks):
         # The run maps k: to a folder of its own; the slot's link comes back after it.
         self.addCleanup(e2e.map_drive, LETTER, SLOT)
 
-    def plug_stick(self, variant, hidden):
-        # Made before the window starts, as if elsewhere: a stick that the
-        # worm rewrites while the window watches it raises the alarm.
+    def plug_stick(self, variant, hidden, repaired):
+        # Made before the window starts, as if elsewhere: the window tells
+        # it at once, with the payloads that the repair then reports.
         self.app = e2e.Quellibor(LETTER, prepare=lambda run: make_stick(LETTER, variant))
         self.addCleanup(self.app.close)
+        payloads = [line for line in repaired.split("\r\n") if line.startswith("可疑文件：")]
+        self.start_log = e2e.LOG_START + "".join(
+            line + "\r\n" for line in ["警告：%s盘插入时已带有快捷方式病毒" % LETTER] + payloads)
+        self.wait_log(self.start_log, timeout=10)
         self.assertEqual(dos_marks(self.drive_path(hidden)), HIDDEN | SYSTEM)
 
     def choose_repair(self, open_menu, screenshot=None):
@@ -179,15 +183,15 @@ class RepairMenuTests(e2e.QuelliborTest, RepairChecks):
         e2e.xdotool("key", "shift+F10")
 
     def test_context_menu_repairs_and_a_second_repair_finds_nothing(self):
-        self.plug_stick("make", "Photos")
+        self.plug_stick("make", "Photos", REPAIRED)
         self.choose_repair(self.right_click_drive_list, "repair-menu-open.png")
-        self.wait_log(e2e.LOG_START + REPAIRED)
+        self.wait_log(self.start_log + REPAIRED)
         self.assert_repaired(self.app.drive)
         after = snapshot(self.app.drive)
         e2e.save_screenshot(self.app.read()["form"]["client"], "repair-log.png")
 
         self.choose_repair(self.menu_key_on_drive_list)
-        self.wait_log(e2e.LOG_START + REPAIRED + CLEAN)
+        self.wait_log(self.start_log + REPAIRED + CLEAN)
         self.assertEqual(snapshot(self.app.drive), after)
 
     def test_the_window_answers_while_a_long_repair_runs_and_the_button_and_menu_wait(self):
@@ -213,11 +217,11 @@ class RepairMenuTests(e2e.QuelliborTest, RepairChecks):
         self.wait_log(done + "k盘免疫成功！\r\n")
 
     def test_context_menu_repairs_the_one_folder_stick_and_names_its_folder(self):
-        self.plug_stick("make-folder", NBSP)
+        self.plug_stick("make-folder", NBSP, FOLDER_REPAIRED)
         inside = snapshot(self.drive_path(NBSP))
         self.assertTrue(inside)
         self.choose_repair(self.right_click_drive_list)
-        self.wait_log(e2e.LOG_START + FOLDER_REPAIRED)
+        self.wait_log(self.start_log + FOLDER_REPAIRED)
         e2e.save_screenshot(self.app.read()["form"]["client"], "repair-folder-log.png")
         self.assert_folder_stick_repaired(self.app.drive, inside)
 
