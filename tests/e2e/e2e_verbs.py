@@ -251,13 +251,16 @@ class VerbRepairTests(VerbTest, RepairChecks):
     def test_the_repair_verb_repairs_the_fixture_stick(self):
         k_slot = os.path.join(os.environ["BUILD_WIN"], "drives", "k")
         self.addCleanup(map_drive, "k", k_slot)  # the run maps k: to a folder of its own
-        # Made before the window starts, as if elsewhere: a stick that the
-        # worm rewrites while the window watches it raises the alarm.
+        # Made before the window starts, as if elsewhere: the window tells
+        # it on arrival, with the payloads that the repair then reports.
         self.app = Quellibor("k", prepare=lambda run: make_stick("k"))
         self.addCleanup(self.app.close)
+        arrival = LOG_START + "警告：k盘插入时已带有快捷方式病毒\r\n" + "".join(
+            line + "\r\n" for line in REPAIRED.split("\r\n") if line.startswith("可疑文件："))
+        self.wait_log(arrival, timeout=10)
         self.register()
         self.assertEqual(self.launch(self.as_explorer_runs("Quellibor.Repair", "K:\\")), 0)
-        self.wait_log(LOG_START + REPAIRED, timeout=30)
+        self.wait_log(arrival + REPAIRED, timeout=30)
         self.assert_repaired(self.app.drive)
         self.assertEqual(self.current_letter(), "k")
 
