@@ -8,9 +8,11 @@
 #define REMOVABLE_DRIVES "所有插有媒體的卸除式磁碟"
 #define REPAIR_WHERE ""
 #define HELP_OPTION "--help (/?)"
+#define FORCE_KINDS "隱藏、系統、唯讀"
 #define WATCH_OPTIONS "[--force] [--repair]"
 #define WATCH_ALARM \
-  "同時監看它們的根目錄：插著時被捷徑病毒改寫的磁碟另有一行，監看結束時結束狀態為 1。\n"
+  "同時檢查並監看它們的根目錄：插入時已帶有捷徑病毒、\n" \
+  "或插著時被它改寫的磁碟另有一行，監看結束時結束狀態為 1。\n"
 #define WATCH_REPAIR "  --repair  立即修復這樣的磁碟\n"
 #else
 #define WATCH_OPTIONS "[--force]"
@@ -19,8 +21,9 @@
 #define TARGET_HELP "目標：目錄路徑，通常是掛接點\n"
 #define LISTED_DRIVES "所有從卸除式或 USB 裝置掛接的檔案系統"
 #define REMOVABLE_DRIVES LISTED_DRIVES
-#define REPAIR_WHERE "僅限 Windows。"
+#define REPAIR_WHERE "\n僅限 Windows。"
 #define HELP_OPTION "--help"
+#define FORCE_KINDS "唯讀"
 #endif
 #define OPTIONS "選項：--json  --lang zh|zh-Hant|en  " HELP_OPTION "\n"
 
@@ -61,6 +64,7 @@ const LanguageTexts TRADITIONAL_TEXTS = {
         /* TX_BLANK_NAMES         */ "名稱空白的資料夾",
         /* TX_LINKS_LEFT          */ "未跟隨的連結",
         /* TX_INFECTED_HERE       */ "警告：剛被改成捷徑病毒的樣子，這台電腦可能已感染病毒",
+        /* TX_INFECTED_ON_ARRIVAL */ "警告：插入時已帶有捷徑病毒",
         /* TX_READ_IN_PART        */ "只檢查了一部分",
         /* TX_LIMIT_SHORTCUTS     */ "捷徑超過 %u 個",
         /* TX_LIMIT_WORDS         */ "捷徑的參數超過 %u 個詞",
@@ -84,7 +88,7 @@ const LanguageTexts TRADITIONAL_TEXTS = {
         "用法：quellibor immunize [--force] 目標... | --all-removable\n"
         "用Autorun.inf目錄佔住這個名稱，其中有Con目錄和一個網頁；補全做了一半的免疫，\n"
         "已免疫的保持不變。\n"
-        "  --force          刪除擋路的Autorun.inf檔案（包括隱藏、系統、唯讀的，名稱不論大小寫）\n"
+        "  --force          刪除擋路的Autorun.inf檔案（包括" FORCE_KINDS "的，名稱不論大小寫）\n"
         "                   並免疫\n"
         "  --all-removable  " REMOVABLE_DRIVES "\n"
         OPTIONS TARGET_HELP,
