@@ -37,12 +37,13 @@ int RunQuellibor(HINSTANCE instance, const WindowArguments& arguments)
     if (!CreateForm1(instance)) return 1;
     StartedInTray = trayStart;
     Form_Prepare(Form1);
+    // The watch's thread is up before the window shows; the sticks present
+    // are protected first, and their roots inspected and watched after.
+    StartWatchingRoots();
     // An icon that the notification area cannot take yet comes with TaskbarCreated.
     if (!trayStart) Form_Show(Form1);
-    // The sticks present are protected first; their inspection, on the
-    // watch's thread, comes after.
     ImmunizePresentSticks();
-    StartWatchingRoots();
+    WatchPresentRoots();
     if (arguments.command != SHOW_WINDOW) PostWindowRequest(arguments.command, arguments.drive);
     int exitCode = Form_RunMessageLoop(Form1);
     RemoveTrayIcon();  // the window is gone: its icon goes with it

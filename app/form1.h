@@ -43,6 +43,8 @@ void Label7_MouseUp(int button, int shift, int x, int y);
 // that arrives with the shortcut worm's pattern, and the alarm of one that
 // turns into it, go to the log (Form1_WormSighted).
 void StartWatchingRoots();
+// The roots present at start watched, each inspected first (on the watch's thread).
+void WatchPresentRoots();
 void Form1_WormSighted(char letter, Sighting sighting, const WormFindings& findings);
 
 // Drive1: its states and context menu, set up once its window exists.

@@ -129,7 +129,12 @@ void Form1_WormSighted(char letter, Sighting sighting, const WormFindings& findi
 
 void StartWatchingRoots()
 {
-    if (StartRootWatch(Form1_WormSighted)) WatchRoots(ALL_DRIVE_LETTERS);
+    StartRootWatch(Form1_WormSighted);
+}
+
+void WatchPresentRoots()
+{
+    WatchRoots(ALL_DRIVE_LETTERS);  // nothing when the watch could not start
 }
 
 void Form_DeviceChange(VolumeChange change, unsigned long unitMask)

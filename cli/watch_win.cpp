@@ -127,8 +127,9 @@ int RunWatch(const Invocation& invocation) {
   }
   SetConsoleCtrlHandler(OnConsoleControl, TRUE);
   PrintText(std::string(Text(invocation.language, TX_WATCHING)) + "\n", true);
+  StartRootWatch(OnWormSighted);
   ImmunizeAtStart();
-  if (StartRootWatch(OnWormSighted)) WatchRoots(ALL_DRIVE_LETTERS);
+  WatchRoots(ALL_DRIVE_LETTERS);  // inspected once immunized; nothing when the watch could not start
   MSG message;
   while (!StopAsked && GetMessageW(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);
