@@ -107,5 +107,6 @@ std::string ArrivedInfectedWarning(const std::string& driveLetter) {
 }
 
 std::string ArrivedInfectedLines(const std::string& driveLetter, const WormFindings& findings) {
-  return ArrivedInfectedWarning(driveLetter) + LOG_LINE_END + PayloadLines(driveLetter, findings.payloads);
+  return ArrivedInfectedWarning(driveLetter) + LOG_LINE_END + PayloadLines(driveLetter, findings.payloads) +
+         LimitsLine(driveLetter, findings.limits);
 }
