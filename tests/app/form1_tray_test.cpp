@@ -153,9 +153,14 @@ TEST_F(Form1Tray, TheWormsWarningsAndTheRepairAfterThemHaveTheWarningIcon)
         AutoImmunizeOn = c.autoImmunize;
         Calls.clear();
         Form1_WormSighted('q', c.sighting, findings);
+        // The repair runs on a thread of its own: its balloon comes with its outcome.
         std::vector<Call> balloons;
-        for (const Call& call : Calls)
-            if (call.message == NIM_MODIFY && (call.data.uFlags & NIF_INFO)) balloons.push_back(call);
+        for (int wait = 0; wait < 100 && balloons.size() < (c.autoImmunize ? 2u : 1u); ++wait) {
+            PumpMessages(Form1);
+            balloons.clear();
+            for (const Call& call : Calls)
+                if (call.message == NIM_MODIFY && (call.data.uFlags & NIF_INFO)) balloons.push_back(call);
+        }
         ASSERT_EQ(balloons.size(), c.autoImmunize ? 2u : 1u);
         EXPECT_EQ(std::wstring(balloons[0].data.szInfo), WideFromUtf8(c.warning));
         for (const Call& balloon : balloons) EXPECT_EQ(balloon.data.dwInfoFlags, (DWORD)NIIF_WARNING);
