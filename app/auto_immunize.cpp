@@ -47,6 +47,8 @@ std::string AutoImmunizeDrive(const std::string& driveLetter, const std::string&
   ImmunizeOutcome outcome = ImmunizeRoot(root, AUTO_RUN);
   std::string line = AutoImmunizeLine(driveLetter, root, outcome);
   // Found immunized, also by another copy meanwhile: nothing was done here.
-  if (!MadeMeanwhile(root, outcome)) *event = AutoImmunizeEvent(outcome, line);
+  // A failure's event gives its reason: the event names the drive itself.
+  if (!MadeMeanwhile(root, outcome))
+    *event = AutoImmunizeEvent(outcome, outcome.result == IR_FAILED ? FailureLine(outcome.cause) : line);
   return line;
 }

@@ -102,7 +102,7 @@ static void Form1_RepairAfterWarningEnded(char letter, const RepairOutcome& outc
 {
     std::string lines = AutoRepairLines(std::string(1, letter), outcome);
     AppendToLog(lines);
-    ReportDriveEvent(letter, RepairEventOf(outcome, lines));
+    ReportDriveEvent(letter, RepairEventOf(outcome, RepairLines(std::string(1, letter), outcome)));
     std::string firstLine = lines.substr(0, lines.find(LOG_LINE_END));
     if (TrayIconShown())
         ShowTrayBalloon(WarningBefore[letter - 'a'] + LOG_LINE_END + firstLine, WARNING_BALLOON);

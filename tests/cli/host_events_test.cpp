@@ -83,9 +83,16 @@ TEST_F(CommandLineEvents, EachOutcomeToItsEvent) {
       {"the alarm",
        [](const std::string& f) {
          WormFindings findings{FE_OK, 0, {{"Photos", 6}}, {{"Photos.lnk", 32}}, {{"helper.exe", 2}, {"x.vbs", 6}}};
-         return InfectedHereOutcome(ResolveTarget(f), findings, IN_ENGLISH);
+         return WormSightedOutcome(ResolveTarget(f), SIGHTED_HERE, findings, IN_ENGLISH);
        },
        true, EV_INFECTED_HERE, EVENT_ERROR, "@helper.exe, @x.vbs"},
+      // A stick infected elsewhere is told, and repaired where asked; the alarm's event is the computer's.
+      {"caught on arrival",
+       [](const std::string& f) {
+         WormFindings findings{FE_OK, 0, {{"Photos", 6}}, {{"Photos.lnk", 32}}, {{"helper.exe", 2}, {"x.vbs", 6}}};
+         return WormSightedOutcome(ResolveTarget(f), SIGHTED_ON_ARRIVAL, findings, IN_ENGLISH);
+       },
+       true, NO_EVENT, EVENT_INFORMATION, ""},
   };
   int n = 0;
   for (const Row& row : rows) {
