@@ -103,7 +103,7 @@ static Utf16Bytes RegistryText(const char* textUtf8)
 
 static VerbTexts ExplorerVerbTexts()
 {
-    return {RegistryText(IMMUNIZE_VERB_NAME), RegistryText(REPAIR_VERB_NAME)};
+    return {RegistryText(Text(WT_IMMUNIZE_VERB)), RegistryText(Text(WT_REPAIR_VERB))};
 }
 
 void InitSettings()

@@ -80,6 +80,10 @@ enum WindowText {
   // setting refused for a program on a removable drive.
   WT_EXPLORER_VERBS_ITEM,
   WT_VERBS_FROM_REMOVABLE_REFUSED,
+  // The verbs' names in Explorer's drive menu, written by the setting (the
+  // installer's, for every user, are the Simplified ones).
+  WT_IMMUNIZE_VERB,
+  WT_REPAIR_VERB,
   // After the repair's (or the alarm's) lines, when the inspection reached a
   // bound: each bound reached, with its count, joined by WT_LIMITS_JOIN.
   WT_LIMITS_REACHED,      // letter, the bounds
@@ -106,12 +110,6 @@ extern const WindowTexts ENGLISH_WINDOW_TEXTS;
 #define EXPLORER_PROGRAM "explorer.exe"
 #define AUTHOR_NAME "Xyr"
 #define AUTHOR_URL DISTRIBUTOR_URL
-
-// The names of Explorer's verbs on drives: written as they are into the
-// user's registry and kept in the program's string resources, which stay
-// the same in every language.
-#define IMMUNIZE_VERB_NAME "免疫此磁盘(&Q)"
-#define REPAIR_VERB_NAME   "修复隐藏文件(&H)"
 
 // The window's language: Simplified Chinese until it is set, at start.
 void SetWindowLanguage(TextLanguage language);

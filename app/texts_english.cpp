@@ -60,6 +60,8 @@ const WindowTexts ENGLISH_WINDOW_TEXTS = {
         /* WT_EXPLORER_VERBS_ITEM   */ "Show in Explorer (&E)",
         /* WT_VERBS_FROM_REMOVABLE_REFUSED */
         "The program is on a removable drive: its commands in Explorer would not work once it is pulled out, not shown in Explorer",
+        /* WT_IMMUNIZE_VERB         */ "Immunize with Quellibor (&Q)",
+        /* WT_REPAIR_VERB           */ "Repair hidden files (&H)",
         /* WT_LIMITS_REACHED        */ "Drive %s: read in part: %s",
         /* WT_LIMIT_SHORTCUTS       */ "more than %s shortcuts",
         /* WT_LIMIT_WORDS           */ "a shortcut's arguments of more than %s words",

@@ -57,6 +57,8 @@ const WindowTexts SIMPLIFIED_WINDOW_TEXTS = {
         /* WT_LINK_LEFT             */ "未跟随的链接：%s",
         /* WT_EXPLORER_VERBS_ITEM   */ "在资源管理器中显示(&E)",
         /* WT_VERBS_FROM_REMOVABLE_REFUSED */ "程序在可移动磁盘上，拔出后资源管理器中的命令将无法使用，未在资源管理器中显示",
+        /* WT_IMMUNIZE_VERB         */ "免疫此磁盘(&Q)",
+        /* WT_REPAIR_VERB           */ "修复隐藏文件(&H)",
         /* WT_LIMITS_REACHED        */ "%s盘只检查了一部分：%s",
         /* WT_LIMIT_SHORTCUTS       */ "快捷方式超过 %s 个",
         /* WT_LIMIT_WORDS           */ "快捷方式的参数超过 %s 个词",

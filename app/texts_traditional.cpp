@@ -58,6 +58,8 @@ const WindowTexts TRADITIONAL_WINDOW_TEXTS = {
         /* WT_LINK_LEFT             */ "未跟隨的連結：%s",
         /* WT_EXPLORER_VERBS_ITEM   */ "在檔案總管中顯示(&E)",
         /* WT_VERBS_FROM_REMOVABLE_REFUSED */ "程式在卸除式磁碟上，拔出後檔案總管中的命令將無法使用，未在檔案總管中顯示",
+        /* WT_IMMUNIZE_VERB         */ "免疫此磁碟(&Q)",
+        /* WT_REPAIR_VERB           */ "修復隱藏檔案(&H)",
         /* WT_LIMITS_REACHED        */ "磁碟 %s: 只檢查了一部分：%s",
         /* WT_LIMIT_SHORTCUTS       */ "捷徑超過 %s 個",
         /* WT_LIMIT_WORDS           */ "捷徑的參數超過 %s 個詞",

@@ -185,13 +185,14 @@ static std::string Utf8(const wchar_t* text, int length)
     return out;
 }
 
-// As Explorer reads "@Quellibor.exe,-201": the window's own words.
+// As Explorer reads "@Quellibor.exe,-201": the window's own words in Simplified Chinese.
 TEST_F(ResourcesTest, TheVerbsNamesAreTheWindowsWords)
 {
     const struct {
         UINT id;
         const char* words;
-    } names[] = {{IMMUNIZE_VERB_STRING_ID, IMMUNIZE_VERB_NAME}, {REPAIR_VERB_STRING_ID, REPAIR_VERB_NAME}};
+    } names[] = {{IMMUNIZE_VERB_STRING_ID, SIMPLIFIED_WINDOW_TEXTS.texts[WT_IMMUNIZE_VERB]},
+                   {REPAIR_VERB_STRING_ID, SIMPLIFIED_WINDOW_TEXTS.texts[WT_REPAIR_VERB]}};
     for (const auto& name : names) {
         const wchar_t* text = nullptr;
         int length = LoadStringW(exe, name.id, (LPWSTR)&text, 0);

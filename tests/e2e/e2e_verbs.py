@@ -65,9 +65,17 @@ def unquote(text):
     return out
 
 
-def expected_verbs(program):
+# The names in the window's other languages, as /lang chooses them.
+NAMES_IN = {
+    "zh-Hant": {"Quellibor.Immunize": "免疫此磁碟(&Q)", "Quellibor.Repair": "修復隱藏檔案(&H)"},
+    "en": {"Quellibor.Immunize": "Immunize with Quellibor (&Q)", "Quellibor.Repair": "Repair hidden files (&H)"},
+}
+
+
+def expected_verbs(program, names=None):
     keys = {}
     for name, (words, command) in VERBS.items():
+        words = names[name] if names else words
         keys[SHELL_KEY + "\\" + name] = {"@": words, "Icon": program + ",0", "AppliesTo": APPLIES_TO}
         keys[SHELL_KEY + "\\" + name + "\\command"] = {"@": '"%s" %s "%%1"' % (program, command)}
     return keys
@@ -153,6 +161,23 @@ class VerbSettingTests(VerbTest):
                 '"C:\\old place\\Quellibor.exe" %s "%%1"' % command, "/f")
         self.start()
         self.assertEqual(ours(exported_keys(SHELL_KEY)), expected_verbs(self.program()))
+
+    def test_the_verbs_are_named_in_the_windows_language(self):
+        for language, names in NAMES_IN.items():
+            with self.subTest(language=language):
+                # Written in Simplified by an earlier start: this start renames them.
+                self.start()
+                self.register()
+                self.app.close()
+                self.start(args=("/lang", language))
+                self.assertEqual(ours(exported_keys(SHELL_KEY)), expected_verbs(self.program(), names))
+                # Off and on again from the system menu: the same names.
+                for on in (False, True):
+                    self.system_menu("e")
+                    wait_for(lambda: bool(ours(exported_keys(SHELL_KEY))) == on, timeout=10)
+                self.assertEqual(ours(exported_keys(SHELL_KEY)), expected_verbs(self.program(), names))
+                self.app.close()
+                clear_verbs()
 
     def test_the_verbs_are_refused_from_a_removable_drive(self):
         plug("e")
