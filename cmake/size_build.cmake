@@ -7,7 +7,12 @@
 # than the interface thread (the root watch's thread, its inspections', the
 # window's repair thread and the console handler's use none), so the guards
 # of thread-safe statics go too.
+# They are compiled as C++20, where the string classes are instantiated in
+# the code that uses them (built as above) rather than taken whole from the
+# run time's library, whose copy is built with exceptions and brings in the
+# unwinder with its tables: about 120 KB less in each program.
 # Tests and benchmarks are built as usual: EndSizeBuild() before them.
+set(SIZE_BUILD_STANDARD 20)
 set(SIZE_BUILD_OPTIONS -Os -fno-exceptions -fno-asynchronous-unwind-tables -fno-threadsafe-statics)
 # On every platform the shipped programs are built reproducibly: the same
 # sources give the same bytes in any folder. No path of the source or the
@@ -22,10 +27,15 @@ endif()
 
 macro(BeginSizeBuild)
   add_compile_options(${SHIPPED_BUILD_OPTIONS})
+  set(usual_cxx_standard ${CMAKE_CXX_STANDARD})
+  if(WIN32)
+    set(CMAKE_CXX_STANDARD ${SIZE_BUILD_STANDARD})
+  endif()
 endmacro()
 
 macro(EndSizeBuild)
   get_property(size_build_options DIRECTORY PROPERTY COMPILE_OPTIONS)
   list(REMOVE_ITEM size_build_options ${SHIPPED_BUILD_OPTIONS})
   set_property(DIRECTORY PROPERTY COMPILE_OPTIONS ${size_build_options})
+  set(CMAKE_CXX_STANDARD ${usual_cxx_standard})
 endmacro()

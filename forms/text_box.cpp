@@ -30,7 +30,9 @@ void InitTextBox(HWND textBox)
 // The last line is in view: the scroll bar's page reaches its end.
 static bool ShowsLastLine(HWND textBox)
 {
-    SCROLLINFO bar = {sizeof bar, SIF_POS | SIF_PAGE | SIF_RANGE};
+    SCROLLINFO bar = {};
+    bar.cbSize = sizeof bar;
+    bar.fMask = SIF_POS | SIF_PAGE | SIF_RANGE;
     if (!GetScrollInfo(textBox, SB_VERT, &bar)) return true;  // no bar yet: all of it in view
     return bar.nPos + (int)bar.nPage > bar.nMax;
 }
