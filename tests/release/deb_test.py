@@ -312,19 +312,28 @@ class CompletionTests(Unpacked):
             return [line.rstrip() for line in shown.splitlines() if line.strip()]
 
         def wait_for(condition):
+            # The screen that met the condition: a later one may be caught mid-write.
             deadline = time.time() + 15
-            while not condition(lines()) and time.time() < deadline:
+            shown = lines()
+            while not condition(shown) and time.time() < deadline:
                 time.sleep(0.1)
-            return lines()
+                shown = lines()
+            return shown
 
         prompt = "ready> "
         subprocess.run(tmux + ["send-keys", "PS1='%s'; . /usr/share/bash-completion/bash_completion; clear"
                                % prompt, "Enter"], check=True)
         wait_for(lambda shown: shown == [prompt.rstrip()])
+        typed_line = (prompt + typed).rstrip()
         subprocess.run(tmux + ["send-keys", "-l", typed], check=True)
+        # All of it echoed first: a line still being echoed is not a completion.
+        wait_for(lambda shown: shown == [typed_line])
         subprocess.run(tmux + ["send-keys"] + ["Tab"] * tabs, check=True)
-        # Either a list shows below the line, or a single match completes it.
-        shown = wait_for(lambda shown: len(shown) > 2 or shown[0] != (prompt + typed).rstrip())
+        if tabs > 1:
+            # The list below the line, and the line drawn again under it.
+            shown = wait_for(lambda shown: len(shown) > 2 and shown[-1].startswith(prompt))
+        else:
+            shown = wait_for(lambda shown: shown[0] != typed_line)
         listed = [word for line in shown[1:] if not line.startswith(prompt) for word in line.split()]
         return shown[0][len(prompt):], set(listed)
 
