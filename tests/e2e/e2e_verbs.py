@@ -165,19 +165,24 @@ class VerbSettingTests(VerbTest):
     def test_the_verbs_are_named_in_the_windows_language(self):
         for language, names in NAMES_IN.items():
             with self.subTest(language=language):
-                # Written in Simplified by an earlier start: this start renames them.
-                self.start()
-                self.register()
-                self.app.close()
-                self.start(args=("/lang", language))
-                self.assertEqual(ours(exported_keys(SHELL_KEY)), expected_verbs(self.program(), names))
-                # Off and on again from the system menu: the same names.
-                for on in (False, True):
-                    self.system_menu("e")
-                    wait_for(lambda: bool(ours(exported_keys(SHELL_KEY))) == on, timeout=10)
-                self.assertEqual(ours(exported_keys(SHELL_KEY)), expected_verbs(self.program(), names))
-                self.app.close()
-                clear_verbs()
+                try:
+                    self.check_verbs_renamed_in(language, names)
+                finally:  # the next language starts without a copy running
+                    self.app.close()
+                    clear_verbs()
+
+    def check_verbs_renamed_in(self, language, names):
+        # Written in Simplified by an earlier start: this start renames them.
+        self.start()
+        self.register()
+        self.app.close()
+        self.start(args=("/lang", language))
+        self.assertEqual(ours(exported_keys(SHELL_KEY)), expected_verbs(self.program(), names))
+        # Off and on again from the system menu: the same names.
+        for on in (False, True):
+            self.system_menu("e")
+            wait_for(lambda: bool(ours(exported_keys(SHELL_KEY))) == on, timeout=10)
+        self.assertEqual(ours(exported_keys(SHELL_KEY)), expected_verbs(self.program(), names))
 
     def test_the_verbs_are_refused_from_a_removable_drive(self):
         plug("e")
