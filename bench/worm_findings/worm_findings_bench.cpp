@@ -1,11 +1,11 @@
-// The repair's inspection of a root (what the window's 修复隐藏文件, the
-// command line's repair and the root watch all read first) on a plain
-// stick, then on sticks whose shortcuts start cmd.exe with arguments that
-// name 6,000 folders each, none of which exists: what a stick made to stall
-// the tool holds. Prints the time of one inspection (the median of a few
+// InspectRoot, the reading of a root for the worm's traces (what the
+// window's 修复隐藏文件, the command line's repair and the root watch all
+// do first), on a plain stick, then on sticks whose shortcuts start cmd.exe
+// with arguments that name 6,000 folders each, none of which exists: what
+// a stick made to stall the tool holds. Prints the time of one reading (the median of a few
 // when it is short) and what it asked of the file layer.
 //
-//   inspection_bench LETTER    (an empty removable slot; it is filled and emptied)
+//   worm_findings_bench LETTER    (an empty removable slot; it is filled and emptied)
 #include <windows.h>
 
 #include <algorithm>
@@ -22,7 +22,7 @@ namespace {
 
 const int FOLDERS_PER_SHORTCUT = 6000;
 const int PLAIN_FILES = 40, PLAIN_FOLDERS = 8, PLAIN_SHORTCUTS = 8;
-const int SHORT_RUNS = 5;           // runs of an inspection that takes less than ...
+const int SHORT_RUNS = 5;           // runs of a reading that takes less than ...
 const double SHORT_SECONDS = 2.0;   // ... this; a longer one is run once
 
 int Listings, Reads;
@@ -132,7 +132,7 @@ void Print(const char* what, const Figures& figures, double plain) {
 
 int main(int argc, char** argv) {
   if (argc != 2 || !argv[1][0]) {
-    fprintf(stderr, "usage: inspection_bench LETTER\n");
+    fprintf(stderr, "usage: worm_findings_bench LETTER\n");
     return 2;
   }
   char letter = argv[1][0];
@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "cannot write the stick in %c:\n", letter);
     return 1;
   }
-  printf("one inspection of the root (InspectRoot), %c:\n", letter);
+  printf("one reading of the root for the worm's traces (InspectRoot), %c:\n", letter);
   Figures plain = Measure(letter);
   Print("plain stick:", plain, 0);
   for (int shortcuts : {16, 32}) {

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Runs inspection_bench on the removable slot i of the session, which it
+# Runs worm_findings_bench on the removable slot i of the session, which it
 # fills with one stick after another. Run by hand, never beside the tests.
-#   bash bench/inspection/run_inspection_bench.sh
+#   bash bench/worm_findings/run_worm_findings_bench.sh
 set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)
 export BUILD_WIN=${BUILD_WIN:-$root/build/win}
-exe="$BUILD_WIN/bench/inspection/inspection_bench.exe"
+exe="$BUILD_WIN/bench/worm_findings/worm_findings_bench.exe"
 [ -x "$exe" ] || { echo "build the Windows tree first: $exe is missing" >&2; exit 1; }
 . "$root/scripts/session.sh"
 slot="${DRIVE_SLOTS:?}/i"
