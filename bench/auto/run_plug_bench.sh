@@ -5,12 +5,8 @@
 # prefix for a while.
 #   bash bench/auto/run_plug_bench.sh
 set -u
-root=$(cd "$(dirname "$0")/../.." && pwd)
-export BUILD_WIN=${BUILD_WIN:-$root/build/win}
+. "$(dirname "$0")/../bench_session.sh" app/Quellibor.exe bench/auto/plug_bench.exe
 bench="$BUILD_WIN/bench/auto/plug_bench.exe"
-exe="$BUILD_WIN/app/Quellibor.exe"
-[ -x "$bench" ] && [ -x "$exe" ] || { echo "build the Windows tree first" >&2; exit 1; }
-. "$root/scripts/session.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/plug-bench.XXXXXX")
 settings='HKCU\Software\Xyr'
 cleanup() {

@@ -5,11 +5,7 @@
 # tests: it takes those letters of the project's Wine prefix for a while.
 #   bash bench/drives/run_drive_bench.sh
 set -u
-root=$(cd "$(dirname "$0")/../.." && pwd)
-export BUILD_WIN=${BUILD_WIN:-$root/build/win}
-exe="$BUILD_WIN/bench/drives/drive_list_bench.exe"
-[ -x "$exe" ] || { echo "build the Windows tree first: $exe is missing" >&2; exit 1; }
-. "$root/scripts/session.sh"
+. "$(dirname "$0")/../bench_session.sh" bench/drives/drive_list_bench.exe
 fixed="a b d j w x y q"
 slots="e f l v"
 work=$(mktemp -d "${TMPDIR:-/tmp}/drive-bench.XXXXXX")

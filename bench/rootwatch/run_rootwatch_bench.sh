@@ -4,11 +4,7 @@
 # beside the tests: it takes those slots for about two minutes.
 #   bash bench/rootwatch/run_rootwatch_bench.sh
 set -u
-root=$(cd "$(dirname "$0")/../.." && pwd)
-export BUILD_WIN=${BUILD_WIN:-$root/build/win}
-exe="$BUILD_WIN/bench/rootwatch/rootwatch_bench.exe"
-[ -x "$exe" ] || { echo "build the Windows tree first: $exe is missing" >&2; exit 1; }
-. "$root/scripts/session.sh"
+. "$(dirname "$0")/../bench_session.sh" bench/rootwatch/rootwatch_bench.exe
 slots="e f g"
 cleanup() {
   for l in $slots; do chmod -R u+w "${DRIVE_SLOTS:?}/$l" 2>/dev/null; rm -rf "${DRIVE_SLOTS:?}/$l"; done

@@ -3,11 +3,7 @@
 # fills with one stick after another. Run by hand, never beside the tests.
 #   bash bench/worm_findings/run_worm_findings_bench.sh
 set -u
-root=$(cd "$(dirname "$0")/../.." && pwd)
-export BUILD_WIN=${BUILD_WIN:-$root/build/win}
-exe="$BUILD_WIN/bench/worm_findings/worm_findings_bench.exe"
-[ -x "$exe" ] || { echo "build the Windows tree first: $exe is missing" >&2; exit 1; }
-. "$root/scripts/session.sh"
+. "$(dirname "$0")/../bench_session.sh" bench/worm_findings/worm_findings_bench.exe
 slot="${DRIVE_SLOTS:?}/i"
 cleanup() { rm -rf "$slot"; stop_session; }
 trap cleanup EXIT
