@@ -390,12 +390,7 @@ class CliTests(Sticks, RootHandles):
         payloads = ", ".join(on("e", PAYLOADS))
         self.assertEqual(self.line(), "E: infected while plugged in: this computer may carry the shortcut worm; "
                                       "suspicious files: " + payloads)
-        self.assertEqual(self.line(), "E: repaired: 6 hidden entries shown again, 3 shortcuts deleted; "
-                                      "suspicious files: " + payloads)
-        for decoy in DECOYS:
-            self.assertFalse(os.path.lexists(os.path.join(slot("e"), decoy)), decoy)
-        for name in SHOWN:
-            self.assertEqual(dos_marks(os.path.join(slot("e"), name)), 0, name)
+        self.expect_repaired_in_english("e")
         # A stick infected elsewhere: told on arrival, repaired at once.
         plug("f")
         infect("f")
@@ -406,11 +401,17 @@ class CliTests(Sticks, RootHandles):
         payloads = ", ".join(on("f", PAYLOADS))
         self.assertEqual(self.line(), "F: infected when plugged in: the stick came with the shortcut worm; "
                                       "suspicious files: " + payloads)
-        self.assertEqual(self.line(), "F: repaired: 6 hidden entries shown again, 3 shortcuts deleted; "
-                                      "suspicious files: " + payloads)
-        for decoy in DECOYS:
-            self.assertFalse(os.path.lexists(os.path.join(slot("f"), decoy)), decoy)
+        self.expect_repaired_in_english("f")
         self.assertEqual(self.stop(), 1)
+
+    def expect_repaired_in_english(self, letter):
+        payloads = ", ".join(on(letter, PAYLOADS))
+        self.assertEqual(self.line(), "%s: repaired: 6 hidden entries shown again, 3 shortcuts deleted; "
+                                      "suspicious files: %s" % (letter.upper(), payloads))
+        for decoy in DECOYS:
+            self.assertFalse(os.path.lexists(os.path.join(slot(letter), decoy)), decoy)
+        for name in SHOWN:
+            self.assertEqual(dos_marks(os.path.join(slot(letter), name)), 0, name)
 
     def expect_immunized_text(self, letter):
         self.assertEqual(self.line(), letter.upper() + ": immunized")
