@@ -5,19 +5,13 @@
 
 namespace {
 
-bool ToWide(const std::string& text, UINT codePage, DWORD flags, std::wstring* wide) {
-  wide->clear();
-  if (text.empty()) return true;
-  int n = MultiByteToWideChar(codePage, flags, text.data(), (int)text.size(), nullptr, 0);
-  if (n <= 0) return false;
-  wide->assign(n, L'\0');
-  MultiByteToWideChar(codePage, flags, text.data(), (int)text.size(), &(*wide)[0], n);
-  return true;
-}
-
 std::wstring ToWide(const std::string& text, UINT codePage) {
   std::wstring wide;
-  ToWide(text, codePage, 0, &wide);
+  if (text.empty()) return wide;
+  int n = MultiByteToWideChar(codePage, 0, text.data(), (int)text.size(), nullptr, 0);
+  if (n <= 0) return wide;
+  wide.assign(n, L'\0');
+  MultiByteToWideChar(codePage, 0, text.data(), (int)text.size(), &wide[0], n);
   return wide;
 }
 
@@ -35,10 +29,6 @@ std::string FromWide(const std::wstring& wide, UINT codePage) {
 
 std::wstring WideFromUtf8(const std::string& utf8) { return ToWide(utf8, CP_UTF8); }
 std::string Utf8FromWide(const std::wstring& wide) { return FromWide(wide, CP_UTF8); }
-
-bool WideFromUtf8Exactly(const std::string& utf8, std::wstring* wide) {
-  return ToWide(utf8, CP_UTF8, MB_ERR_INVALID_CHARS, wide);
-}
 
 std::string AnsiFromUtf8(const std::string& utf8) { return FromWide(ToWide(utf8, CP_UTF8), CP_ACP); }
 std::string AnsiFromWide(const std::wstring& wide) { return FromWide(wide, CP_ACP); }

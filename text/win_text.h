@@ -9,8 +9,6 @@
 // Ill-formed input becomes U+FFFD, as the system converts it.
 std::wstring WideFromUtf8(const std::string& utf8);
 std::string Utf8FromWide(const std::wstring& wide);
-// False for ill-formed UTF-8: a name must reach the system exactly or not at all.
-bool WideFromUtf8Exactly(const std::string& utf8, std::wstring* wide);
 
 std::string AnsiFromUtf8(const std::string& utf8);
 std::string AnsiFromWide(const std::wstring& wide);
