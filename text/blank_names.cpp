@@ -61,9 +61,7 @@ std::uint32_t NextCodePoint(const std::string& text, std::size_t* i) {
     *i += bad;
     return REPLACEMENT_CHARACTER;
   }
-  std::uint32_t code = (unsigned char)text[*i];
-  if (length > 1) code &= 0x7F >> length;
-  for (std::size_t k = 1; k < length; ++k) code = (code << 6) | ((unsigned char)text[*i + k] & 0x3F);
+  std::uint32_t code = Utf8CodePoint(text, *i, length);
   *i += length;
   return code;
 }

@@ -27,6 +27,13 @@ std::size_t Utf8SequenceLength(const std::string& text, std::size_t i, std::size
   return length;
 }
 
+std::uint32_t Utf8CodePoint(const std::string& text, std::size_t i, std::size_t length) {
+  static const unsigned char LEAD_MASK[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  std::uint32_t code = (unsigned char)text[i] & LEAD_MASK[length];
+  for (std::size_t k = 1; k < length; ++k) code = (code << 6) | ((unsigned char)text[i + k] & 0x3Fu);
+  return code;
+}
+
 bool IsValidUtf8(const std::string& text) {
   for (std::size_t i = 0, bad; i < text.size();) {
     std::size_t length = Utf8SequenceLength(text, i, &bad);

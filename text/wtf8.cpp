@@ -14,15 +14,8 @@ bool SurrogateAt(const std::string& bytes, std::size_t i, std::uint32_t* unit) {
   if (i + 2 >= bytes.size() || (unsigned char)bytes[i] != 0xED) return false;
   unsigned char second = (unsigned char)bytes[i + 1], third = (unsigned char)bytes[i + 2];
   if (second < 0xA0 || second > 0xBF || third < 0x80 || third > 0xBF) return false;
-  *unit = 0xD000 | ((second & 0x3Fu) << 6) | (third & 0x3Fu);
+  *unit = Utf8CodePoint(bytes, i, 3);
   return true;
-}
-
-std::uint32_t CodePointAt(const std::string& bytes, std::size_t i, std::size_t length) {
-  static const unsigned char LEAD_MASK[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
-  std::uint32_t code = (unsigned char)bytes[i] & LEAD_MASK[length];
-  for (std::size_t k = 1; k < length; ++k) code = (code << 6) | ((unsigned char)bytes[i + k] & 0x3Fu);
-  return code;
 }
 
 }  // namespace
@@ -55,7 +48,7 @@ bool Utf16FromWtf8(const std::string& bytes, std::u16string* units) {
     }
     std::size_t length = Utf8SequenceLength(bytes, i, &bad);
     if (length == 0) return false;
-    std::uint32_t code = CodePointAt(bytes, i, length);
+    std::uint32_t code = Utf8CodePoint(bytes, i, length);
     if (code >= 0x10000) {
       units->push_back((char16_t)(0xD800 + ((code - 0x10000) >> 10)));
       units->push_back((char16_t)(0xDC00 + ((code - 0x10000) & 0x3FF)));
