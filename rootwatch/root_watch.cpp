@@ -67,7 +67,7 @@ bool Stopping;  // the watch's thread leaves its loop
 struct Caught {
   char letter;
   Sighting sighting;
-  bool atPlugging;  // the first inspection after plugging
+  bool atPlugging;  // the first inspection after plugging, for OnPlugInspected
   WormFindings findings;
 };
 
@@ -162,10 +162,10 @@ void TakeFindings(Inspection* inspection) {
   CloseHandle(root.inspector);
   root.inspector = nullptr;
   if (root.plugged && inspection->plugging == root.plugging) {
-    bool atPlugging = !root.inspected;
+    bool atPlugging = !root.inspected && OnPlugInspected;
     root.inspected = true;
     Sighting sighting = TakeInspection(&root.history, inspection->findings);
-    if (sighting != SIGHTED_NOTHING || (atPlugging && OnPlugInspected))
+    if (sighting != SIGHTED_NOTHING || atPlugging)
       Tell(LetterOf(inspection->index), sighting, atPlugging, inspection->findings);
   }
   delete inspection;
@@ -263,7 +263,7 @@ LRESULT CALLBACK WatcherProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 LRESULT CALLBACK ReceiverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message != CAUGHT_MESSAGE) return DefWindowProcW(window, message, wParam, lParam);
   Caught* caught = (Caught*)lParam;
-  if (caught->atPlugging && OnPlugInspected) OnPlugInspected(caught->letter, caught->findings);
+  if (caught->atPlugging) OnPlugInspected(caught->letter, caught->findings);
   if (caught->sighting != SIGHTED_NOTHING) OnSighted(caught->letter, caught->sighting, caught->findings);
   delete caught;
   return 0;
