@@ -197,13 +197,43 @@ bool IsNamedEntry(HANDLE handle, const std::wstring& name) {
                               TRUE) == CSTR_EQUAL;
 }
 
+bool IsLink(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
+
+const FileResult LINK_REFUSED(FE_LINK, ERROR_CANT_ACCESS_FILE);
+const FileResult ACCESS_REFUSED(FE_ACCESS_DENIED, ERROR_ACCESS_DENIED);
+
+// What each caller of OpenEntry refuses to act on, by the entry's own attributes.
+// Reading, writing: a link, and a directory.
+FileResult RefusedAsPlainFile(DWORD attributes) {
+  if (IsLink(attributes)) return LINK_REFUSED;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return ACCESS_REFUSED;
+  return FE_OK;
+}
+
+// Setting attributes: a link.
+FileResult RefusedAsLink(DWORD attributes) { return IsLink(attributes) ? LINK_REFUSED : FileResult(FE_OK); }
+
+// Deleting a file: a directory itself (a link to one is no directory).
+FileResult RefusedAsFile(DWORD attributes) {
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !IsLink(attributes)) return ACCESS_REFUSED;
+  return FE_OK;
+}
+
+// Removing a directory: a link, and anything but a directory.
+FileResult RefusedAsDirectory(DWORD attributes) {
+  if (IsLink(attributes)) return LINK_REFUSED;
+  if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return FileResult(FE_INVALID_NAME, ERROR_DIRECTORY);
+  return FE_OK;
+}
+
 // Opens the entry itself, never what a link leads to: *attributes are the
 // entry's own (FILE_ATTRIBUTE_REPARSE_POINT for a link opened as the link).
-// A handle that is not the entry named fails with FE_LINK. With
+// A handle that is not the entry named fails with FE_LINK, an entry that
+// refused(its attributes) objects to with that; neither stays open. With
 // waitForSharing, another handle that holds the entry is waited out a
 // short moment.
 FileResult OpenEntry(const std::wstring& name, DWORD access, DWORD share, bool waitForSharing,
-                     HANDLE* handle, DWORD* attributes) {
+                     FileResult (*refused)(DWORD attributes), HANDLE* handle, DWORD* attributes) {
   for (int tries = 1;; ++tries) {
     *handle = CreateFileW(name.c_str(), access, share, nullptr, OPEN_EXISTING, OPEN_ITSELF, nullptr);
     if (*handle != INVALID_HANDLE_VALUE) break;
@@ -218,16 +248,10 @@ FileResult OpenEntry(const std::wstring& name, DWORD access, DWORD share, bool w
     return result;
   }
   *attributes = information.dwFileAttributes;
-  if (!(*attributes & FILE_ATTRIBUTE_REPARSE_POINT) && !IsNamedEntry(*handle, name)) {
-    CloseHandle(*handle);
-    return FileResult(FE_LINK, ERROR_CANT_ACCESS_FILE);
-  }
-  return FE_OK;
+  FileResult result = IsLink(*attributes) || IsNamedEntry(*handle, name) ? refused(*attributes) : LINK_REFUSED;
+  if (result != FE_OK) CloseHandle(*handle);
+  return result;
 }
-
-bool IsLink(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
-
-const FileResult LINK_REFUSED(FE_LINK, ERROR_CANT_ACCESS_FILE);
 
 // Sets an open entry's attribute bits, times and all else as they are.
 bool SetHandleAttributes(HANDLE handle, DWORD attributes) {
@@ -262,15 +286,12 @@ FileResult OpenTextOutput(const std::string& path, FileHandle* file) {
   if (h == INVALID_HANDLE_VALUE) {
     if (GetLastError() != ERROR_FILE_EXISTS) return Fail(name);
     DWORD attributes;
-    FileResult opened = OpenEntry(name, GENERIC_WRITE, FILE_SHARE_READ, false, &h, &attributes);
+    FileResult opened = OpenEntry(name, GENERIC_WRITE, FILE_SHARE_READ, false, RefusedAsPlainFile, &h, &attributes);
     if (opened != FE_OK) return opened;
-    FileResult refused;
-    if (IsLink(attributes)) refused = LINK_REFUSED;
-    else if (attributes & FILE_ATTRIBUTE_DIRECTORY) refused = FileResult(FE_ACCESS_DENIED, ERROR_ACCESS_DENIED);
-    else if (!SetEndOfFile(h)) refused = Fail(name);
-    if (refused != FE_OK) {
+    if (!SetEndOfFile(h)) {
+      FileResult result = Fail(name);
       CloseHandle(h);
-      return refused;
+      return result;
     }
   }
   *file = (FileHandle)h;
@@ -306,7 +327,7 @@ FileResult WhyFileStayed(const std::wstring& name) {
                          OPEN_EXISTING, OPEN_ITSELF, nullptr);
   if (h != INVALID_HANDLE_VALUE) {
     CloseHandle(h);
-    return FileResult(FE_ACCESS_DENIED, ERROR_ACCESS_DENIED);
+    return ACCESS_REFUSED;
   }
   return Fail(name);
 }
@@ -342,20 +363,6 @@ FileResult DeleteOpenEntry(HANDLE h, const std::wstring& name, DWORD attributes)
 
 const DWORD DELETE_ACCESS = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
 
-// What deleteFile refuses: a directory itself (a link to one is no directory).
-FileResult RefusedAsFile(DWORD attributes) {
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !IsLink(attributes))
-    return FileResult(FE_ACCESS_DENIED, ERROR_ACCESS_DENIED);
-  return FE_OK;
-}
-
-// What removeDirectory refuses: a link, and anything but a directory.
-FileResult RefusedAsDirectory(DWORD attributes) {
-  if (IsLink(attributes)) return LINK_REFUSED;
-  if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return FileResult(FE_INVALID_NAME, ERROR_DIRECTORY);
-  return FE_OK;
-}
-
 // Deletes the entry at path, opened as itself, unless refused(its attributes) objects.
 FileResult DeleteEntry(const std::string& path, FileResult (*refused)(DWORD attributes)) {
   std::wstring name;
@@ -363,12 +370,8 @@ FileResult DeleteEntry(const std::string& path, FileResult (*refused)(DWORD attr
   QuietErrors quiet;
   HANDLE h;
   DWORD attributes;
-  FileResult result = OpenEntry(name, DELETE_ACCESS, SHARE_ALL, true, &h, &attributes);
+  FileResult result = OpenEntry(name, DELETE_ACCESS, SHARE_ALL, true, refused, &h, &attributes);
   if (result != FE_OK) return result;
-  if ((result = refused(attributes)) != FE_OK) {
-    CloseHandle(h);
-    return result;
-  }
   return DeleteOpenEntry(h, name, attributes);
 }
 
@@ -412,11 +415,10 @@ FileResult SetAttributes(const std::string& path, std::uint32_t attributes) {
   HANDLE h;
   DWORD found;
   FileResult opened =
-      OpenEntry(name, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, SHARE_ALL, false, &h, &found);
+      OpenEntry(name, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, SHARE_ALL, false, RefusedAsLink, &h, &found);
   if (opened != FE_OK) return opened;
   FileResult result;
-  if (IsLink(found)) result = LINK_REFUSED;
-  else if (!SetHandleAttributes(h, attributes)) result = Fail(name);
+  if (!SetHandleAttributes(h, attributes)) result = Fail(name);
   CloseHandle(h);
   return result;
 }
@@ -428,11 +430,9 @@ FileResult ReadWholeFile(const std::string& path, std::size_t limit, std::string
   QuietErrors quiet;
   HANDLE h;
   DWORD attributes;
-  FileResult result = OpenEntry(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, false, &h,
-                                &attributes);
+  FileResult result = OpenEntry(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, false,
+                                RefusedAsPlainFile, &h, &attributes);
   if (result != FE_OK) return result;
-  if (IsLink(attributes)) result = LINK_REFUSED;
-  else if (attributes & FILE_ATTRIBUTE_DIRECTORY) result = FileResult(FE_ACCESS_DENIED, ERROR_ACCESS_DENIED);
   char chunk[4096];
   while (result == FE_OK) {
     DWORD got = 0;
