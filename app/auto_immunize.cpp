@@ -18,8 +18,8 @@ static bool MadeMeanwhile(const std::string& root, const ImmunizeOutcome& outcom
          ReadRootState(root) == RS_IMMUNIZED;
 }
 
-std::string AutoImmunizeLine(const std::string& driveLetter, const std::string& root,
-                             const ImmunizeOutcome& outcome) {
+// The line of the outcome; madeMeanwhile as MadeMeanwhile found it.
+static std::string LineOf(const std::string& driveLetter, const ImmunizeOutcome& outcome, bool madeMeanwhile) {
   switch (outcome.result) {
     case IR_IMMUNIZED:
       return ImmunizedLine(driveLetter);
@@ -28,7 +28,7 @@ std::string AutoImmunizeLine(const std::string& driveLetter, const std::string& 
     case IR_AUTORUN_FILE:
       return LogLine(WT_AUTO_AUTORUN_FILE, {driveLetter});
     case IR_FAILED:
-      if (MadeMeanwhile(root, outcome)) return LogLine(WT_AUTO_ALREADY, {driveLetter});
+      if (madeMeanwhile) return LogLine(WT_AUTO_ALREADY, {driveLetter});
       break;
     case IR_FILE_DELETED:  // never asked for here
       break;
@@ -38,6 +38,11 @@ std::string AutoImmunizeLine(const std::string& driveLetter, const std::string& 
   return LogLine(failed, {driveLetter, FileErrorTextIn(WindowLanguage(), outcome.cause)});
 }
 
+std::string AutoImmunizeLine(const std::string& driveLetter, const std::string& root,
+                             const ImmunizeOutcome& outcome) {
+  return LineOf(driveLetter, outcome, MadeMeanwhile(root, outcome));
+}
+
 std::string AutoImmunizeDrive(const std::string& driveLetter, const std::string& root, DriveKind kind,
                               EventReport* event) {
   EventReport none{NO_EVENT, std::string()};
@@ -45,10 +50,12 @@ std::string AutoImmunizeDrive(const std::string& driveLetter, const std::string&
   *event = none;
   if (!IsAutoImmunized(kind)) return std::string();
   ImmunizeOutcome outcome = ImmunizeRoot(root, AUTO_RUN);
-  std::string line = AutoImmunizeLine(driveLetter, root, outcome);
+  // The stick read once: the line and the event tell the same.
+  bool madeMeanwhile = MadeMeanwhile(root, outcome);
+  std::string line = LineOf(driveLetter, outcome, madeMeanwhile);
   // Found immunized, also by another copy meanwhile: nothing was done here.
   // A failure's event gives its reason: the event names the drive itself.
-  if (!MadeMeanwhile(root, outcome))
+  if (!madeMeanwhile)
     *event = AutoImmunizeEvent(outcome, outcome.result == IR_FAILED ? FailureLine(outcome.cause) : line);
   return line;
 }
