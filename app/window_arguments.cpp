@@ -39,12 +39,17 @@ std::vector<std::wstring> SplitArguments(const std::wstring& commandLine) {
   }
 }
 
-bool IsWord(const std::wstring& argument, const char* word) {
-  size_t i = 0;
-  for (; word[i]; ++i) {
-    if (i == argument.size() || argument[i] >= 0x80 || AsciiLower((char)argument[i]) != word[i]) return false;
+std::string AsciiOf(const std::wstring& argument) {
+  std::string ascii;
+  for (wchar_t c : argument) {
+    if (c >= 0x80) return std::string();
+    ascii += (char)c;
   }
-  return i == argument.size();
+  return ascii;
+}
+
+bool IsWord(const std::wstring& argument, const char* word) {
+  return SameIgnoringAsciiCase(AsciiOf(argument), word);
 }
 
 bool IsAsciiLetterAt(const std::wstring& text, size_t i) {
@@ -58,15 +63,6 @@ char DriveOf(const std::wstring& argument) {
                                                                   (argument.size() == 3 &&
                                                                    (argument[2] == L'\\' || argument[2] == L'/'))));
   return ok ? AsciiLower((char)argument[0]) : 0;
-}
-
-std::string AsciiOf(const std::wstring& argument) {
-  std::string ascii;
-  for (wchar_t c : argument) {
-    if (c >= 0x80) return std::string();
-    ascii += (char)c;
-  }
-  return ascii;
 }
 
 const NamedCommand* NamedCommandOf(const std::wstring& argument) {
