@@ -22,7 +22,6 @@ std::wstring VolumeRoot(const std::string& root) {
 }  // namespace
 
 void WriteEvent(const EventRecord& record) {
-  if (record.id == NO_EVENT) return;
   HANDLE log = RegisterEventSourceW(nullptr, SOURCE);
   if (!log) return;
   std::vector<std::wstring> wide;

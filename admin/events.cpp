@@ -64,3 +64,8 @@ EventId RepairEvent(const RepairOutcome& outcome, bool dryRun) {
   }
   return NO_EVENT;
 }
+
+void LogDriveEvent(const EventReport& report, const std::string& drive, const std::string& root) {
+  if (report.id == NO_EVENT) return;
+  WriteEvent(BuildEvent(report, ReadDriveIdentity(drive, root)));
+}

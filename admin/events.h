@@ -74,3 +74,6 @@ EventId RepairEvent(const RepairOutcome& outcome, bool dryRun);
 void WriteEvent(const EventRecord& record);
 // The drive's label and serial number ("E:", "E:\\", or a path on a drive).
 DriveIdentity ReadDriveIdentity(const std::string& drive, const std::string& root);
+// The report's event for the drive (named as in ReadDriveIdentity) written
+// to the log; for NO_EVENT nothing, not even the volume read.
+void LogDriveEvent(const EventReport& report, const std::string& drive, const std::string& root);

@@ -26,8 +26,5 @@ void LogAndNotify(const std::string& lineUtf8)
 
 void ReportDriveEvent(char letter, const EventReport& event)
 {
-    if (event.id == NO_EVENT) return;
-    std::string root = std::string(1, letter) + ":";
-    std::string drive = std::string(1, AsciiUpper(letter)) + ":";
-    WriteEvent(BuildEvent(event, ReadDriveIdentity(drive, root)));
+    LogDriveEvent(event, std::string(1, AsciiUpper(letter)) + ":", std::string(1, letter) + ":");
 }

@@ -35,5 +35,5 @@ EventReport OutcomeEvent(const Outcome& outcome, bool watching) {
 void ReportOutcome(const Outcome& outcome, const Invocation& invocation) {
   PrintLine(OutcomeLine(outcome, invocation.json), outcome.failed ? WARNING_LINE : PLAIN_LINE);
   EventReport event = OutcomeEvent(outcome, IsWatching(invocation));
-  if (event.id != NO_EVENT) WriteEvent(BuildEvent(event, ReadDriveIdentity(outcome.target, outcome.root)));
+  LogDriveEvent(event, outcome.target, outcome.root);
 }
