@@ -46,6 +46,11 @@ bool IsMarkedHidden(const DirEntry& entry) {
   return (entry.attributes & both) == both && !IsSystemOwn(entry);
 }
 
+// A hidden file that a shortcut may start: no folder, no link.
+bool IsHiddenFile(const DirEntry& entry) {
+  return !entry.isDirectory && !entry.isLink && (entry.attributes & ATTRIBUTE_HIDDEN);
+}
+
 std::string ShortcutStem(const DirEntry& entry) {
   const std::string& name = entry.name;
   if (entry.isDirectory || entry.isLink || name.size() <= SHORTCUT_SUFFIX_LENGTH) return std::string();
@@ -159,7 +164,7 @@ bool FindHiddenFile(Inspection* inspection, const std::string& relative, RootIte
   for (auto it = named.first; it != named.second; ++it) {
     const DirEntry& entry = it->second;
     if (folder.empty() && IsSystemOwn(entry)) continue;
-    if (!entry.isDirectory && !entry.isLink && (entry.attributes & ATTRIBUTE_HIDDEN)) {
+    if (IsHiddenFile(entry)) {
       *found = RootItem{(folder.empty() ? "" : folder + "/") + entry.name, entry.attributes};
       return true;
     }
@@ -232,8 +237,7 @@ bool AddWildcardMatches(Inspection* inspection, const std::string& relative, std
     std::vector<RootItem>& found = inspection->matches[key];
     for (const auto& named : *entries) {
       const DirEntry& entry = named.second;
-      if (!entry.isDirectory && !entry.isLink && (entry.attributes & ATTRIBUTE_HIDDEN) &&
-          WildcardMatch(pattern, entry.name))
+      if (IsHiddenFile(entry) && WildcardMatch(pattern, entry.name))
         found.push_back(RootItem{folder + "/" + entry.name, entry.attributes});
     }
     known = inspection->matches.find(key);
