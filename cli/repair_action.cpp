@@ -93,7 +93,7 @@ void TellLimits(Language language, unsigned limits, Outcome* outcome) {
 }  // namespace
 
 Outcome RepairTarget(const Target& target, bool dryRun, Language language) {
-  RepairOutcome repair{RP_FAILED, FE_OK, std::string(), WormFindings{FE_OK, 0, {}, {}, {}, {}}, {}, {}, {}};
+  RepairOutcome repair{RP_FAILED, FE_OK, std::string(), WormFindings{}, {}, {}, {}};
   if (target.problem == TX_COUNT) repair = RepairRoot(target.root, dryRun);
   std::vector<std::string> payloads = UserPaths(target, PathsOf(repair.findings.payloads));
   std::vector<std::string> blank = UserPaths(target, repair.blankNamed);

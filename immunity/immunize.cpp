@@ -44,9 +44,7 @@ FileResult MakeTree(const std::string& root, const std::string& autorunName, boo
 }
 
 ImmunizeOutcome Outcome(ImmunizeResult result) {
-  return ImmunizeOutcome{result,
-                         RootReading{RS_NOT_IMMUNIZED, FE_OK, {}, false, IK_NONE, {}, {}, PS_NOT_READ, {}},
-                         false, false, FE_OK, IS_READING_ROOT};
+  return ImmunizeOutcome{result, RootReading{}, false, false, FE_OK, IS_READING_ROOT};
 }
 
 ImmunizeOutcome Failed(ImmunizeOutcome outcome, FileResult cause, ImmunizeStep step) {

@@ -24,8 +24,7 @@ RootReading ReadRoot(const std::string& root, std::vector<DirEntry>* autorunEntr
   std::vector<DirEntry> ownListing;
   std::vector<DirEntry>& inside = autorunEntries ? *autorunEntries : ownListing;
   inside.clear();
-  RootReading reading{RS_NOT_IMMUNIZED, FE_OK, std::string(), false, IK_NONE, std::string(), {},
-                      PS_NOT_READ, std::string()};
+  RootReading reading;
   std::vector<DirEntry> entries;
   FileResult cause = files.listDirectory(root + "/", &entries);
   if (cause != FE_OK) {

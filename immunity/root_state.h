@@ -28,16 +28,16 @@ enum InnerKind {
 };
 
 struct RootReading {
-  RootState state;
+  RootState state = RS_NOT_IMMUNIZED;
   FileResult cause;          // why the root is unreadable; FE_OK otherwise
   std::string autorunName;  // the name found for Autorun.inf, in its own case
-  bool autorunLink;         // that entry is a link
-  InnerKind inner;          // under the name Con, for an Autorun.inf directory
+  bool autorunLink = false; // that entry is a link
+  InnerKind inner = IK_NONE; // under the name Con, for an Autorun.inf directory
   std::string innerName;    // the name found for the directory Con, in its own case
   // Every file that Windows reads as Autorun.inf: a case-sensitive file
   // system may hold several, and an Autorun.inf directory beside them.
   std::vector<std::string> autorunFiles;
-  PageState page;           // the page in Con, read by ReadRootWithPage only
+  PageState page = PS_NOT_READ; // the page in Con, read by ReadRootWithPage only
   std::string pageName;     // the name found for the page, in its own case
 };
 

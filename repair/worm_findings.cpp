@@ -375,7 +375,7 @@ std::vector<std::string> ArgumentWords(const std::string& arguments) {
 }
 
 WormFindings InspectRoot(const std::string& root) {
-  WormFindings findings{FE_OK, 0, {}, {}, {}, {}};
+  WormFindings findings;
   std::vector<DirEntry> entries;
   findings.cause = ActiveFileLayer().listDirectory(root + "/", &entries);
   if (findings.cause != FE_OK) return findings;

@@ -32,7 +32,7 @@ enum InspectionLimit {
 
 struct WormFindings {
   FileResult cause;                // why the root could not be read; FE_OK otherwise
-  unsigned limits;                 // the InspectionLimit bits reached: the root was read in part
+  unsigned limits = 0;             // the InspectionLimit bits reached: the root was read in part
   std::vector<RootItem> hidden;   // root entries that are hidden and system, not the system's own
   std::vector<RootItem> decoys;   // shortcuts in the root that stand in for a hidden entry, or
                                   // start an interpreter on one or on a hidden file
