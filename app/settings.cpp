@@ -18,16 +18,25 @@ RegistryData StringData(const Utf16Bytes& text) {
   return RegistryData{REGISTRY_STRING, text + std::string(2, '\0')};
 }
 
-// The text before the first NUL unit, which is what the system reads.
-bool IsEmptyText(const std::string& bytes) {
-  return bytes.size() < 2 || (bytes[0] == '\0' && bytes[1] == '\0');
+// UTF-16LE code units of the bytes (an odd last byte dropped).
+std::u16string Units(const std::string& bytes) {
+  std::u16string units;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+    units += (char16_t)((unsigned char)bytes[i] | ((unsigned char)bytes[i + 1] << 8));
+  return units;
 }
+
+// The text before the first NUL unit, which is what the system reads.
+std::u16string TextOf(const std::string& bytes) {
+  std::u16string units = Units(bytes);
+  return units.substr(0, units.find(u'\0'));
+}
+
+bool IsStringType(unsigned long type) { return type == REGISTRY_STRING || type == REGISTRY_EXPAND_STRING; }
 
 // A command that Windows runs: a string of either kind, not empty.
 bool ReadString(const SettingsRegistry& registry, SettingValue value, RegistryData* data) {
-  return registry.read(value, data) &&
-         (data->type == REGISTRY_STRING || data->type == REGISTRY_EXPAND_STRING) &&
-         !IsEmptyText(data->bytes);
+  return registry.read(value, data) && IsStringType(data->type) && !TextOf(data->bytes).empty();
 }
 
 const unsigned VALUES_PER_VERB = 4;
@@ -89,11 +98,9 @@ std::string ReadLanguageSetting(const SettingsRegistry& registry) {
   RegistryData data;
   if (!ReadString(registry, LANGUAGE_VALUE, &data)) return std::string();
   std::string ascii;
-  for (std::size_t i = 0; i + 1 < data.bytes.size(); i += 2) {
-    unsigned char low = (unsigned char)data.bytes[i], high = (unsigned char)data.bytes[i + 1];
-    if (high != 0 || low >= 0x80) return std::string();
-    if (low == 0) break;  // the closing NUL
-    ascii += (char)low;
+  for (char16_t unit : TextOf(data.bytes)) {
+    if (unit >= 0x80) return std::string();
+    ascii += (char)unit;
   }
   return ascii;
 }
@@ -123,14 +130,6 @@ bool WriteStartAtLogon(const SettingsRegistry& registry, bool on, const Utf16Byt
 
 namespace {
 
-// UTF-16LE code units of the bytes (an odd last byte dropped).
-std::u16string Units(const std::string& bytes) {
-  std::u16string units;
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-    units += (char16_t)((unsigned char)bytes[i] | ((unsigned char)bytes[i + 1] << 8));
-  return units;
-}
-
 char16_t FoldedCase(char16_t c) {
   return c >= u'A' && c <= u'Z' ? (char16_t)(c - u'A' + u'a') : c;
 }
@@ -148,9 +147,8 @@ std::u16string ProgramOfCommand(const std::u16string& command) {
 }  // namespace
 
 bool StartsProgram(const RegistryData& runValue, const Utf16Bytes& programPath) {
-  if (runValue.type != REGISTRY_STRING && runValue.type != REGISTRY_EXPAND_STRING) return false;
-  std::u16string command = Units(runValue.bytes);
-  command = command.substr(0, command.find(u'\0'));
+  if (!IsStringType(runValue.type)) return false;
+  std::u16string command = TextOf(runValue.bytes);
   std::u16string program = ProgramOfCommand(command), wanted = Units(programPath);
   if (program.empty() || program.size() != wanted.size()) return false;
   for (size_t i = 0; i < program.size(); ++i)
