@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include "admin/registry_value_win.h"
+
 namespace {
 
 struct ValuePlace {
@@ -31,17 +33,7 @@ const ValuePlace PLACES[SETTING_VALUE_COUNT] = {
 const DWORD LARGEST_VALUE = 4096;  // bytes; a longer value is no setting of ours
 
 bool ReadValueOf(HKEY hive, SettingValue value, RegistryData* data) {
-  HKEY key;
-  if (RegOpenKeyExW(hive, PLACES[value].key, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-    return false;
-  DWORD type = 0, size = LARGEST_VALUE;
-  std::string bytes(size, '\0');
-  LONG status = RegQueryValueExW(key, PLACES[value].name, nullptr, &type, (BYTE*)&bytes[0], &size);
-  RegCloseKey(key);
-  if (status != ERROR_SUCCESS) return false;
-  bytes.resize(size);
-  *data = RegistryData{type, bytes};
-  return true;
+  return ReadRegistryValue(hive, PLACES[value].key, PLACES[value].name, LARGEST_VALUE, data);
 }
 
 bool ReadValue(SettingValue value, RegistryData* data) {
