@@ -48,12 +48,18 @@ leave_own_prefix() {
 }
 
 # The prefix's server kept running, Wine's services started by a program
-# whose output goes nowhere, and the desktop anchor of $BUILD_WIN's tests.
+# whose output goes nowhere (they inherit the first program's output: let
+# that be no test), and the desktop anchor of $BUILD_WIN's tests, waited for
+# a moment until its desktop is up.
 start_prefix_services() {
   wineserver -p </dev/null >/dev/null 2>&1 || true
   wine cmd /c exit </dev/null >/dev/null 2>&1 || true
   if [ -x "$BUILD_WIN/tests/support/desktop_anchor.exe" ]; then
     wine "$BUILD_WIN/tests/support/desktop_anchor.exe" </dev/null >/dev/null 2>&1 &
+    for _ in $(seq 1 50); do
+      pgrep -f 'explorer.exe /desktop' >/dev/null && break
+      sleep 0.1
+    done
   fi
 }
 

@@ -59,19 +59,6 @@ fi
 for l in $REMOVABLE_LETTERS $NETWORK_LETTERS $CDROM_LETTERS $RAMDISK_LETTERS; do
   ln -sfn "$DRIVE_SLOTS/$l" "$WINEPREFIX/dosdevices/$l:"
 done
-wineserver -p </dev/null >/dev/null 2>&1 || true
-# The first program of a session starts Wine's services, which inherit its
-# output: let that be a program whose output goes nowhere, not a test.
-wine cmd /c exit </dev/null >/dev/null 2>&1 || true
-if [ -x "$BUILD_WIN/tests/support/desktop_anchor.exe" ]; then
-  wine "$BUILD_WIN/tests/support/desktop_anchor.exe" </dev/null >/dev/null 2>&1 &
-  for _ in $(seq 1 50); do
-    pgrep -f 'explorer.exe /desktop' >/dev/null && break
-    sleep 0.1
-  done
-fi
+start_prefix_services
 
-stop_session() {
-  wineserver -k 2>/dev/null || true
-  if [ -n "${XVFB_PID:-}" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
-}
+stop_session() { leave_own_prefix; }
