@@ -88,6 +88,11 @@ class AutoTest(DriveListTest):
         if shown:
             self.point_at_form()
 
+    def quellibor_processes(self):
+        """The command lines of this run's Quellibor.exe processes."""
+        out = subprocess.run(["ps", "-eo", "args"], capture_output=True, text=True).stdout
+        return [line for line in out.splitlines() if self.app.run_name in line and "Quellibor.exe" in line]
+
     def point_at_form(self):
         # Without a window manager the keys go to the window under the pointer.
         xdotool("mousemove", *self.app.screen_point(200, 206))
@@ -392,10 +397,6 @@ class TrayTests(AutoTest):
 
 
 class CopyTests(AutoTest):
-    def quellibor_processes(self):
-        out = subprocess.run(["ps", "-eo", "args"], capture_output=True, text=True).stdout
-        return [line for line in out.splitlines() if self.app.run_name in line and "Quellibor.exe" in line]
-
     def test_tray_start_hides_the_window_behind_its_icon_whatever_the_option(self):
         for auto, args in (("1", ("/tray",)), ("0", ("/TRAY", "ignored"))):
             reg("add", SETTINGS_KEY, "/v", "AutoImmunize", "/t", "REG_DWORD", "/d", auto, "/f")

@@ -12,10 +12,10 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from e2e_auto import SETTINGS_KEY, reg  # noqa: E402
 from e2e_drives import DriveListTest, plug  # noqa: E402
-from e2e_quellibor import Quellibor, display_env, run, save_screenshot, wait_for, xdotool, WINE_RUN  # noqa: E402
+from e2e_quellibor import Quellibor, display_env, save_screenshot, wait_for, xdotool  # noqa: E402
 
-SETTINGS_KEY = r"HKCU\Software\Xyr\Quellibor"
 
 # What each language shows, s: being a mapped folder (a fixed disk) and e: a slot.
 LANGUAGES = {
@@ -42,10 +42,6 @@ LANGUAGES = {
         "script": "ascii",
     },
 }
-
-
-def reg(*args):
-    return run([WINE_RUN, "reg"] + list(args), capture_output=True)
 
 
 class LanguageTests(DriveListTest):

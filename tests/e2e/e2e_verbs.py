@@ -118,10 +118,6 @@ class VerbTest(AutoTest):
     def as_explorer_runs(self, verb, root):
         return self.registered_command(verb).replace("%1", root)
 
-    def quellibor_processes(self):
-        out = subprocess.run(["ps", "-eo", "args"], capture_output=True, text=True).stdout
-        return [line for line in out.splitlines() if self.app.run_name in line and "Quellibor.exe" in line]
-
     def register(self):
         self.system_menu("e")
         wait_for(lambda: ours(exported_keys(SHELL_KEY)), timeout=10)
