@@ -10,6 +10,7 @@
 
 #include "app/resource_ids.h"
 #include "app/texts.h"
+#include "text/win_text.h"
 
 static std::string ExePath;
 
@@ -178,13 +179,6 @@ TEST_F(ResourcesTest, ManifestDeclaresDpiAwareness)
               std::string::npos);
 }
 
-static std::string Utf8(const wchar_t* text, int length)
-{
-    std::string out(length * 3, '\0');
-    out.resize(WideCharToMultiByte(CP_UTF8, 0, text, length, &out[0], (int)out.size(), nullptr, nullptr));
-    return out;
-}
-
 // As Explorer reads "@Quellibor.exe,-201": the window's own words in Simplified Chinese.
 TEST_F(ResourcesTest, TheVerbsNamesAreTheWindowsWords)
 {
@@ -197,7 +191,7 @@ TEST_F(ResourcesTest, TheVerbsNamesAreTheWindowsWords)
         const wchar_t* text = nullptr;
         int length = LoadStringW(exe, name.id, (LPWSTR)&text, 0);
         ASSERT_GT(length, 0) << name.id;
-        EXPECT_EQ(Utf8(text, length), name.words);
+        EXPECT_EQ(Utf8FromWide(std::wstring(text, length)), name.words);
     }
 }
 
