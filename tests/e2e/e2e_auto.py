@@ -93,10 +93,6 @@ class AutoTest(DriveListTest):
         out = subprocess.run(["ps", "-eo", "args"], capture_output=True, text=True).stdout
         return [line for line in out.splitlines() if self.app.run_name in line and "Quellibor.exe" in line]
 
-    def point_at_form(self):
-        # Without a window manager the keys go to the window under the pointer.
-        xdotool("mousemove", *self.app.screen_point(200, 206))
-
     def tray(self):
         result = self.app.probe("tray")
         self.assertEqual(result.returncode, 0, result.stderr)

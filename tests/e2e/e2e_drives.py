@@ -106,9 +106,7 @@ class DriveListTest(QuelliborTest):
         return result.stdout.decode()
 
     def focus_drive1(self):
-        # Without a window manager the keys go to the window under the
-        # pointer, wherever the test before left it.
-        xdotool("mousemove", *self.app.screen_point(200, 206))
+        self.point_at_form()
         if self.app.focus_name() != "Drive1":
             self.app.click_control("Text1")
             xdotool("key", "shift+Tab", "shift+Tab")  # Text1 -> Command1 -> Drive1

@@ -69,8 +69,7 @@ class LanguageTests(DriveListTest):
             self.assert_in_script(entry, words["script"])
 
         # An immunize by the access key, an undo from the list's menu, a stick plugged in.
-        # Without a window manager the keys go to the window under the pointer.
-        xdotool("mousemove", *self.app.screen_point(200, 206))
+        self.point_at_form()
         xdotool("key", "alt+z")
         log = words["start"] + words["immunized"]
         self.wait_log(log)

@@ -310,6 +310,12 @@ class QuelliborTest(unittest.TestCase):
         self.app = Quellibor(self.letter)
         self.addCleanup(self.app.close)
 
+    def point_at_form(self):
+        # Without a window manager the keys go to the window under the
+        # pointer, wherever an earlier test left it: put it on an empty
+        # spot of the window (between Label1 and Label6).
+        xdotool("mousemove", *self.app.screen_point(200, 206))
+
     def wait_log(self, expected, timeout=5.0):
         wait_for(lambda: self.app.log_text() == expected, timeout)
         self.assertEqual(self.app.log_text(), expected)
@@ -597,10 +603,7 @@ class LabelTests(QuelliborTest):
 class KeyboardTests(QuelliborTest):
     def setUp(self):
         super().setUp()
-        # Without a window manager the keys go to the window under the
-        # pointer, wherever an earlier test left it: put it on an empty
-        # spot of the window (between Label1 and Label6).
-        xdotool("mousemove", *self.app.screen_point(200, 206))
+        self.point_at_form()
 
     def test_first_focus_and_tab_order(self):
         self.assertEqual(self.app.focus_name(), "Drive1")
