@@ -65,15 +65,21 @@ static void SelectArrivedDrive(const std::string& letters)
         if (DriveList_SelectDrive(Drive1, *letter)) return;
 }
 
-// A repair's outcome, back from its thread: its lines, the drive's entry
-// read again, and the button back once no repair runs or waits.
+// What every repair back from its thread ends with, after its lines: its
+// event (in the repair's own words), the drive's entry read again, and the
+// button back once no repair runs or waits.
+static void FinishRepair(char letter, const RepairOutcome& outcome, const std::string& repairLines)
+{
+    ReportDriveEvent(letter, RepairEventOf(outcome, repairLines));
+    DriveList_RefreshDrive(Drive1, letter);
+    EnableWindow(Command1, !RepairRunning());
+}
+
 static void Form1_RepairEnded(char letter, const RepairOutcome& outcome)
 {
     std::string lines = RepairLines(std::string(1, letter), outcome);
     LogAndNotify(lines);
-    ReportDriveEvent(letter, RepairEventOf(outcome, lines));
-    DriveList_RefreshDrive(Drive1, letter);
-    EnableWindow(Command1, !RepairRunning());
+    FinishRepair(letter, outcome, lines);
 }
 
 // The repair runs on a thread of its own; the button waits for it.
@@ -102,12 +108,10 @@ static void Form1_RepairAfterWarningEnded(char letter, const RepairOutcome& outc
 {
     std::string lines = AutoRepairLines(std::string(1, letter), outcome);
     AppendToLog(lines);
-    ReportDriveEvent(letter, RepairEventOf(outcome, RepairLines(std::string(1, letter), outcome)));
     std::string firstLine = lines.substr(0, lines.find(LOG_LINE_END));
     if (TrayIconShown())
         ShowTrayBalloon(WarningBefore[letter - 'a'] + LOG_LINE_END + firstLine, WARNING_BALLOON);
-    DriveList_RefreshDrive(Drive1, letter);
-    EnableWindow(Command1, !RepairRunning());
+    FinishRepair(letter, outcome, RepairLines(std::string(1, letter), outcome));
 }
 
 // A stick that came with the worm's pattern, or (the alarm, with its
