@@ -2,6 +2,8 @@
 
 #include "app/form1.h"
 #include "app/form1_settings.h"
+#include "app/settings.h"
+#include "app/settings_registry.h"
 #include "app/form1_tray.h"
 #include "app/texts.h"
 #include "text/win_text.h"
@@ -13,7 +15,9 @@ static CommandState AutoImmunizeState()
 
 static CommandState StartAtLogonState()
 {
-    return {StartAtLogonOn(), StartAtLogonForEveryUser()};
+    // The machine's Run value read once: it both checks and greys the item.
+    bool everyUser = StartAtLogonForEveryUser();
+    return {everyUser || ReadStartAtLogon(UserRegistry), everyUser};
 }
 
 static CommandState ExplorerVerbsState()
