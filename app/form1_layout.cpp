@@ -20,7 +20,7 @@ static const ControlDef Form1Controls[Form1ControlCount] = {
     {DriveListKind,       104, 240,  120,  3735, 300,   nullptr, 3,  nullptr,       nullptr},
 };
 static const WindowText Form1ControlTexts[Form1ControlCount] = {
-    WT_CHECK1_CAPTION, WT_TEXT1_START, WT_COMMAND1_CAPTION, WINDOW_TEXT_COUNT /* none */};
+    WT_CHECK1_CAPTION, WT_TEXT1_START, WT_COMMAND1_CAPTION, NO_WINDOW_TEXT};
 
 const bool Transparent = false, Opaque = true, AutoSize = true;
 
@@ -54,7 +54,7 @@ FormDef Form1Design()
 ControlDef Form1ControlDesign(int index)
 {
     ControlDef design = Form1Controls[index];
-    if (Form1ControlTexts[index] != WINDOW_TEXT_COUNT) design.text = Text(Form1ControlTexts[index]);
+    if (Form1ControlTexts[index] != NO_WINDOW_TEXT) design.text = Text(Form1ControlTexts[index]);
     return design;
 }
 

@@ -14,7 +14,7 @@ void PostWindowRequest(WindowCommand command, char drive)
     PostMessageW(Form1, WINDOW_REQUEST_MESSAGE, (WPARAM)command, (LPARAM)drive);
 }
 
-// Why a command is not done on a drive of that kind; nullptr when it is.
+// Why a command is not done on a drive of that kind; NO_WINDOW_TEXT when it is.
 static WindowText RefusalFor(DriveKind kind)
 {
     switch (kind) {
@@ -25,7 +25,7 @@ static WindowText RefusalFor(DriveKind kind)
     case CdRomDrive:
         return WT_CDROM_REFUSED;
     default:
-        return WINDOW_TEXT_COUNT;  // none
+        return NO_WINDOW_TEXT;
     }
 }
 
@@ -40,8 +40,8 @@ static bool MakeCurrent(char drive)
 static void RunOnDrive(WindowCommand command, char drive)
 {
     WindowText refusal = RefusalFor(ReadDriveKind(drive));
-    if (refusal == WINDOW_TEXT_COUNT && !MakeCurrent(drive)) refusal = WT_NO_SUCH_DRIVE;
-    if (refusal != WINDOW_TEXT_COUNT) {
+    if (refusal == NO_WINDOW_TEXT && !MakeCurrent(drive)) refusal = WT_NO_SUCH_DRIVE;
+    if (refusal != NO_WINDOW_TEXT) {
         LogAndNotify(LogLine(refusal, {std::string(1, drive)}));
         return;
     }

@@ -93,6 +93,8 @@ enum WindowText {
   WT_LIMITS_JOIN,
   WINDOW_TEXT_COUNT
 };
+// Where a table of texts has none for a row.
+const WindowText NO_WINDOW_TEXT = WINDOW_TEXT_COUNT;
 
 struct WindowTexts {
   const char* texts[WINDOW_TEXT_COUNT];
