@@ -113,8 +113,9 @@ void InitSettings()
     AutoImmunizeOn = Decided(Policies[AUTO_IMMUNIZE_POLICY], UserAutoImmunize);
     // A copy started from a stick leaves both as they are: its path would be gone.
     if (!RunsFromRemovableDrive()) {
-        bool followed = FollowProgramMove(UserRegistry, ProgramPath());
-        followed = FollowProgramMoveInVerbs(UserRegistry, ProgramPath(), ExplorerVerbTexts()) && followed;
+        Utf16Bytes path = ProgramPath();
+        bool followed = FollowProgramMove(UserRegistry, path);
+        followed = FollowProgramMoveInVerbs(UserRegistry, path, ExplorerVerbTexts()) && followed;
         if (!followed) AppendToLog(LogLine(WT_SETTING_NOT_SAVED));
     }
     if (AutoImmunizeOn || StartedInTray) ShowTrayIcon();
