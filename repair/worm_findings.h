@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fileio/file_layer.h"
+#include "repair/shortcut_command.h"
 
 // A file or directory below the root: its path relative to the root, parts
 // joined by '/', names in their own case; its attributes as found.
@@ -43,18 +44,3 @@ struct WormFindings {
 
 // root: "L:" for a drive, or a directory path without a closing slash.
 WormFindings InspectRoot(const std::string& root);
-
-// The file name of a program as a shortcut names it is a command
-// interpreter or script host ("cmd.exe", "C:\\Windows\\System32\\wscript.exe").
-bool IsInterpreterTarget(const std::string& target);
-
-// Where a Windows path that a shortcut gives lies below root: a path on the
-// root's own drive or below it, a drive-relative one ("\\x.vbs"), or one
-// relative to baseDir (a path below the root, "" for the root itself).
-// Returns false for anything outside the root.
-bool PathBelowRoot(const std::string& root, const std::string& path, const std::string& baseDir,
-                   std::string* relative);
-
-// The words of a command's arguments as cmd.exe would split them: on
-// blanks and its operators, quotes keeping blanks inside a word.
-std::vector<std::string> ArgumentWords(const std::string& arguments);

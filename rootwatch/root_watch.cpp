@@ -22,7 +22,7 @@ const wchar_t RECEIVER_CLASS[] = L"QuelliborRootAlarm";
 const UINT WATCH_ROOTS_MESSAGE = WM_APP + 1;   // to the watcher; wParam: the letters
 const UINT FORGET_ROOTS_MESSAGE = WM_APP + 2;  // to the watcher; wParam: the letters
 const UINT CAUGHT_MESSAGE = WM_APP + 3;        // to the receiver; lParam: a Caught
-const UINT INSPECTED_MESSAGE = WM_APP + 4;     // to the watcher; lParam: an Inspection
+const UINT INSPECTED_MESSAGE = WM_APP + 4;     // to the watcher; lParam: an RootInspection
 const UINT STOP_MESSAGE = WM_APP + 5;          // to the watcher: end the watch
 // How long the end of the watch waits for a cancelled read to complete.
 const DWORD CANCEL_WAIT_MS = 1000;
@@ -72,7 +72,7 @@ struct Caught {
 };
 
 // One inspection on its own thread, posted back to the watcher with its findings.
-struct Inspection {
+struct RootInspection {
   int index;
   unsigned plugging;
   WormFindings findings;
@@ -130,7 +130,7 @@ void ForgetRoot(Root& root) {
 }
 
 DWORD WINAPI InspectionThread(void* data) {
-  Inspection* inspection = (Inspection*)data;
+  RootInspection* inspection = (RootInspection*)data;
   inspection->findings = InspectRoot(std::string(1, LetterOf(inspection->index)) + ":");
   if (!PostMessageW(Watcher, INSPECTED_MESSAGE, 0, (LPARAM)inspection)) delete inspection;
   return 0;
@@ -140,7 +140,7 @@ DWORD WINAPI InspectionThread(void* data) {
 // that come meanwhile wait for the next one.
 void Inspect(int index) {
   Root& root = Roots[index];
-  Inspection* inspection = new Inspection{index, root.plugging, WormFindings()};
+  RootInspection* inspection = new RootInspection{index, root.plugging, WormFindings()};
   root.inspector = CreateThread(nullptr, 0, InspectionThread, inspection, 0, nullptr);
   if (!root.inspector) {
     delete inspection;
@@ -156,7 +156,7 @@ void Tell(char letter, Sighting sighting, bool atPlugging, WormFindings& finding
 
 // Findings back from a root's inspector: its thread is ending, and the
 // alarm rule takes them unless the root was pulled out since.
-void TakeFindings(Inspection* inspection) {
+void TakeFindings(RootInspection* inspection) {
   Root& root = Roots[inspection->index];
   WaitForSingleObject(root.inspector, INFINITE);  // past its post already
   CloseHandle(root.inspector);
@@ -251,7 +251,7 @@ LRESULT CALLBACK WatcherProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       EachLetter((unsigned long)wParam, [](int index) { ForgetRoot(Roots[index]); });
       return 0;
     case INSPECTED_MESSAGE:
-      TakeFindings((Inspection*)lParam);
+      TakeFindings((RootInspection*)lParam);
       return 0;
     case STOP_MESSAGE:
       Stopping = true;
@@ -321,7 +321,7 @@ void EndWatch() {
   if (running) WaitForMultipleObjects(running, inspectors, TRUE, INFINITE);
   MSG message;
   while (PeekMessageW(&message, Watcher, INSPECTED_MESSAGE, INSPECTED_MESSAGE, PM_REMOVE))
-    delete (Inspection*)message.lParam;
+    delete (RootInspection*)message.lParam;
   for (Root& root : Roots) {
     if (root.inspector) CloseHandle(root.inspector);
     root.inspector = nullptr;
