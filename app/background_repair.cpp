@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "system/work_thread.h"
+
 namespace {
 
 const wchar_t RECEIVER_CLASS[] = L"QuelliborRepair";
@@ -25,7 +27,7 @@ Repair* Waiting[26];            // asked for while another ran, by letter
 DWORD WINAPI RepairThread(void* data) {
   Repair* repair = (Repair*)data;
   repair->outcome = RepairRoot(std::string(1, repair->letter) + ":", false);
-  if (!PostMessageW(Receiver, REPAIRED_MESSAGE, 0, (LPARAM)repair)) delete repair;
+  if (!PostWakeUp(Receiver, REPAIRED_MESSAGE, 0, (LPARAM)repair)) delete repair;
   return 0;
 }
 

@@ -14,6 +14,7 @@
 #include "rootwatch/alarm_rule.h"
 #include "rootwatch/root_watch.h"
 #include "rootwatch/settle.h"
+#include "system/work_thread.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ void ForgetRoot(Root& root) {
 DWORD WINAPI InspectionThread(void* data) {
   Inspection* inspection = (Inspection*)data;
   inspection->findings = InspectRoot(std::string(1, LetterOf(inspection->index)) + ":");
-  if (!PostMessageW(Watcher, INSPECTED_MESSAGE, 0, (LPARAM)inspection)) delete inspection;
+  if (!PostWakeUp(Watcher, INSPECTED_MESSAGE, 0, (LPARAM)inspection)) delete inspection;
   return 0;
 }
 

@@ -1,0 +1,3 @@
+#include "system/work_thread.h"
+
+BOOL(WINAPI* PostWakeUp)(HWND, UINT, WPARAM, LPARAM) = PostMessageW;
