@@ -12,7 +12,7 @@
 namespace {
 
 const wchar_t RECEIVER_CLASS[] = L"QuelliborRepair";
-const UINT REPAIRED_MESSAGE = WM_APP + 1;  // lParam: the Work, done
+const UINT REPAIRED_MESSAGE = WM_APP + 1;  // the repair is done
 
 struct Repair {
   char letter;

@@ -25,7 +25,7 @@ const wchar_t RECEIVER_CLASS[] = L"QuelliborRootAlarm";
 const UINT WATCH_ROOTS_MESSAGE = WM_APP + 1;   // to the watcher; wParam: the letters
 const UINT FORGET_ROOTS_MESSAGE = WM_APP + 2;  // to the watcher; wParam: the letters
 const UINT CAUGHT_MESSAGE = WM_APP + 3;        // to the receiver; lParam: a Caught
-const UINT INSPECTED_MESSAGE = WM_APP + 4;     // to the watcher; lParam: the root's Work, done
+const UINT INSPECTED_MESSAGE = WM_APP + 4;     // to the watcher: an inspection is done
 const UINT STOP_MESSAGE = WM_APP + 5;          // to the watcher: end the watch
 // How long the end of the watch waits for a cancelled read to complete.
 const DWORD CANCEL_WAIT_MS = 1000;
@@ -250,8 +250,8 @@ LRESULT CALLBACK WatcherProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case FORGET_ROOTS_MESSAGE:
       EachLetter((unsigned long)wParam, [](int index) { ForgetRoot(Roots[index]); });
       return 0;
-    case INSPECTED_MESSAGE:
-      TakeWorkEnd((Work*)lParam);
+    case INSPECTED_MESSAGE:  // one inspection or more is done
+      for (Root& root : Roots) TakeWorkEnd(&root.inspector);
       return 0;
     case STOP_MESSAGE:
       Stopping = true;
@@ -315,8 +315,6 @@ void EndWatch() {
     ForgetRoot(root);
     if (root.overlapped.hEvent) CloseHandle(root.overlapped.hEvent);
     root.overlapped.hEvent = nullptr;
-  }
-  for (Root& root : Roots) {
     void* inspection = nullptr;
     AbandonWork(&root.inspector, INFINITE, &inspection);
     delete (Inspection*)inspection;

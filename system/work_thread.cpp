@@ -10,7 +10,7 @@ DWORD WINAPI WorkThread(void* place) {
   HWND receiver = work->receiver;
   UINT message = work->wakeUpMessage;
   InterlockedExchange(&work->done, 1);
-  PostWakeUp(receiver, message, 0, (LPARAM)work);
+  PostWakeUp(receiver, message, 0, 0);
   return 0;
 }
 

@@ -36,9 +36,9 @@ extern BOOL(WINAPI* PostWakeUp)(HWND window, UINT message, WPARAM wParam, LPARAM
 
 // Starts run(data) on a thread of its own, in a work place that holds no
 // work (take or abandon the one before). Once run has returned,
-// wakeUpMessage is posted to receiver (a window of this thread), with the
-// Work as lParam, for its procedure to call TakeWorkEnd; ended(data) then
-// runs on this thread. False when no thread could be started (nothing runs).
+// wakeUpMessage is posted to receiver (a window of this thread), whose
+// procedure then calls TakeWorkEnd on its work places; ended(data) runs on
+// this thread. False when no thread could be started (nothing runs).
 bool StartWork(Work* work, WorkProcedure run, WorkProcedure ended, void* data, HWND receiver, UINT wakeUpMessage);
 // On the asking thread: if its work is done, its end is taken: the place is
 // emptied first (ended may start work in it again), then ended(data) runs.
