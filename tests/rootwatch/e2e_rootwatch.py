@@ -467,8 +467,15 @@ class CliTests(Sticks, RootHandles):
         self.assertLess(time.monotonic() - asked, 10, "the watch took its whole stop wait to end")
 
     def test_the_watch_stopped_after_its_alarm_leaves_no_thread_and_no_handle(self):
+        self.expect_watch_ended_cleanly()
+
+    def test_inspections_whose_wake_ups_are_lost_still_end_and_the_next_one_runs(self):
+        """The plugging's inspection ends, the decoy's inspection runs after it and raises the alarm."""
+        self.expect_watch_ended_cleanly("lose-wake-ups")
+
+    def expect_watch_ended_cleanly(self, *options):
         plug("e")
-        done = e2e.run([e2e.WINE_RUN, WATCH_END_EXE, "e"], capture_output=True)
+        done = e2e.run([e2e.WINE_RUN, WATCH_END_EXE, "e"] + list(options), capture_output=True)
         self.assertEqual(done.returncode, 0, done.stderr)
         seen = json.loads(done.stdout.decode())
         self.assertEqual({k: seen[k] for k in ("started", "inspectedAtPlugging", "decoyWritten", "caught",
