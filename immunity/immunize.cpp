@@ -106,6 +106,7 @@ ImmunizeOutcome ImmunizeByState(const std::string& root, bool deleteAutorunFiles
   ImmunizeStep step;
   switch (reading.state) {
     case RS_IMMUNIZED:
+      if (reading.page == PS_NOT_READ) return Failed(outcome, reading.cause, IS_OPENING_PAGE);
       if (reading.page == PS_MISSING || reading.page == PS_CUT_SHORT) return PageWritten(outcome, opened);
       // With a file beside it deleted, the run did protect the root.
       if (!outcome.deletedAutorunFiles) outcome.result = IR_ALREADY_IMMUNIZED;
