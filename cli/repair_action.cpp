@@ -4,8 +4,6 @@
 #include "cli/repair_action.h"
 
 #include "cli/actions.h"
-#include "cli/cli_main.h"
-#include "cli/output.h"
 #include "cli/user_path.h"
 #include "repair/worm_repair.h"
 #include "text/blank_names.h"
@@ -115,7 +113,9 @@ Outcome RepairTarget(const Target& target, bool dryRun, Language language) {
       break;
     case RP_FAILED:
       // The root unreadable: in the words of every command; a failed step: its cause and path.
-      if (target.problem != TX_COUNT)
+      if (!repair.findings.unmarkedFileSystem.empty())
+        message = NamedText(language, TX_MARKS_UNREADABLE, repair.findings.unmarkedFileSystem);
+      else if (target.problem != TX_COUNT)
         message = Text(language, target.problem);
       else if (repair.failedPath.empty())
         message = UnreadableWords(target, language, repair.cause);
@@ -154,17 +154,4 @@ Outcome WormSightedOutcome(const Target& target, Sighting sighting, const WormFi
                    {"payloads", payloads}};
   TellLimits(language, findings.limits, &outcome);
   return outcome;
-}
-
-int RepairNotSupported(const Invocation& invocation) {
-  const char* words = Text(invocation.language, TX_NOT_SUPPORTED);
-  if (!invocation.json) {
-    PrintText(std::string(PROGRAM_NAME) + " repair: " + words + "\n", true);
-    return EXIT_FAILED;
-  }
-  // A script gets its object per target, as from every command.
-  bool dryRun = (invocation.options & OPT_DRY_RUN) != 0;
-  for (const std::string& typed : invocation.targets)
-    PrintLine(OutcomeLine(RepairObject(ResolveTarget(typed), dryRun, RESULT_WORDS[RP_FAILED], words), true));
-  return EXIT_FAILED;
 }

@@ -9,6 +9,9 @@ function(ShippedProgram target)
     # No link time in the header (ld would take SOURCE_DATE_EPOCH, but a
     # tree built before keeps the time of its first link).
     target_link_options(${target} PRIVATE -Wl,--no-insert-timestamp)
+  else()
+    # The sections of the size build that nothing refers to stay out.
+    target_link_options(${target} PRIVATE -Wl,--gc-sections -Wl,-O1 -Wl,--as-needed)
   endif()
   target_link_options(${target} PRIVATE -s)
 endfunction()
