@@ -20,11 +20,15 @@ const CliText SIGHTED_TEXTS[] = {TX_COUNT, TX_INFECTED_ON_ARRIVAL, TX_INFECTED_H
 const char WOULD_REPAIR[] = "would-repair";  // a dry run's word for what a repair would do
 
 // Paths as the user finds them: below the drive shown upper-case, or below
-// the directory typed.
+// the directory typed, its parts joined as the system joins them.
 std::vector<std::string> UserPaths(const Target& target, const std::vector<std::string>& below) {
-  bool drive = target.root.size() == 2 && target.root[1] == ':';
   std::vector<std::string> paths;
+#ifdef _WIN32
+  bool drive = target.root.size() == 2 && target.root[1] == ':';
   for (const std::string& path : below) paths.push_back(DisplayPath(drive ? target.shown : target.root, path));
+#else
+  for (const std::string& path : below) paths.push_back(target.root + "/" + path);
+#endif
   return paths;
 }
 
