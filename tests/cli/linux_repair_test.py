@@ -279,6 +279,7 @@ class Ntfs(Mounted, Repairs):
     def setUp(self):
         super().setUp()
         self.device = losetup(self, self.image)
+        self.addCleanup(self.unmount)  # before the loop device goes
 
     def fresh_stick(self):
         """A new NTFS on the loop device, mounted by ntfs-3g as a stick is (fuseblk)."""
@@ -353,6 +354,7 @@ class Exfat(Mounted, Refusals):
         made = subprocess.run(["mkfs.exfat", "-L", "STICK", self.image], capture_output=True, text=True)
         self.assertEqual(made.returncode, 0, made.stderr)
         self.device = losetup(self, self.image)
+        self.addCleanup(self.unmount)  # before the loop device goes
         self.mount(["mount.exfat-fuse", self.device, self.point])
         plug(self, self.point, "worm", lambda path, bits: None)  # exFAT through FUSE keeps no marks to set
 
