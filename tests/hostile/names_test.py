@@ -28,7 +28,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import hostile_sticks as sticks  # noqa: E402
-from hostile_sticks import HIDDEN, IMMUNE_TREE, PAGE, READ_ONLY, SYSTEM, windows_path  # noqa: E402
+from hostile_sticks import HIDDEN, READ_ONLY, SYSTEM, windows_path  # noqa: E402
 
 WINE_ONLY = unittest.skipUnless(sticks.UNDER_WINE, "the repair is Windows only")
 

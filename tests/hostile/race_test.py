@@ -219,10 +219,16 @@ class Race(unittest.TestCase):
             for _ in range(RUNS):
                 shutil.rmtree(root)
                 os.mkdir(root)
-                (make_stick(root, decoy) if decoy else make_stick(root))
+                if decoy:
+                    make_stick(root, decoy)
+                else:
+                    make_stick(root)
                 before = sticks.entries(root)
-                if os.path.lexists(b) and not is_link(b):
-                    shutil.rmtree(b) if os.path.isdir(b) else os.unlink(b)
+                # A link taken away in the run before leaves the stick's own entry at b.
+                if os.path.isdir(b) and not is_link(b):
+                    shutil.rmtree(b)
+                elif os.path.lexists(b) and not is_link(b):
+                    os.unlink(b)
                 if not os.path.lexists(b):
                     os.symlink(link_target, b)
                 swapper.go()
@@ -233,10 +239,7 @@ class Race(unittest.TestCase):
                     sticks.exchange(a, b)
                 if not is_link(b):
                     links_taken += 1  # the program took the link itself away, as it may
-                if len(done.json) != 1:
-                    contradictions.append("no answer: %r" % done)
-                    continue
-                answer = done.json[0]
+                answer = done.json[0] if len(done.json) == 1 else {"result": "no answer", "message": repr(done)}
                 results[(answer["result"], answer["message"])] += 1
                 now = sticks.snapshot(outside)
                 if now != original:
@@ -244,7 +247,7 @@ class Race(unittest.TestCase):
                                                            "; ".join(sticks.changes(original, now))))
                     shutil.rmtree(outside)
                     sticks.make_outside(outside)
-                fault = judge(answer, root, before)
+                fault = judge(answer, root, before) if len(done.json) == 1 else "no answer: %r" % done
                 if fault:
                     contradictions.append(fault)
         finally:
