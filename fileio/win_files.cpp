@@ -299,11 +299,28 @@ bool StillListed(FolderHandle parent, const DirEntry& entry) {
   return still;
 }
 
+// A second look at the listed name before and after a change: opened again,
+// it must be the same entry, ending at the same path. Under Wine an open can
+// be fooled by a link swapped in and out while the system resolves it; a
+// second open fooled alike is far less likely, and a change made through a
+// fooled handle is then undone.
+bool LooksTheSame(FolderHandle parent, const DirEntry& entry, HANDLE opened, const HandleFacts& facts);
+
 // Sets an open entry's attribute bits, times and all else as they are.
 bool SetHandleAttributes(HANDLE handle, DWORD attributes) {
   FILE_BASIC_INFO basic = {};
   basic.FileAttributes = attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
   return SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic) != 0;
+}
+
+bool LooksTheSame(FolderHandle parent, const DirEntry& entry, HANDLE opened, const HandleFacts& facts) {
+  HANDLE again;
+  HandleFacts seen;
+  if (OpenListed(parent, entry, FILE_READ_ATTRIBUTES, SHARE_ALL, 0, false, &again, &seen) != FE_OK) return false;
+  std::wstring path = FinalPath(again);
+  bool same = seen.id == facts.id && !path.empty() && path == FinalPath(opened);
+  CloseHandle(again);
+  return same;
 }
 
 const DWORD FOLDER_ACCESS = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES;
@@ -439,10 +456,24 @@ FileResult CloseFile(FileHandle file) {
 
 const DWORD DELETE_ACCESS = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
 
-// Deletes the open, checked entry: its protecting marks cleared first (a
-// read-only file cannot be deleted), and put back when the deletion fails.
-// A link's marks are never touched: the handle may be what it leads to.
-FileResult DeleteOpened(FolderHandle parent, const DirEntry& entry, HANDLE handle, DWORD attributes) {
+// Deletes the open, checked entry. A read-only file is deleted as it is
+// where the system can; elsewhere (Windows 7) its protecting marks are
+// cleared first, and put back when the deletion fails. A link's marks are
+// never touched: the handle may be what it leads to.
+FileResult DeleteOpened(FolderHandle parent, const DirEntry& entry, HANDLE handle, const HandleFacts& facts) {
+  DWORD attributes = facts.attributes;
+  if (!LooksTheSame(parent, entry, handle, facts)) {
+    CloseHandle(handle);
+    return CHANGED;
+  }
+  DWORD asItIs = SetDeleteDispositionIgnoringReadOnly(handle);
+  if (asItIs != ERROR_INVALID_FUNCTION) {
+    CloseHandle(handle);
+    if (asItIs != ERROR_SUCCESS) return Cause(asItIs);
+    // Wine reports a deletion on a read-only mount, or of a name swapped
+    // meanwhile, as done and keeps the entry: what is there tells.
+    return StillListed(parent, entry) ? ACCESS_REFUSED : FileResult();
+  }
   bool cleared = false;
   if (!entry.isLink && (attributes & PROTECTING_ATTRIBUTES)) {
     if (!SetHandleAttributes(handle, attributes & ~PROTECTING_ATTRIBUTES)) {
@@ -451,6 +482,11 @@ FileResult DeleteOpened(FolderHandle parent, const DirEntry& entry, HANDLE handl
       return result;
     }
     cleared = true;
+    if (!LooksTheSame(parent, entry, handle, facts)) {
+      SetHandleAttributes(handle, attributes);
+      CloseHandle(handle);
+      return CHANGED;
+    }
   }
   DWORD error = SetDeleteDisposition(handle);
   if (error != ERROR_SUCCESS) {
@@ -486,7 +522,7 @@ FileResult DeleteListedFile(FolderHandle parent, const DirEntry& entry) {
     CloseHandle(handle);
     return ACCESS_REFUSED;
   }
-  return DeleteOpened(parent, entry, handle, facts.attributes);
+  return DeleteOpened(parent, entry, handle, facts);
 }
 
 FileResult RemoveListedFolder(FolderHandle parent, const DirEntry& entry) {
@@ -497,7 +533,7 @@ FileResult RemoveListedFolder(FolderHandle parent, const DirEntry& entry) {
   FileResult result =
       OpenListed(parent, entry, DELETE_ACCESS, SHARE_ALL, FILE_DIRECTORY_FILE, true, &handle, &facts);
   if (result != FE_OK) return result;
-  return DeleteOpened(parent, entry, handle, facts.attributes);
+  return DeleteOpened(parent, entry, handle, facts);
 }
 
 FileResult SetAttributes(FolderHandle parent, const DirEntry& entry, std::uint32_t attributes) {
@@ -507,7 +543,12 @@ FileResult SetAttributes(FolderHandle parent, const DirEntry& entry, std::uint32
   FileResult result = OpenListed(parent, entry, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, SHARE_ALL, 0,
                                  false, &handle, &facts);
   if (result != FE_OK) return result;
-  if (!SetHandleAttributes(handle, attributes)) result = Cause(GetLastError());
+  if (!LooksTheSame(parent, entry, handle, facts)) result = CHANGED;
+  else if (!SetHandleAttributes(handle, attributes)) result = Cause(GetLastError());
+  else if (!LooksTheSame(parent, entry, handle, facts)) {
+    SetHandleAttributes(handle, facts.attributes);
+    result = CHANGED;
+  }
   CloseHandle(handle);
   return result;
 }

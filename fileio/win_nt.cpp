@@ -46,6 +46,14 @@ struct DispositionInformation {
   BOOLEAN deleteFile;
 };
 
+// FileDispositionInformationEx and its flags.
+const int DISPOSITION_EX_CLASS = 64;
+const ULONG DISPOSITION_DELETE = 0x1;
+const ULONG DISPOSITION_IGNORE_READONLY = 0x10;
+struct DispositionInformationEx {
+  ULONG flags;
+};
+
 const NtCalls& Calls() {
   static NtCalls calls = [] {
     HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
@@ -132,4 +140,20 @@ DWORD SetDeleteDisposition(HANDLE handle) {
   IO_STATUS_BLOCK status = {};
   return ErrorOf(calls, calls.setInformation(handle, &status, &disposition, sizeof disposition,
                                              FileDispositionInformation));
+}
+
+DWORD SetDeleteDispositionIgnoringReadOnly(HANDLE handle) {
+  const NtCalls& calls = Calls();
+  if (!Ready(calls)) return ERROR_CALL_NOT_IMPLEMENTED;
+  DispositionInformationEx disposition = {DISPOSITION_DELETE | DISPOSITION_IGNORE_READONLY};
+  IO_STATUS_BLOCK status = {};
+  NTSTATUS result = calls.setInformation(handle, &status, &disposition, sizeof disposition,
+                                         (FILE_INFORMATION_CLASS)DISPOSITION_EX_CLASS);
+  const NTSTATUS STATUS_INVALID_INFO_CLASS_CODE = (NTSTATUS)0xC0000003L;
+  const NTSTATUS STATUS_NOT_IMPLEMENTED_CODE = (NTSTATUS)0xC0000002L;
+  const NTSTATUS STATUS_INVALID_PARAMETER_CODE = (NTSTATUS)0xC000000DL;
+  if (result == STATUS_INVALID_INFO_CLASS_CODE || result == STATUS_NOT_IMPLEMENTED_CODE ||
+      result == STATUS_INVALID_PARAMETER_CODE)
+    return ERROR_INVALID_FUNCTION;
+  return ErrorOf(calls, result);
 }

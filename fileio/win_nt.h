@@ -28,3 +28,7 @@ DWORD ListRelative(HANDLE folder, void (*each)(const NtListedEntry& entry, void*
 
 // Marks an open entry for deletion when its last handle closes.
 DWORD SetDeleteDisposition(HANDLE handle);
+// The same, a read-only file too, without changing its marks first (Windows
+// 10 1809 and later, and Wine); ERROR_INVALID_FUNCTION where the system has
+// no such request.
+DWORD SetDeleteDispositionIgnoringReadOnly(HANDLE handle);
