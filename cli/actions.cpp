@@ -36,8 +36,6 @@ CliText WhatWasLeft(const RootReading& after, bool deletedAutorunFiles) {
       if (after.inner == IK_FILE) return TX_LEFT_INNER_FILE;
       if (after.inner == IK_LINK) return TX_LEFT_INNER_LINK;
       return TX_LEFT_PARTIAL;
-    case RS_AUTORUN_FILE:
-      return deletedAutorunFiles ? TX_LEFT_SOME_DELETED : TX_COUNT;
     case RS_IMMUNIZED:
       if (after.page == PS_MISSING) return TX_LEFT_NO_PAGE;
       if (after.page == PS_CUT_SHORT) return TX_LEFT_CUT_PAGE;
@@ -123,10 +121,12 @@ Outcome ImmunizeOutcomeOf(const Target& target, const ImmunizeOutcome& outcome, 
   switch (outcome.failedStep) {
     case IS_READING_ROOT:
       return Failure(target, IMMUNIZE, UnreadableWords(target, language, outcome.cause));
-    case IS_DELETING_AUTORUN_FILE:
-      return Failure(target, IMMUNIZE,
-                     Joined(language, Text(language, TX_FORCE_DELETE_FAILED),
-                            FailureWords(language, outcome.cause)));
+    case IS_DELETING_AUTORUN_FILE: {
+      std::string message = Joined(language, Text(language, TX_FORCE_DELETE_FAILED), FailureWords(language, outcome.cause));
+      // Those deleted before the one that failed are gone: said.
+      if (outcome.deletedAutorunFiles) message = Also(language, message, TX_LEFT_SOME_DELETED);
+      return Failure(target, IMMUNIZE, message);
+    }
     default:
       return Failure(target, IMMUNIZE, FailureMessage(target, outcome, language));
   }
