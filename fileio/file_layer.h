@@ -79,7 +79,7 @@ struct DirEntry {
   bool isDirectory;         // a directory itself, never a link to one
   std::uint32_t attributes; // the system's attribute bits (Win32 FILE_ATTRIBUTE_*); 0 where none are kept
   bool isLink = false;      // a symbolic link, junction or other reparse point, whatever it leads to
-  EntryId id;               // what the listing said; every open of the entry is checked against it
+  EntryId id = EntryId();   // what the listing said; every open of the entry is checked against it
 };
 
 // What an operation gives back: the cause, and the system's own code for it

@@ -1,8 +1,13 @@
-// The POSIX file layer, that of the Linux command line: paths are the
-// system's own; names are UTF-8 already, which is the system's code page,
-// so lines are written as given. Entries are looked at with lstat and
-// opened with O_NOFOLLOW: a symbolic link is never followed at the entry an
-// operation names.
+// The POSIX file layer, that of the Linux command line. A folder is an open
+// descriptor; every entry is reached with openat, fstatat, mkdirat or
+// unlinkat relative to the descriptor of the folder it was listed in, one
+// name at a time, with O_NOFOLLOW and AT_SYMLINK_NOFOLLOW: a name is never
+// resolved through a path, so a folder swapped for a link after it was
+// opened changes nothing, and a link at the name itself is refused (or,
+// for deleteFile, removed itself: unlinkat removes a name, never its
+// target). What was opened is compared with what was listed (device and
+// inode, and the kind). Names are UTF-8 already, which is the system's
+// code page, so lines are written as given.
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -18,6 +23,8 @@ namespace {
 const char LINE_END[] = "\r\n";
 const mode_t NEW_DIRECTORY_MODE = 0777;
 const mode_t NEW_FILE_MODE = 0666;
+// Opening an entry as itself: no link followed, no wait on a pipe, nothing inherited.
+const int OPEN_ITSELF = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
 
 struct CodeCause {
   int code;
@@ -40,10 +47,9 @@ const CodeCause CODE_CAUSES[] = {
 #endif
 };
 
-// A path the system can take: not empty, no NUL inside.
-bool Usable(const std::string& path) {
-  return !path.empty() && path.find('\0') == std::string::npos;
-}
+const FileResult BAD_NAME(FE_INVALID_NAME, EINVAL);
+const FileResult LINK_REFUSED(FE_LINK, ELOOP);
+const FileResult CHANGED(FE_CHANGED, ESTALE);
 
 // Maps errno to a cause; whenMissing is what ENOENT means for the call.
 FileResult Fail(FileError whenMissing) {
@@ -56,34 +62,144 @@ FileResult Fail(FileError whenMissing) {
   return FileResult(cause, (unsigned long)code);
 }
 
-const FileResult BAD_NAME(FE_INVALID_NAME);
+// One name inside a folder: not empty, no separator, no NUL, not "." or "..".
+bool IsOneName(const std::string& name) {
+  return !name.empty() && name.find('/') == std::string::npos && name.find('\0') == std::string::npos &&
+         name != "." && name != "..";
+}
 
-// An open descriptor of a plain file, which is all the layer reads and writes.
-FileResult PlainFile(int fd) {
+EntryId IdOf(const struct stat& st) {
+  EntryId id;
+  id.volume = (std::uint64_t)st.st_dev;
+  id.file = (std::uint64_t)st.st_ino;
+  return id;
+}
+
+// Whether what st describes is the entry as listed: the same id (when the
+// listing had one) and the same kind.
+bool IsListed(const struct stat& st, const DirEntry& entry) {
+  if (entry.id != EntryId() && IdOf(st) != entry.id) return false;
+  if (S_ISLNK(st.st_mode) != entry.isLink) return false;
+  return S_ISDIR(st.st_mode) == entry.isDirectory;
+}
+
+// The entry now under the listed name, looked at without following it.
+FileResult LookAt(FolderHandle parent, const DirEntry& entry, struct stat* st) {
+  if (!IsOneName(entry.name)) return BAD_NAME;
+  if (fstatat((int)parent, entry.name.c_str(), st, AT_SYMLINK_NOFOLLOW) != 0) return Fail(FE_NOT_FOUND);
+  return IsListed(*st, entry) ? FileResult() : CHANGED;
+}
+
+// Opens the listed entry itself with flags; a link there now, or another
+// entry, is refused. *fd is open only on success.
+FileResult OpenListed(FolderHandle parent, const DirEntry& entry, int flags, int* fd) {
+  if (entry.isLink) return LINK_REFUSED;
+  if (!IsOneName(entry.name)) return BAD_NAME;
+  *fd = openat((int)parent, entry.name.c_str(), flags | OPEN_ITSELF);
+  if (*fd < 0) {
+    // A link (ELOOP) or a non-folder (ENOTDIR) where the listing saw otherwise.
+    if (errno == ELOOP || errno == ENOTDIR) return CHANGED;
+    return Fail(FE_NOT_FOUND);
+  }
   struct stat st;
-  if (fstat(fd, &st) != 0) return Fail(FE_IO);
-  if (!S_ISREG(st.st_mode)) return FileResult(FE_ACCESS_DENIED, EACCES);
-  return FE_OK;
+  FileResult result;
+  if (fstat(*fd, &st) != 0) result = Fail(FE_IO);
+  else if (!IsListed(st, entry)) result = CHANGED;
+  else if (!entry.isDirectory && !S_ISREG(st.st_mode)) result = FileResult(FE_ACCESS_DENIED, EACCES);
+  if (result != FE_OK) close(*fd);
+  return result;
 }
 
-FileResult MakeDirectory(const std::string& path) {
-  if (!Usable(path)) return BAD_NAME;
-  if (mkdir(path.c_str(), NEW_DIRECTORY_MODE) != 0) return Fail(FE_PATH_NOT_FOUND);
-  return FE_OK;
-}
-
-FileResult OpenTextOutput(const std::string& path, FileHandle* file) {
-  *file = NO_FILE;
-  if (!Usable(path)) return BAD_NAME;
-  // O_NOFOLLOW: a link under the name fails (ELOOP) before anything is
-  // truncated; O_NONBLOCK: a pipe under the name fails instead of waiting.
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                NEW_FILE_MODE);
+FileResult OpenRoot(const std::string& path, FolderHandle* root) {
+  *root = NO_FOLDER;
+  if (path.empty() || path.find('\0') != std::string::npos) return BAD_NAME;
+  int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return Fail(FE_PATH_NOT_FOUND);
-  FileResult cause = PlainFile(fd);
-  if (cause != FE_OK) {
+  *root = fd;
+  return FE_OK;
+}
+
+void CloseFolder(FolderHandle folder) {
+  if (folder != NO_FOLDER) close((int)folder);
+}
+
+FileResult ListFolder(FolderHandle folder, std::vector<DirEntry>* entries) {
+  entries->clear();
+  // A listing of its own, so that the folder's descriptor keeps its place.
+  int fd = openat((int)folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return Fail(FE_PATH_NOT_FOUND);
+  DIR* dir = fdopendir(fd);
+  if (!dir) {
+    FileResult result = Fail(FE_IO);
     close(fd);
-    return cause;
+    return result;
+  }
+  errno = 0;
+  while (struct dirent* found = readdir(dir)) {
+    std::string name = found->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat st;
+    DirEntry entry{name, false, 0};
+    if (fstatat((int)folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+      entry.isDirectory = S_ISDIR(st.st_mode);
+      entry.isLink = S_ISLNK(st.st_mode);
+      entry.id = IdOf(st);
+    }
+    entries->push_back(entry);
+    errno = 0;
+  }
+  int readError = errno;
+  closedir(dir);
+  if (readError != 0) {
+    errno = readError;
+    entries->clear();
+    return Fail(FE_IO);
+  }
+  return FE_OK;
+}
+
+FileResult OpenChildFolder(FolderHandle parent, const DirEntry& entry, FolderHandle* child) {
+  *child = NO_FOLDER;
+  if (!entry.isLink && !entry.isDirectory) return FileResult(FE_INVALID_NAME, ENOTDIR);
+  int fd;
+  FileResult result = OpenListed(parent, entry, O_RDONLY | O_DIRECTORY, &fd);
+  if (result == FE_OK) *child = fd;
+  return result;
+}
+
+FileResult MakeFolder(FolderHandle parent, const std::string& name, FolderHandle* made) {
+  if (made) *made = NO_FOLDER;
+  if (!IsOneName(name)) return BAD_NAME;
+  if (mkdirat((int)parent, name.c_str(), NEW_DIRECTORY_MODE) != 0) return Fail(FE_PATH_NOT_FOUND);
+  if (!made) return FE_OK;
+  int fd = openat((int)parent, name.c_str(), O_RDONLY | O_DIRECTORY | OPEN_ITSELF);
+  if (fd < 0) return errno == ELOOP || errno == ENOTDIR ? CHANGED : Fail(FE_NOT_FOUND);
+  *made = fd;
+  return FE_OK;
+}
+
+FileResult CreateFile(FolderHandle parent, const std::string& name, FileHandle* file) {
+  *file = NO_FILE;
+  if (!IsOneName(name)) return BAD_NAME;
+  int fd = openat((int)parent, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | OPEN_ITSELF, NEW_FILE_MODE);
+  if (fd < 0) return Fail(FE_PATH_NOT_FOUND);
+  *file = fd;
+  return FE_OK;
+}
+
+FileResult RewriteFile(FolderHandle parent, const DirEntry& entry, FileHandle* file) {
+  *file = NO_FILE;
+  if (entry.isDirectory) return FileResult(FE_ACCESS_DENIED, EISDIR);
+  int fd;
+  FileResult result = OpenListed(parent, entry, O_WRONLY, &fd);
+  if (result != FE_OK) return result;
+  struct stat st;
+  if (fstat(fd, &st) != 0) result = Fail(FE_IO);
+  else if (st.st_nlink > 1) result = LINK_REFUSED;
+  else if (ftruncate(fd, 0) != 0) result = Fail(FE_IO);
+  if (result != FE_OK) {
+    close(fd);
+    return result;
   }
   *file = fd;
   return FE_OK;
@@ -113,88 +229,70 @@ FileResult CloseFile(FileHandle file) {
   return cause;
 }
 
-FileResult DeleteOneFile(const std::string& path) {
-  if (!Usable(path)) return BAD_NAME;
+FileResult DeleteFile(FolderHandle parent, const DirEntry& entry) {
   struct stat st;
-  if (lstat(path.c_str(), &st) != 0) return Fail(FE_NOT_FOUND);
+  FileResult result = LookAt(parent, entry, &st);
+  if (result != FE_OK) return result;
   if (S_ISDIR(st.st_mode)) return FileResult(FE_ACCESS_DENIED, EISDIR);
-  if (unlink(path.c_str()) != 0) return Fail(FE_NOT_FOUND);
+  if (unlinkat((int)parent, entry.name.c_str(), 0) != 0) return Fail(FE_NOT_FOUND);
   return FE_OK;
 }
 
-FileResult RemoveDirectory(const std::string& path) {
-  if (!Usable(path)) return BAD_NAME;
-  std::string entry = path;
-  while (entry.size() > 1 && entry.back() == '/') entry.pop_back();  // "x/" would follow a link
+FileResult RemoveFolder(FolderHandle parent, const DirEntry& entry) {
+  if (entry.isLink) return LINK_REFUSED;
+  if (!entry.isDirectory) return FileResult(FE_INVALID_NAME, ENOTDIR);
   struct stat st;
-  if (lstat(entry.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return FileResult(FE_LINK, ELOOP);
-  if (rmdir(path.c_str()) != 0) return Fail(FE_NOT_FOUND);
-  return FE_OK;
-}
-
-FileResult ListDirectory(const std::string& path, std::vector<DirEntry>* entries) {
-  entries->clear();
-  if (!Usable(path)) return BAD_NAME;
-  DIR* dir = opendir(path.c_str());
-  if (!dir) return Fail(FE_PATH_NOT_FOUND);
-  std::string prefix = path.back() == '/' ? path : path + "/";
-  errno = 0;
-  while (struct dirent* found = readdir(dir)) {
-    std::string name = found->d_name;
-    if (name == "." || name == "..") continue;
-    struct stat st;
-    bool known = lstat((prefix + name).c_str(), &st) == 0;
-    entries->push_back(DirEntry{name, known && S_ISDIR(st.st_mode), 0, known && S_ISLNK(st.st_mode)});
-    errno = 0;
-  }
-  int readError = errno;
-  closedir(dir);
-  if (readError != 0) {
-    errno = readError;
-    return Fail(FE_IO);
-  }
+  FileResult result = LookAt(parent, entry, &st);
+  if (result != FE_OK) return result;
+  // A link put under the name meanwhile fails with ENOTDIR: never its target.
+  if (unlinkat((int)parent, entry.name.c_str(), AT_REMOVEDIR) != 0)
+    return errno == ENOTDIR ? CHANGED : Fail(FE_NOT_FOUND);
   return FE_OK;
 }
 
 // POSIX keeps no attribute bits: clearing them all is all there is to do.
-FileResult SetAttributes(const std::string& path, std::uint32_t attributes) {
-  if (!Usable(path)) return BAD_NAME;
+FileResult SetAttributes(FolderHandle parent, const DirEntry& entry, std::uint32_t attributes) {
+  if (entry.isLink) return LINK_REFUSED;
   struct stat st;
-  if (lstat(path.c_str(), &st) != 0) return Fail(FE_NOT_FOUND);
-  if (S_ISLNK(st.st_mode)) return FileResult(FE_LINK, ELOOP);
+  FileResult result = LookAt(parent, entry, &st);
+  if (result != FE_OK) return result;
   if (attributes != 0) return FileResult(FE_ACCESS_DENIED, EPERM);
   return FE_OK;
 }
 
-FileResult ReadWholeFile(const std::string& path, std::size_t limit, std::string* bytes) {
+FileResult ReadFile(FolderHandle parent, const DirEntry& entry, std::size_t limit, std::string* bytes,
+                    bool* more) {
   bytes->clear();
-  if (!Usable(path)) return BAD_NAME;
-  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return Fail(FE_NOT_FOUND);
-  FileResult cause = PlainFile(fd);
+  *more = false;
+  if (entry.isDirectory) return FileResult(FE_ACCESS_DENIED, EISDIR);
+  int fd;
+  FileResult result = OpenListed(parent, entry, O_RDONLY, &fd);
+  if (result != FE_OK) return result;
   char chunk[4096];
-  while (cause == FE_OK) {
-    ssize_t got = read(fd, chunk, sizeof chunk);
+  while (result == FE_OK) {
+    // One byte past the limit tells whether more follows.
+    std::size_t want = limit + 1 - bytes->size();
+    ssize_t got = read(fd, chunk, want < sizeof chunk ? want : sizeof chunk);
     if (got < 0) {
       if (errno == EINTR) continue;
-      cause = Fail(FE_IO);
+      result = Fail(FE_IO);
       break;
     }
     if (got == 0) break;
-    if (bytes->size() + (size_t)got > limit) {
-      cause = FileResult(FE_IO, EFBIG);
+    bytes->append(chunk, (size_t)got);
+    if (bytes->size() > limit) {
+      bytes->resize(limit);
+      *more = true;
       break;
     }
-    bytes->append(chunk, (size_t)got);
   }
   close(fd);
-  if (cause != FE_OK) bytes->clear();
-  return cause;
+  if (result != FE_OK) bytes->clear();
+  return result;
 }
 
 }  // namespace
 
-const FileLayer PlatformFileLayer = {MakeDirectory,   OpenTextOutput, WriteLine,
-                                     CloseFile,       DeleteOneFile,  RemoveDirectory,
-                                     ListDirectory,   SetAttributes,  ReadWholeFile};
-
+const FileLayer PlatformFileLayer = {OpenRoot,   CloseFolder, ListFolder, OpenChildFolder, MakeFolder,
+                                     CreateFile, RewriteFile, WriteLine,  CloseFile,       DeleteFile,
+                                     RemoveFolder, SetAttributes, ReadFile};

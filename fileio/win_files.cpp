@@ -1,17 +1,22 @@
-// The Windows file layer: names go to UTF-16 and to the wide-character API,
-// so that a name such as the page's comes out exactly, whatever the system's
-// ANSI code page. Every path enters through SystemPath, which gives the
-// system's long form, and every call runs with the system's error boxes off.
-// Names are WTF-8 both ways, so that any name the system lists comes back to
-// it unchanged. Every entry that is changed, written or read is opened as
-// itself (FILE_FLAG_OPEN_REPARSE_POINT) and checked to be what was named, so
-// a link is never followed.
+// The Windows file layer: names go to UTF-16 and to the wide-character and
+// native API, so that a name such as the page's comes out exactly, whatever
+// the system's ANSI code page; every call runs with the system's error
+// boxes off. The root is opened once by its path in the system's long form;
+// every entry below it is opened by its name as listed, relative to the
+// handle of its folder (win_nt.h), as itself (FILE_OPEN_REPARSE_POINT), and
+// its handle is checked against the listing: its file id and its kind. A
+// system that follows a link whatever it is asked (Wine resolves Unix
+// symbolic links) is caught there, since what it opened is another entry.
+// Deleting, marking, reading and writing then go through that handle.
+// Names are WTF-8 both ways, so that any name the system lists comes back
+// to it unchanged.
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
 #include "fileio/file_layer.h"
+#include "fileio/win_nt.h"
 #include "text/ascii.h"
 #include "text/win_text.h"
 #include "text/wtf8.h"
@@ -24,8 +29,6 @@ const DWORD PROTECTING_ATTRIBUTES =
 const wchar_t LONG_PREFIX[] = L"\\\\?\\";
 const wchar_t LONG_UNC_PREFIX[] = L"\\\\?\\UNC\\";
 const size_t LONG_PREFIX_LENGTH = 4;
-// Opening an entry itself: a directory too, a link as the link.
-const DWORD OPEN_ITSELF = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT;
 const DWORD SHARE_ALL = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 // Explorer, a virus scanner or Wine's menu builder may hold a new file open
 // for a moment; a deletion waits that long before it counts as failed.
@@ -160,97 +163,90 @@ class QuietErrors {
   UINT previous_;
 };
 
-// The path the system gives for an open handle, links resolved; "" when it
-// gives none.
-std::wstring FinalPath(HANDLE handle) {
-  std::wstring path(MAX_PATH, L'\0');
-  DWORD length = GetFinalPathNameByHandleW(handle, &path[0], (DWORD)path.size(), 0);
-  if (length >= path.size()) {
-    path.assign(length + 1, L'\0');
-    length = GetFinalPathNameByHandleW(handle, &path[0], (DWORD)path.size(), 0);
-  }
-  if (length == 0 || length >= path.size()) return std::wstring();
-  path.resize(length);
-  return path;
-}
-
-// Whether a handle is the entry that name (in the long form) names, not
-// what a link under that name leads to: its final path must be its folder's
-// and its own name. A system that follows links whatever it is asked (Wine
-// resolves every Unix symbolic link) is caught here; one that cannot tell
-// the final path is taken at its word.
-bool IsNamedEntry(HANDLE handle, const std::wstring& name) {
-  size_t separator = name.find_last_of(L'\\');
-  if (separator == std::wstring::npos || separator + 1 >= name.size()) return true;  // a root
-  // A drive's root keeps its separator ("\\?\E:\"); without it, it is the volume.
-  std::wstring folderName = name.substr(0, name[separator - 1] == L':' ? separator + 1 : separator);
-  HANDLE folder = CreateFileW(folderName.c_str(), 0, SHARE_ALL, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (folder == INVALID_HANDLE_VALUE) return true;
-  std::wstring expected = FinalPath(folder);
-  CloseHandle(folder);
-  std::wstring found = FinalPath(handle);
-  if (expected.empty() || found.empty()) return true;
-  if (expected.back() != L'\\') expected += L'\\';
-  expected += name.substr(separator + 1);
-  return CompareStringOrdinal(expected.c_str(), (int)expected.size(), found.c_str(), (int)found.size(),
-                              TRUE) == CSTR_EQUAL;
-}
-
 bool IsLink(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
 
 const FileResult LINK_REFUSED(FE_LINK, ERROR_CANT_ACCESS_FILE);
 const FileResult ACCESS_REFUSED(FE_ACCESS_DENIED, ERROR_ACCESS_DENIED);
+const FileResult NOT_A_FOLDER(FE_INVALID_NAME, ERROR_DIRECTORY);
+const FileResult CHANGED(FE_CHANGED, ERROR_FILE_INVALID);
 
-// What each caller of OpenEntry refuses to act on, by the entry's own attributes.
-// Reading, writing: a link, and a directory.
-FileResult RefusedAsPlainFile(DWORD attributes) {
-  if (IsLink(attributes)) return LINK_REFUSED;
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return ACCESS_REFUSED;
-  return FE_OK;
+HANDLE AsHandle(FolderHandle folder) { return (HANDLE)folder; }
+
+// A listed name as the system takes it: one part, nothing that would climb
+// or reach past the folder.
+bool OneName(const std::string& name, std::wstring* wide) {
+  if (!WideFromName(name, wide) || wide->empty() || *wide == L"." || *wide == L"..") return false;
+  return wide->find_first_of(std::wstring(L"\\/\0", 3)) == std::wstring::npos;
 }
 
-// Setting attributes: a link.
-FileResult RefusedAsLink(DWORD attributes) { return IsLink(attributes) ? LINK_REFUSED : FileResult(FE_OK); }
+// What the system says of an open entry: its attributes, id and names.
+struct HandleFacts {
+  DWORD attributes;
+  EntryId id;
+  DWORD links;
+};
 
-// Deleting a file: a directory itself (a link to one is no directory).
-FileResult RefusedAsFile(DWORD attributes) {
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !IsLink(attributes)) return ACCESS_REFUSED;
-  return FE_OK;
+bool FactsOf(HANDLE handle, HandleFacts* facts) {
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!GetFileInformationByHandle(handle, &information)) return false;
+  facts->attributes = information.dwFileAttributes;
+  facts->id.volume = information.dwVolumeSerialNumber;
+  facts->id.file = ((std::uint64_t)information.nFileIndexHigh << 32) | information.nFileIndexLow;
+  facts->links = information.nNumberOfLinks;
+  return true;
 }
 
-// Removing a directory: a link, and anything but a directory.
-FileResult RefusedAsDirectory(DWORD attributes) {
-  if (IsLink(attributes)) return LINK_REFUSED;
-  if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return FileResult(FE_INVALID_NAME, ERROR_DIRECTORY);
-  return FE_OK;
+// Whether the open entry is the one listed: its id (where the listing gave
+// one) and its kind. A link that the system followed all the same is
+// another entry, with another id; where the listing itself gave the target's
+// id for a link, the handle is that target, which callers never write or mark.
+bool IsListed(const HandleFacts& facts, const DirEntry& entry) {
+  if (entry.id.file != 0 && facts.id.file != entry.id.file) return false;
+  if (entry.id.volume != 0 && facts.id.volume != entry.id.volume) return false;
+  if (entry.isLink) return true;
+  if (IsLink(facts.attributes)) return false;
+  return ((facts.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) == entry.isDirectory;
 }
 
-// Opens the entry itself, never what a link leads to: *attributes are the
-// entry's own (FILE_ATTRIBUTE_REPARSE_POINT for a link opened as the link).
-// A handle that is not the entry named fails with FE_LINK, an entry that
-// refused(its attributes) objects to with that; neither stays open. With
-// waitForSharing, another handle that holds the entry is waited out a
-// short moment.
-FileResult OpenEntry(const std::wstring& name, DWORD access, DWORD share, bool waitForSharing,
-                     FileResult (*refused)(DWORD attributes), HANDLE* handle, DWORD* attributes) {
+// Opens the listed entry relative to its folder, as itself, and checks it;
+// a sharing violation is waited out a short moment when waitForSharing.
+// *handle is open only on success.
+FileResult OpenListed(FolderHandle parent, const DirEntry& entry, ACCESS_MASK access, ULONG share,
+                      ULONG options, bool waitForSharing, HANDLE* handle, HandleFacts* facts) {
+  std::wstring name;
+  if (!OneName(entry.name, &name)) return BAD_NAME;
+  QuietErrors quiet;
+  options |= FILE_OPEN_REPARSE_POINT | FILE_OPEN_FOR_BACKUP_INTENT;
   for (int tries = 1;; ++tries) {
-    *handle = CreateFileW(name.c_str(), access, share, nullptr, OPEN_EXISTING, OPEN_ITSELF, nullptr);
-    if (*handle != INVALID_HANDLE_VALUE) break;
-    if (!waitForSharing || GetLastError() != ERROR_SHARING_VIOLATION || tries == SHARING_TRIES)
-      return Fail(name);
+    DWORD error = OpenRelative(AsHandle(parent), name, access, share, FILE_OPEN, options, handle);
+    if (error == ERROR_SUCCESS) break;
+    if (!waitForSharing || error != ERROR_SHARING_VIOLATION || tries == SHARING_TRIES) {
+      // Something else than the folder or file listed is under the name now.
+      if (error == ERROR_DIRECTORY) return CHANGED;
+      return Cause(error);
+    }
     Sleep(SHARING_PAUSE_MS);
   }
-  BY_HANDLE_FILE_INFORMATION information;
-  if (!GetFileInformationByHandle(*handle, &information)) {
-    FileResult result = Fail(name);
-    CloseHandle(*handle);
-    return result;
-  }
-  *attributes = information.dwFileAttributes;
-  FileResult result = IsLink(*attributes) || IsNamedEntry(*handle, name) ? refused(*attributes) : LINK_REFUSED;
+  FileResult result;
+  if (!FactsOf(*handle, facts)) result = Cause(GetLastError());
+  else if (!IsListed(*facts, entry)) result = CHANGED;
   if (result != FE_OK) CloseHandle(*handle);
   return result;
+}
+
+// Whether the listed entry is still under its name in the folder: a
+// deletion that the system reported done must have taken it away.
+bool StillListed(FolderHandle parent, const DirEntry& entry) {
+  std::wstring name;
+  HANDLE handle;
+  HandleFacts facts;
+  if (!OneName(entry.name, &name) ||
+      OpenRelative(AsHandle(parent), name, FILE_READ_ATTRIBUTES, SHARE_ALL, FILE_OPEN,
+                   FILE_OPEN_REPARSE_POINT | FILE_OPEN_FOR_BACKUP_INTENT, &handle) != ERROR_SUCCESS)
+    return false;
+  bool still = FactsOf(handle, &facts) && IsListed(facts, entry);
+  CloseHandle(handle);
+  return still;
 }
 
 // Sets an open entry's attribute bits, times and all else as they are.
@@ -260,41 +256,110 @@ bool SetHandleAttributes(HANDLE handle, DWORD attributes) {
   return SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic) != 0;
 }
 
-// Marks an open entry for deletion when its last handle closes.
-bool DeleteOnClose(HANDLE handle) {
-  FILE_DISPOSITION_INFO disposition = {TRUE};
-  return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) != 0;
-}
+const DWORD FOLDER_ACCESS = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES;
 
-FileResult MakeDirectory(const std::string& path) {
+FileResult OpenRoot(const std::string& path, FolderHandle* root) {
+  *root = NO_FOLDER;
   std::wstring name;
   if (!SystemPath(path, &name)) return BAD_NAME;
+  if (name.back() != L'\\' && name.size() == LONG_PREFIX_LENGTH + 2) name += L'\\';
   QuietErrors quiet;
-  if (!CreateDirectoryW(name.c_str(), nullptr)) return Fail(name);
+  HANDLE handle = CreateFileW(name.c_str(), FOLDER_ACCESS | SYNCHRONIZE, SHARE_ALL, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return Fail(name);
+  *root = (FolderHandle)handle;
   return FE_OK;
 }
 
-// A new file, or the plain file there opened itself and emptied: a link under
-// the name, or a file that one leads to, is never written.
-FileResult OpenTextOutput(const std::string& path, FileHandle* file) {
-  *file = NO_FILE;
-  std::wstring name;
-  if (!SystemPath(path, &name)) return BAD_NAME;
+void CloseFolder(FolderHandle folder) {
+  if (folder != NO_FOLDER) CloseHandle(AsHandle(folder));
+}
+
+struct Listing {
+  std::vector<DirEntry>* entries;
+  std::uint64_t volume;
+};
+
+void AddListed(const NtListedEntry& found, void* context) {
+  if (found.name == L"." || found.name == L"..") return;
+  Listing* listing = (Listing*)context;
+  bool link = IsLink(found.attributes);
+  DirEntry entry{NameFromWide(found.name), (found.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && !link,
+                 found.attributes, link};
+  entry.id.volume = found.fileId ? listing->volume : 0;
+  entry.id.file = found.fileId;
+  listing->entries->push_back(entry);
+}
+
+FileResult ListFolder(FolderHandle folder, std::vector<DirEntry>* entries) {
+  entries->clear();
   QuietErrors quiet;
-  HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) {
-    if (GetLastError() != ERROR_FILE_EXISTS) return Fail(name);
-    DWORD attributes;
-    FileResult opened = OpenEntry(name, GENERIC_WRITE, FILE_SHARE_READ, false, RefusedAsPlainFile, &h, &attributes);
-    if (opened != FE_OK) return opened;
-    if (!SetEndOfFile(h)) {
-      FileResult result = Fail(name);
-      CloseHandle(h);
-      return result;
-    }
+  HandleFacts facts;
+  if (!FactsOf(AsHandle(folder), &facts)) return Cause(GetLastError());
+  Listing listing{entries, facts.id.volume};
+  DWORD error = ListRelative(AsHandle(folder), AddListed, &listing);
+  if (error != ERROR_SUCCESS) {
+    entries->clear();
+    return Cause(error);
   }
-  *file = (FileHandle)h;
+  return FE_OK;
+}
+
+FileResult OpenChildFolder(FolderHandle parent, const DirEntry& entry, FolderHandle* child) {
+  *child = NO_FOLDER;
+  if (entry.isLink) return LINK_REFUSED;
+  if (!entry.isDirectory) return NOT_A_FOLDER;
+  HANDLE handle;
+  HandleFacts facts;
+  FileResult result =
+      OpenListed(parent, entry, FOLDER_ACCESS, SHARE_ALL, FILE_DIRECTORY_FILE, false, &handle, &facts);
+  if (result == FE_OK) *child = (FolderHandle)handle;
+  return result;
+}
+
+FileResult MakeFolder(FolderHandle parent, const std::string& name, FolderHandle* made) {
+  if (made) *made = NO_FOLDER;
+  std::wstring wide;
+  if (!OneName(name, &wide)) return BAD_NAME;
+  QuietErrors quiet;
+  HANDLE handle;
+  DWORD error = OpenRelative(AsHandle(parent), wide, FOLDER_ACCESS, SHARE_ALL, FILE_CREATE,
+                             FILE_DIRECTORY_FILE | FILE_OPEN_FOR_BACKUP_INTENT, &handle);
+  if (error != ERROR_SUCCESS) return Cause(error);
+  if (made) *made = (FolderHandle)handle;
+  else CloseHandle(handle);
+  return FE_OK;
+}
+
+FileResult CreateNewFile(FolderHandle parent, const std::string& name, FileHandle* file) {
+  *file = NO_FILE;
+  std::wstring wide;
+  if (!OneName(name, &wide)) return BAD_NAME;
+  QuietErrors quiet;
+  HANDLE handle;
+  DWORD error = OpenRelative(AsHandle(parent), wide, GENERIC_WRITE, FILE_SHARE_READ, FILE_CREATE,
+                             FILE_NON_DIRECTORY_FILE, &handle);
+  if (error != ERROR_SUCCESS) return Cause(error);
+  *file = (FileHandle)handle;
+  return FE_OK;
+}
+
+FileResult RewriteFile(FolderHandle parent, const DirEntry& entry, FileHandle* file) {
+  *file = NO_FILE;
+  if (entry.isLink) return LINK_REFUSED;
+  if (entry.isDirectory) return ACCESS_REFUSED;
+  HANDLE handle;
+  HandleFacts facts;
+  FileResult result =
+      OpenListed(parent, entry, GENERIC_WRITE, FILE_SHARE_READ, FILE_NON_DIRECTORY_FILE, false, &handle, &facts);
+  if (result != FE_OK) return result;
+  if (facts.links > 1) result = LINK_REFUSED;  // its other names may lie anywhere on the volume
+  else if (!SetEndOfFile(handle)) result = Cause(GetLastError());
+  if (result != FE_OK) {
+    CloseHandle(handle);
+    return result;
+  }
+  *file = (FileHandle)handle;
   return FE_OK;
 }
 
@@ -305,7 +370,7 @@ FileResult WriteLine(FileHandle file, const std::string& text) {
   QuietErrors quiet;
   while (left > 0) {
     DWORD written = 0;
-    if (!WriteFile((HANDLE)file, p, left, &written, nullptr)) return Fail(std::wstring());
+    if (!WriteFile((HANDLE)file, p, left, &written, nullptr)) return Cause(GetLastError());
     // A write that takes nothing and reports no error: the medium is full.
     if (written == 0) return FileResult(FE_DISK_FULL, ERROR_DISK_FULL);
     p += written;
@@ -317,143 +382,123 @@ FileResult WriteLine(FileHandle file, const std::string& text) {
 FileResult CloseFile(FileHandle file) {
   QuietErrors quiet;
   FileResult result;
-  if (!FlushFileBuffers((HANDLE)file)) result = Fail(std::wstring());
-  if (!CloseHandle((HANDLE)file) && result == FE_OK) result = Fail(std::wstring());
+  if (!FlushFileBuffers((HANDLE)file)) result = Cause(GetLastError());
+  if (!CloseHandle((HANDLE)file) && result == FE_OK) result = Cause(GetLastError());
   return result;
-}
-
-FileResult WhyFileStayed(const std::wstring& name) {
-  HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                         OPEN_EXISTING, OPEN_ITSELF, nullptr);
-  if (h != INVALID_HANDLE_VALUE) {
-    CloseHandle(h);
-    return ACCESS_REFUSED;
-  }
-  return Fail(name);
-}
-
-// Deletes the open entry: its protecting marks cleared first (a read-only
-// file cannot be deleted), and put back when the deletion fails.
-FileResult DeleteOpenEntry(HANDLE h, const std::wstring& name, DWORD attributes) {
-  bool cleared = false;
-  if (attributes & PROTECTING_ATTRIBUTES) {
-    if (!SetHandleAttributes(h, attributes & ~PROTECTING_ATTRIBUTES)) {
-      FileResult result = Fail(name);
-      CloseHandle(h);
-      return result;
-    }
-    cleared = true;
-  }
-  if (!DeleteOnClose(h)) {
-    FileResult result = Fail(name);
-    if (cleared) SetHandleAttributes(h, attributes);
-    CloseHandle(h);
-    return result;
-  }
-  CloseHandle(h);
-  // Wine reports a deletion on a read-only mount as done and keeps the
-  // file; opening it for writing tells why it stayed (access denied there).
-  if (GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES) {
-    FileResult result = WhyFileStayed(name);
-    if (cleared) SetFileAttributesW(name.c_str(), attributes);
-    return result;
-  }
-  return FE_OK;
 }
 
 const DWORD DELETE_ACCESS = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
 
-// Deletes the entry at path, opened as itself, unless refused(its attributes) objects.
-FileResult DeleteEntry(const std::string& path, FileResult (*refused)(DWORD attributes)) {
-  std::wstring name;
-  if (!SystemPath(path, &name)) return BAD_NAME;
-  QuietErrors quiet;
-  HANDLE h;
-  DWORD attributes;
-  FileResult result = OpenEntry(name, DELETE_ACCESS, SHARE_ALL, true, refused, &h, &attributes);
-  if (result != FE_OK) return result;
-  return DeleteOpenEntry(h, name, attributes);
-}
-
-FileResult DeleteOneFile(const std::string& path) { return DeleteEntry(path, RefusedAsFile); }
-
-FileResult RemoveOneDirectory(const std::string& path) { return DeleteEntry(path, RefusedAsDirectory); }
-
-FileResult ListDirectory(const std::string& path, std::vector<DirEntry>* entries) {
-  entries->clear();
-  std::wstring name;
-  if (!SystemPath(path, &name)) return BAD_NAME;
-  std::wstring pattern = name + (name.back() == L'\\' ? L"*" : L"\\*");
-  QuietErrors quiet;
-  WIN32_FIND_DATAW found;
-  HANDLE find = FindFirstFileW(pattern.c_str(), &found);
-  if (find == INVALID_HANDLE_VALUE) {
-    if (GetLastError() == ERROR_FILE_NOT_FOUND) return FE_OK;  // an empty root
-    return Fail(name);
+// Deletes the open, checked entry: its protecting marks cleared first (a
+// read-only file cannot be deleted), and put back when the deletion fails.
+// A link's marks are never touched: the handle may be what it leads to.
+FileResult DeleteOpened(FolderHandle parent, const DirEntry& entry, HANDLE handle, DWORD attributes) {
+  bool cleared = false;
+  if (!entry.isLink && (attributes & PROTECTING_ATTRIBUTES)) {
+    if (!SetHandleAttributes(handle, attributes & ~PROTECTING_ATTRIBUTES)) {
+      FileResult result = Cause(GetLastError());
+      CloseHandle(handle);
+      return result;
+    }
+    cleared = true;
   }
-  do {
-    if (wcscmp(found.cFileName, L".") == 0 || wcscmp(found.cFileName, L"..") == 0) continue;
-    bool link = IsLink(found.dwFileAttributes);
-    entries->push_back(DirEntry{NameFromWide(found.cFileName),
-                                (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && !link,
-                                found.dwFileAttributes, link});
-  } while (FindNextFileW(find, &found));
-  DWORD last = GetLastError();
-  FindClose(find);
-  if (last != ERROR_NO_MORE_FILES) {
-    SetLastError(last);
-    entries->clear();
-    return Fail(name);
+  DWORD error = SetDeleteDisposition(handle);
+  if (error != ERROR_SUCCESS) {
+    if (cleared) SetHandleAttributes(handle, attributes);
+    CloseHandle(handle);
+    return Cause(error);
+  }
+  CloseHandle(handle);
+  // Wine reports a deletion on a read-only mount, or of a name swapped
+  // meanwhile, as done and keeps the entry: what is there tells.
+  if (StillListed(parent, entry)) {
+    if (cleared) {
+      HANDLE again;
+      HandleFacts facts;
+      if (OpenListed(parent, entry, FILE_WRITE_ATTRIBUTES, SHARE_ALL, 0, false, &again, &facts) == FE_OK) {
+        SetHandleAttributes(again, attributes);
+        CloseHandle(again);
+      }
+    }
+    return ACCESS_REFUSED;
   }
   return FE_OK;
 }
 
-FileResult SetAttributes(const std::string& path, std::uint32_t attributes) {
-  std::wstring name;
-  if (!SystemPath(path, &name)) return BAD_NAME;
-  QuietErrors quiet;
-  HANDLE h;
-  DWORD found;
-  FileResult opened =
-      OpenEntry(name, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, SHARE_ALL, false, RefusedAsLink, &h, &found);
-  if (opened != FE_OK) return opened;
-  FileResult result;
-  if (!SetHandleAttributes(h, attributes)) result = Fail(name);
-  CloseHandle(h);
+FileResult DeleteListedFile(FolderHandle parent, const DirEntry& entry) {
+  if (entry.isDirectory) return ACCESS_REFUSED;
+  HANDLE handle;
+  HandleFacts facts;
+  FileResult result = OpenListed(parent, entry, DELETE_ACCESS, SHARE_ALL, 0, true, &handle, &facts);
+  if (result != FE_OK) return result;
+  // A link followed to a folder is no file to delete.
+  if (!entry.isLink && (facts.attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    CloseHandle(handle);
+    return ACCESS_REFUSED;
+  }
+  return DeleteOpened(parent, entry, handle, facts.attributes);
+}
+
+FileResult RemoveListedFolder(FolderHandle parent, const DirEntry& entry) {
+  if (entry.isLink) return LINK_REFUSED;
+  if (!entry.isDirectory) return NOT_A_FOLDER;
+  HANDLE handle;
+  HandleFacts facts;
+  FileResult result =
+      OpenListed(parent, entry, DELETE_ACCESS, SHARE_ALL, FILE_DIRECTORY_FILE, true, &handle, &facts);
+  if (result != FE_OK) return result;
+  return DeleteOpened(parent, entry, handle, facts.attributes);
+}
+
+FileResult SetAttributes(FolderHandle parent, const DirEntry& entry, std::uint32_t attributes) {
+  if (entry.isLink) return LINK_REFUSED;
+  HANDLE handle;
+  HandleFacts facts;
+  FileResult result = OpenListed(parent, entry, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, SHARE_ALL, 0,
+                                 false, &handle, &facts);
+  if (result != FE_OK) return result;
+  if (!SetHandleAttributes(handle, attributes)) result = Cause(GetLastError());
+  CloseHandle(handle);
   return result;
 }
 
-FileResult ReadWholeFile(const std::string& path, std::size_t limit, std::string* bytes) {
+FileResult ReadListedFile(FolderHandle parent, const DirEntry& entry, std::size_t limit, std::string* bytes,
+                          bool* more) {
   bytes->clear();
-  std::wstring name;
-  if (!SystemPath(path, &name)) return BAD_NAME;
-  QuietErrors quiet;
-  HANDLE h;
-  DWORD attributes;
-  FileResult result = OpenEntry(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, false,
-                                RefusedAsPlainFile, &h, &attributes);
+  *more = false;
+  if (entry.isLink) return LINK_REFUSED;
+  if (entry.isDirectory) return ACCESS_REFUSED;
+  HANDLE handle;
+  HandleFacts facts;
+  FileResult result = OpenListed(parent, entry, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 FILE_NON_DIRECTORY_FILE, false, &handle, &facts);
   if (result != FE_OK) return result;
+  if (GetFileType(handle) != FILE_TYPE_DISK) result = ACCESS_REFUSED;
   char chunk[4096];
   while (result == FE_OK) {
+    // One byte past the limit tells whether more follows.
+    std::size_t want = limit + 1 - bytes->size();
     DWORD got = 0;
-    if (!ReadFile(h, chunk, sizeof chunk, &got, nullptr)) {
-      result = Fail(std::wstring());
+    if (!ReadFile(handle, chunk, (DWORD)(want < sizeof chunk ? want : sizeof chunk), &got, nullptr)) {
+      result = Cause(GetLastError());
       break;
     }
     if (got == 0) break;
-    if (bytes->size() + got > limit) {
-      result = FileResult(FE_IO, ERROR_FILE_TOO_LARGE);
+    bytes->append(chunk, got);
+    if (bytes->size() > limit) {
+      bytes->resize(limit);
+      *more = true;
       break;
     }
-    bytes->append(chunk, got);
   }
-  CloseHandle(h);
+  CloseHandle(handle);
   if (result != FE_OK) bytes->clear();
   return result;
 }
 
 }  // namespace
 
-const FileLayer PlatformFileLayer = {MakeDirectory,      OpenTextOutput, WriteLine,
-                                     CloseFile,          DeleteOneFile,  RemoveOneDirectory,
-                                     ListDirectory,      SetAttributes,  ReadWholeFile};
+const FileLayer PlatformFileLayer = {OpenRoot,       CloseFolder,   ListFolder,       OpenChildFolder,
+                                     MakeFolder,     CreateNewFile, RewriteFile,      WriteLine,
+                                     CloseFile,      DeleteListedFile, RemoveListedFolder, SetAttributes,
+                                     ReadListedFile};
