@@ -16,11 +16,13 @@ std::string PageBytes() {
 
 }  // namespace
 
-PageState ComparePage(const FileLayer& files, const std::string& path) {
+PageState ComparePage(const FileLayer& files, FolderHandle folder, const DirEntry& entry) {
+  if (entry.isLink) return PS_LINK;
   std::string bytes;
-  FileResult read = files.readFile(path, PAGE_READ_LIMIT, &bytes);
+  bool more;
+  FileResult read = files.readFile(folder, entry, PAGE_READ_LIMIT, &bytes, &more);
   if (read == FE_LINK) return PS_LINK;
-  if (read != FE_OK) return PS_OTHER;
+  if (read != FE_OK || more) return PS_OTHER;
   std::string page = PageBytes();
   if (bytes == page) return PS_WHOLE;
   return page.compare(0, bytes.size(), bytes) == 0 ? PS_CUT_SHORT : PS_OTHER;

@@ -15,6 +15,6 @@ enum PageState {
   PS_LINK        // a link under its name: never read or written through
 };
 
-// The file at path: PS_WHOLE, PS_CUT_SHORT, PS_LINK when the file layer
-// finds a link there, or PS_OTHER (also when it cannot be read).
-PageState ComparePage(const FileLayer& files, const std::string& path);
+// The listed file in folder: PS_WHOLE, PS_CUT_SHORT, PS_LINK for a link,
+// or PS_OTHER (also when it cannot be read, or is longer than the page).
+PageState ComparePage(const FileLayer& files, FolderHandle folder, const DirEntry& entry);

@@ -3,23 +3,16 @@
 #include "immunity/immunize.h"
 
 #include "fileio/file_layer.h"
+#include "fileio/file_names.h"
 #include "immunity/immunity_names.h"
 
 namespace {
 
-const char IMMUNITY_DIRECTORY[] = "/" IMMUNE_AUTORUN_NAME;
-// Inside the immunity directory; the closing slash lets the directory take
-// the reserved device name.
-const char INNER_DIRECTORY[] = "/" IMMUNE_INNER_NAME "/";
-
-FileResult WritePage(const FileLayer& files, const std::string& path, ImmunizeStep* step) {
-  *step = IS_OPENING_PAGE;
-  FileHandle page;
-  FileResult cause = files.openTextOutput(path, &page);
-  if (cause != FE_OK) return cause;
+// Writes the page's lines into an open file and closes it; *step is where it stopped.
+FileResult WriteOpenPage(const FileLayer& files, FileHandle page, ImmunizeStep* step) {
   *step = IS_WRITING_PAGE;
   for (const char* line : PAGE_LINES) {
-    cause = files.writeLine(page, line);
+    FileResult cause = files.writeLine(page, line);
     if (cause != FE_OK) {
       files.closeFile(page);  // what was written stays; the first failure is the one told
       return cause;
@@ -28,19 +21,31 @@ FileResult WritePage(const FileLayer& files, const std::string& path, ImmunizeSt
   return files.closeFile(page);
 }
 
-// Con and the page inside root/autorunName; Autorun.inf itself first when
-// makeAutorun. *step is where it stopped.
-FileResult MakeTree(const std::string& root, const std::string& autorunName, bool makeAutorun,
-                   ImmunizeStep* step) {
-  const FileLayer& files = ActiveFileLayer();
-  std::string autorun = root + "/" + autorunName;
-  FileResult cause;
-  *step = IS_MAKING_AUTORUN;
-  if (makeAutorun && (cause = files.makeDirectory(autorun)) != FE_OK) return cause;
+// A new page inside the open Con.
+FileResult WriteNewPage(const FileLayer& files, FolderHandle inner, ImmunizeStep* step) {
+  *step = IS_OPENING_PAGE;
+  FileHandle page;
+  FileResult cause = files.createFile(inner, IMMUNE_PAGE_NAME, &page);
+  if (cause != FE_OK) return cause;
+  return WriteOpenPage(files, page, step);
+}
+
+// Con and the page inside the open Autorun.inf; *step is where it stopped.
+FileResult MakeInner(const FileLayer& files, FolderHandle autorun, ImmunizeStep* step) {
   *step = IS_MAKING_INNER;
-  std::string inner = autorun + INNER_DIRECTORY;
-  if ((cause = files.makeDirectory(inner)) != FE_OK) return cause;
-  return WritePage(files, inner + IMMUNE_PAGE_NAME, step);
+  OpenFolder inner(files);
+  FileResult cause = files.makeFolder(autorun, IMMUNE_INNER_NAME, inner.Receive());
+  if (cause != FE_OK) return cause;
+  return WriteNewPage(files, inner.get(), step);
+}
+
+// The whole tree inside the open root.
+FileResult MakeTree(const FileLayer& files, FolderHandle root, ImmunizeStep* step) {
+  *step = IS_MAKING_AUTORUN;
+  OpenFolder autorun(files);
+  FileResult cause = files.makeFolder(root, IMMUNE_AUTORUN_NAME, autorun.Receive());
+  if (cause != FE_OK) return cause;
+  return MakeInner(files, autorun.get(), step);
 }
 
 ImmunizeOutcome Outcome(ImmunizeResult result) {
@@ -54,50 +59,54 @@ ImmunizeOutcome Failed(ImmunizeOutcome outcome, FileResult cause, ImmunizeStep s
   return outcome;
 }
 
-// Makes the tree (see MakeTree) and tells the outcome.
-ImmunizeOutcome Made(ImmunizeOutcome outcome, const std::string& root,
-                     const std::string& autorunName, bool makeAutorun) {
-  ImmunizeStep step;
-  FileResult cause = MakeTree(root, autorunName, makeAutorun, &step);
+ImmunizeOutcome Done(ImmunizeOutcome outcome, FileResult cause, ImmunizeStep step) {
   return cause == FE_OK ? outcome : Failed(outcome, cause, step);
 }
 
 // The page alone, whole, into the Con found and under the name found for it.
-ImmunizeOutcome PageWritten(ImmunizeOutcome outcome, const std::string& root,
-                            const RootReading& reading) {
-  std::string page = root + "/" + reading.autorunName + "/" + reading.innerName + "/" +
-                     (reading.pageName.empty() ? IMMUNE_PAGE_NAME : reading.pageName);
-  ImmunizeStep step;
-  FileError cause = WritePage(ActiveFileLayer(), page, &step);
+ImmunizeOutcome PageWritten(ImmunizeOutcome outcome, OpenedRoot* opened) {
+  const FileLayer& files = opened->files;
   outcome.completed = true;
-  return cause == FE_OK ? outcome : Failed(outcome, cause, step);
+  ImmunizeStep step = IS_OPENING_PAGE;
+  if (opened->inner.get() == NO_FOLDER) return Failed(outcome, FileResult(FE_CHANGED), step);
+  if (opened->reading.page == PS_MISSING) return Done(outcome, WriteNewPage(files, opened->inner.get(), &step), step);
+  FileHandle page;
+  FileResult cause = files.rewriteFile(opened->inner.get(), opened->pageEntry, &page);
+  if (cause != FE_OK) return Failed(outcome, cause, step);
+  return Done(outcome, WriteOpenPage(files, page, &step), step);
 }
 
 // The command line's rules: what is there decides what is done.
 ImmunizeOutcome ImmunizeByState(const std::string& root, bool deleteAutorunFiles) {
+  const FileLayer& files = ActiveFileLayer();
   ImmunizeOutcome outcome = Outcome(IR_IMMUNIZED);
-  outcome.found = ReadRootWithPage(root);
-  RootReading reading = outcome.found;
-  if (reading.state == RS_UNREADABLE) return Failed(outcome, reading.cause, IS_READING_ROOT);
+  OpenedRoot first(files);
+  OpenAndReadRoot(root, true, &first);
+  outcome.found = first.reading;
+  if (first.reading.state == RS_UNREADABLE) return Failed(outcome, first.reading.cause, IS_READING_ROOT);
 
-  if (AutorunFileInTheWay(reading)) {
+  OpenedRoot again(files);
+  OpenedRoot* opened = &first;
+  if (AutorunFileInTheWay(first.reading)) {
     if (!deleteAutorunFiles) {
       outcome.result = IR_AUTORUN_FILE;
       return outcome;
     }
-    for (const std::string& name : reading.autorunFiles) {
-      FileResult cause = ActiveFileLayer().deleteFile(root + "/" + name);
+    for (const DirEntry& entry : first.autorunFiles) {
+      FileResult cause = files.deleteFile(first.root.get(), entry);
       if (cause != FE_OK) return Failed(outcome, cause, IS_DELETING_AUTORUN_FILE);
     }
     outcome.deletedAutorunFiles = true;
-    reading = ReadRootWithPage(root);
-    if (reading.state == RS_UNREADABLE) return Failed(outcome, reading.cause, IS_READING_ROOT);
+    OpenAndReadRoot(root, true, &again);
+    opened = &again;
+    if (again.reading.state == RS_UNREADABLE) return Failed(outcome, again.reading.cause, IS_READING_ROOT);
   }
 
+  const RootReading& reading = opened->reading;
+  ImmunizeStep step;
   switch (reading.state) {
     case RS_IMMUNIZED:
-      if (reading.page == PS_MISSING || reading.page == PS_CUT_SHORT)
-        return PageWritten(outcome, root, reading);
+      if (reading.page == PS_MISSING || reading.page == PS_CUT_SHORT) return PageWritten(outcome, opened);
       // With a file beside it deleted, the run did protect the root.
       if (!outcome.deletedAutorunFiles) outcome.result = IR_ALREADY_IMMUNIZED;
       return outcome;
@@ -106,33 +115,60 @@ ImmunizeOutcome ImmunizeByState(const std::string& root, bool deleteAutorunFiles
       if (reading.inner == IK_FILE) return Failed(outcome, FileResult(FE_EXISTS), IS_MAKING_INNER);
       if (reading.inner == IK_LINK) return Failed(outcome, FileResult(FE_LINK), IS_MAKING_INNER);
       outcome.completed = true;
-      return Made(outcome, root, reading.autorunName, false);
+      return Done(outcome, MakeInner(files, opened->autorun.get(), &step), step);
     case RS_NOT_IMMUNIZED:
-      return Made(outcome, root, IMMUNE_AUTORUN_NAME, true);
+      return Done(outcome, MakeTree(files, opened->root.get(), &step), step);
     default:  // a file that a second reading still finds
       outcome.result = IR_AUTORUN_FILE;
       return outcome;
   }
 }
 
+bool IsNoFolder(const DirEntry& entry) { return !entry.isDirectory || entry.isLink; }
+
+// The window's forced press: the one file (or link) that reads as
+// Autorun.inf, by the name rule; a directory of that name is no file.
+FileResult DeleteAutorunFile(const FileLayer& files, const std::string& root) {
+  OpenFolder folder(files);
+  std::vector<DirEntry> entries;
+  FileResult cause = files.openRoot(root, folder.Receive());
+  if (cause == FE_OK) cause = files.listFolder(folder.get(), &entries);
+  if (cause != FE_OK) return cause;
+  const DirEntry* file;
+  switch (FindListed(entries, IMMUNE_AUTORUN_NAME, IsNoFolder, &file)) {
+    case LM_NOT_LISTED:
+      return FileResult(FE_NOT_FOUND);
+    case LM_AMBIGUOUS:
+      return FileResult(FE_AMBIGUOUS);
+    default:
+      return files.deleteFile(folder.get(), *file);
+  }
+}
+
+// The tree made outright in the root, as the window's press makes it.
+FileResult MakeTreeAt(const FileLayer& files, const std::string& root, ImmunizeStep* step) {
+  *step = IS_MAKING_AUTORUN;
+  OpenFolder folder(files);
+  FileResult cause = files.openRoot(root, folder.Receive());
+  if (cause != FE_OK) return cause;
+  return MakeTree(files, folder.get(), step);
+}
+
 }  // namespace
 
 ImmunizeOutcome ImmunizeRoot(const std::string& root, const ImmunizeOptions& options) {
+  const FileLayer& files = ActiveFileLayer();
   if (options.deleteOnly) {
-    FileResult cause = ActiveFileLayer().deleteFile(root + IMMUNITY_DIRECTORY);
-    return cause == FE_OK ? Outcome(IR_FILE_DELETED)
-                          : Failed(Outcome(IR_FILE_DELETED), cause, IS_DELETING_AUTORUN_FILE);
+    FileResult cause = DeleteAutorunFile(files, root);
+    return Done(Outcome(IR_FILE_DELETED), cause, IS_DELETING_AUTORUN_FILE);
   }
   if (options.readFirst) return ImmunizeByState(root, options.deleteAutorunFiles);
-  return Made(Outcome(IR_IMMUNIZED), root, IMMUNE_AUTORUN_NAME, true);
+  ImmunizeStep step;
+  FileResult cause = MakeTreeAt(files, root, &step);
+  return Done(Outcome(IR_IMMUNIZED), cause, step);
 }
 
 FileResult WriteImmunity(const std::string& root) {
   ImmunizeStep step;
-  return MakeTree(root, IMMUNE_AUTORUN_NAME, true, &step);
-}
-
-FileResult CompleteImmunity(const std::string& root, const std::string& autorunName) {
-  ImmunizeStep step;
-  return MakeTree(root, autorunName, false, &step);
+  return MakeTreeAt(ActiveFileLayer(), root, &step);
 }

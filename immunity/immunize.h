@@ -61,8 +61,6 @@ inline bool AutorunFileInTheWay(const RootReading& reading) { return !reading.au
 ImmunizeOutcome ImmunizeRoot(const std::string& root, const ImmunizeOptions& options);
 
 // The steps of a run, for tests that build a tree: makes root/Autorun.inf/Con/
-// and its page; or, with the directory Autorun.inf already there under the
-// name found, Con and the page inside it. Each stops at the first failing
-// step, leaving what was made before it.
+// and its page, stopping at the first failing step and leaving what was
+// made before it.
 FileResult WriteImmunity(const std::string& root);
-FileResult CompleteImmunity(const std::string& root, const std::string& autorunName);

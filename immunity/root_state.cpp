@@ -1,84 +1,95 @@
 // Reads a root's protection from one listing of the root and, when there is
-// an Autorun.inf directory, one of that directory.
+// an Autorun.inf directory, one of that directory (and of Con for the page),
+// each folder opened from the one it was listed in.
 #include "immunity/root_state.h"
-
-#include <vector>
 
 #include "fileio/file_names.h"
 #include "immunity/immunity_names.h"
 
 namespace {
 
-const DirEntry* FindEntry(const std::vector<DirEntry>& entries, const char* name,
-                          bool wantDirectory) {
-  for (const DirEntry& entry : entries) {
-    if (entry.isDirectory == wantDirectory && SameFileName(entry.name, name)) return &entry;
-  }
-  return nullptr;
+bool IsFolder(const DirEntry& entry) { return entry.isDirectory && !entry.isLink; }
+bool IsNoFolder(const DirEntry& entry) { return !IsFolder(entry); }
+
+void Unreadable(OpenedRoot* opened, FileResult cause) {
+  opened->reading.state = RS_UNREADABLE;
+  opened->reading.cause = cause;
+}
+
+// The page inside the open Con, by the name rule.
+void ReadPage(OpenedRoot* opened) {
+  RootReading& reading = opened->reading;
+  if (opened->files.listFolder(opened->inner.get(), &opened->innerEntries) != FE_OK) return;
+  const DirEntry* page;
+  ListedMatch match = FindListed(opened->innerEntries, IMMUNE_PAGE_NAME, nullptr, &page);
+  reading.page = match == LM_NOT_LISTED ? PS_MISSING : PS_OTHER;
+  if (match != LM_FOUND) return;
+  opened->pageEntry = *page;
+  reading.pageName = page->name;
+  reading.page = page->isLink        ? PS_LINK
+                 : page->isDirectory ? PS_OTHER
+                                     : ComparePage(opened->files, opened->inner.get(), *page);
 }
 
 }  // namespace
 
-RootReading ReadRoot(const std::string& root, std::vector<DirEntry>* autorunEntries) {
-  const FileLayer& files = ActiveFileLayer();
-  std::vector<DirEntry> ownListing;
-  std::vector<DirEntry>& inside = autorunEntries ? *autorunEntries : ownListing;
-  inside.clear();
-  RootReading reading;
-  std::vector<DirEntry> entries;
-  FileResult cause = files.listDirectory(root + "/", &entries);
-  if (cause != FE_OK) {
-    reading.state = RS_UNREADABLE;
-    reading.cause = cause;
-    return reading;
-  }
-  for (const DirEntry& entry : entries) {
-    if (!entry.isDirectory && SameFileName(entry.name, IMMUNE_AUTORUN_NAME))
+void OpenAndReadRoot(const std::string& root, bool withPage, OpenedRoot* opened) {
+  const FileLayer& files = opened->files;
+  RootReading& reading = opened->reading;
+  reading = RootReading();
+  FileResult cause = files.openRoot(root, opened->root.Receive());
+  if (cause == FE_OK) cause = files.listFolder(opened->root.get(), &opened->rootEntries);
+  if (cause != FE_OK) return Unreadable(opened, cause);
+  for (const DirEntry& entry : opened->rootEntries) {
+    if (IsNoFolder(entry) && SameFileName(entry.name, IMMUNE_AUTORUN_NAME)) {
+      opened->autorunFiles.push_back(entry);
       reading.autorunFiles.push_back(entry.name);
+    }
   }
-  // A case-sensitive file system may hold both; the directory tells more.
-  // A link is never a directory here: it is in the way like a file.
-  const DirEntry* autorun = FindEntry(entries, IMMUNE_AUTORUN_NAME, true);
-  if (!autorun) autorun = FindEntry(entries, IMMUNE_AUTORUN_NAME, false);
-  if (!autorun) return reading;
-  reading.autorunName = autorun->name;
-  reading.autorunLink = autorun->isLink;
-  if (!autorun->isDirectory) {
+  // A case-sensitive file system may hold a directory and files of the
+  // name; the directory tells more. A link is never a directory here: it is
+  // in the way like a file.
+  const DirEntry* autorun;
+  ListedMatch match = FindListed(opened->rootEntries, IMMUNE_AUTORUN_NAME, IsFolder, &autorun);
+  if (match == LM_AMBIGUOUS) return Unreadable(opened, FileResult(FE_AMBIGUOUS));
+  if (match == LM_NOT_LISTED) {
+    if (opened->autorunFiles.empty()) return;
+    FindListed(opened->autorunFiles, IMMUNE_AUTORUN_NAME, nullptr, &autorun);
+    if (!autorun) autorun = &opened->autorunFiles.front();
+    opened->autorunEntry = *autorun;
+    reading.autorunName = autorun->name;
+    reading.autorunLink = autorun->isLink;
     reading.state = RS_AUTORUN_FILE;
-    return reading;
+    return;
   }
-  cause = files.listDirectory(root + "/" + autorun->name + "/", &inside);
-  if (cause != FE_OK) {
-    reading.state = RS_UNREADABLE;
-    reading.cause = cause;
-    return reading;
-  }
-  const DirEntry* inner = FindEntry(inside, IMMUNE_INNER_NAME, true);
-  reading.state = inner ? RS_IMMUNIZED : RS_PARTIAL;
-  if (inner) {
+  opened->autorunEntry = *autorun;
+  reading.autorunName = autorun->name;
+  cause = files.openFolder(opened->root.get(), *autorun, opened->autorun.Receive());
+  if (cause == FE_OK) cause = files.listFolder(opened->autorun.get(), &opened->autorunEntries);
+  if (cause != FE_OK) return Unreadable(opened, cause);
+  const DirEntry* inner;
+  match = FindListed(opened->autorunEntries, IMMUNE_INNER_NAME, IsFolder, &inner);
+  if (match == LM_AMBIGUOUS) return Unreadable(opened, FileResult(FE_AMBIGUOUS));
+  reading.state = match == LM_FOUND ? RS_IMMUNIZED : RS_PARTIAL;
+  if (match == LM_FOUND) {
+    opened->innerEntry = *inner;
     reading.innerName = inner->name;
     reading.inner = IK_DIRECTORY;
-  } else if ((inner = FindEntry(inside, IMMUNE_INNER_NAME, false))) {
-    reading.inner = inner->isLink ? IK_LINK : IK_FILE;
+    if (!withPage) return;
+    if (files.openFolder(opened->autorun.get(), *inner, opened->inner.Receive()) == FE_OK) ReadPage(opened);
+  } else if (FindListed(opened->autorunEntries, IMMUNE_INNER_NAME, nullptr, &inner) != LM_NOT_LISTED) {
+    reading.inner = inner && inner->isLink ? IK_LINK : IK_FILE;
   }
-  return reading;
+}
+
+RootReading ReadRoot(const std::string& root) {
+  OpenedRoot opened(ActiveFileLayer());
+  OpenAndReadRoot(root, false, &opened);
+  return opened.reading;
 }
 
 RootReading ReadRootWithPage(const std::string& root) {
-  RootReading reading = ReadRoot(root);
-  if (reading.state != RS_IMMUNIZED) return reading;
-  const FileLayer& files = ActiveFileLayer();
-  std::string inner = root + "/" + reading.autorunName + "/" + reading.innerName + "/";
-  std::vector<DirEntry> entries;
-  if (files.listDirectory(inner, &entries) != FE_OK) return reading;
-  reading.page = PS_MISSING;
-  for (const DirEntry& entry : entries) {
-    if (!SameFileName(entry.name, IMMUNE_PAGE_NAME)) continue;
-    reading.pageName = entry.name;
-    reading.page = entry.isLink ? PS_LINK
-                   : entry.isDirectory ? PS_OTHER
-                   : ComparePage(files, inner + entry.name);
-    break;
-  }
-  return reading;
+  OpenedRoot opened(ActiveFileLayer());
+  OpenAndReadRoot(root, true, &opened);
+  return opened.reading;
 }

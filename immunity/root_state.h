@@ -42,11 +42,29 @@ struct RootReading {
 };
 
 // root: "L:" for a drive, or a directory path without a closing slash.
-// autorunEntries, when given, receives the listing of the Autorun.inf
-// directory that the reading made (none when there is no such directory).
-RootReading ReadRoot(const std::string& root, std::vector<DirEntry>* autorunEntries = nullptr);
+RootReading ReadRoot(const std::string& root);
 inline RootState ReadRootState(const std::string& root) { return ReadRoot(root).state; }
 // The reading, and for an immunized root also the page: one more listing
 // (of Con) and a read of the page. The state stays immunized whatever the
 // page is: the directories are what protects.
 RootReading ReadRootWithPage(const std::string& root);
+
+// A root read for an operation that acts on what it read: the root and the
+// folders of the tree stay open, with their listings, so that every step
+// after acts on exactly the entries that were read, relative to their
+// folders. Names meet the listings by the one rule of fileio/file_names.h:
+// two directories that differ only in case, neither spelled Autorun.inf
+// (or Con), leave the root unreadable with FE_AMBIGUOUS.
+struct OpenedRoot {
+  explicit OpenedRoot(const FileLayer& files) : files(files), root(files), autorun(files), inner(files) {}
+  const FileLayer& files;
+  OpenFolder root, autorun, inner;  // autorun and inner only when the reading found them as directories
+  std::vector<DirEntry> rootEntries, autorunEntries, innerEntries;
+  DirEntry autorunEntry{std::string(), false, 0}, innerEntry{std::string(), false, 0},
+      pageEntry{std::string(), false, 0};
+  std::vector<DirEntry> autorunFiles;  // every non-directory entry that reads as Autorun.inf
+  RootReading reading;
+};
+// Opens and reads root into opened (whose layer it uses); withPage reads
+// the page too.
+void OpenAndReadRoot(const std::string& root, bool withPage, OpenedRoot* opened);

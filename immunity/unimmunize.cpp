@@ -1,6 +1,7 @@
-// Undo in three steps: the page, then Con, then Autorun.inf. Everything is
-// checked before the first step, so a refusal removes nothing; a link
-// anywhere in the tree (Con, the page) is content that immunizing did not make.
+// Undo in three steps: the page, then Con, then Autorun.inf, each through
+// the folder it was listed in. Everything is checked before the first step,
+// so a refusal removes nothing; a link anywhere in the tree (Con, the page)
+// is content that immunizing did not make.
 #include "immunity/unimmunize.h"
 
 #include <vector>
@@ -12,13 +13,6 @@
 
 namespace {
 
-// Ours is the page as immunizing writes it, or the start of it, as a run
-// that was cut off leaves it.
-bool IsOurPage(const FileLayer& files, const std::string& path) {
-  PageState page = ComparePage(files, path);
-  return page == PS_WHOLE || page == PS_CUT_SHORT;
-}
-
 RemoveOutcome Outcome(RemoveResult result, FileResult cause = FE_OK,
                       const std::string& foreign = std::string()) {
   return RemoveOutcome{result, cause, foreign};
@@ -28,36 +22,41 @@ RemoveOutcome Outcome(RemoveResult result, FileResult cause = FE_OK,
 
 RemoveOutcome RemoveImmunity(const std::string& root) {
   const FileLayer& files = ActiveFileLayer();
-  std::vector<DirEntry> entries;  // of Autorun.inf, as the reading found them
-  RootReading reading = ReadRoot(root, &entries);
+  OpenedRoot opened(files);
+  OpenAndReadRoot(root, false, &opened);
+  const RootReading& reading = opened.reading;
   if (reading.state == RS_UNREADABLE) return Outcome(RR_FAILED, reading.cause);
-  if (reading.state != RS_IMMUNIZED && reading.state != RS_PARTIAL)
-    return Outcome(RR_NOT_IMMUNIZED);
+  if (reading.state != RS_IMMUNIZED && reading.state != RS_PARTIAL) return Outcome(RR_NOT_IMMUNIZED);
 
   std::string autorun = root + "/" + reading.autorunName;
-  for (const DirEntry& entry : entries) {
-    if (entry.name != reading.innerName || reading.innerName.empty())
+  for (const DirEntry& entry : opened.autorunEntries) {
+    if (reading.innerName.empty() || entry.name != reading.innerName)
       return Outcome(RR_FOREIGN, FE_OK, autorun + "/" + entry.name);
   }
 
   std::string inner = autorun + "/" + reading.innerName;
-  std::string page;
+  const DirEntry* page = nullptr;
   FileResult cause;
   if (!reading.innerName.empty()) {
-    cause = files.listDirectory(inner + "/", &entries);
+    cause = files.openFolder(opened.autorun.get(), opened.innerEntry, opened.inner.Receive());
+    if (cause == FE_OK) cause = files.listFolder(opened.inner.get(), &opened.innerEntries);
     if (cause != FE_OK) return Outcome(RR_FAILED, cause);
-    for (const DirEntry& entry : entries) {
-      std::string path = inner + "/" + entry.name;
-      if (entry.isDirectory || entry.isLink || !page.empty() || !SameFileName(entry.name, IMMUNE_PAGE_NAME) ||
-          !IsOurPage(files, path))
-        return Outcome(RR_FOREIGN, FE_OK, path);
-      page = path;
+    for (const DirEntry& entry : opened.innerEntries) {
+      // Ours is the page as immunizing writes it, or the start of it, as a
+      // run that was cut off leaves it.
+      PageState state = entry.isDirectory || entry.isLink || page || !SameFileName(entry.name, IMMUNE_PAGE_NAME)
+                            ? PS_OTHER
+                            : ComparePage(files, opened.inner.get(), entry);
+      if (state != PS_WHOLE && state != PS_CUT_SHORT) return Outcome(RR_FOREIGN, FE_OK, inner + "/" + entry.name);
+      page = &entry;
     }
   }
 
-  if (!page.empty() && (cause = files.deleteFile(page)) != FE_OK) return Outcome(RR_FAILED, cause);
-  if (!reading.innerName.empty() && (cause = files.removeDirectory(inner)) != FE_OK)
+  if (page && (cause = files.deleteFile(opened.inner.get(), *page)) != FE_OK) return Outcome(RR_FAILED, cause);
+  opened.inner.Close();
+  if (!reading.innerName.empty() && (cause = files.removeFolder(opened.autorun.get(), opened.innerEntry)) != FE_OK)
     return Outcome(RR_FAILED, cause);
-  if ((cause = files.removeDirectory(autorun)) != FE_OK) return Outcome(RR_FAILED, cause);
+  opened.autorun.Close();
+  if ((cause = files.removeFolder(opened.root.get(), opened.autorunEntry)) != FE_OK) return Outcome(RR_FAILED, cause);
   return Outcome(RR_REMOVED);
 }

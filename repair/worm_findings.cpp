@@ -1,6 +1,7 @@
 // One listing of the root, one read of each shortcut in it, and a listing
-// of each folder that a decoy's file names lie in, when every folder on its
-// way is a directory itself, not a link.
+// of each folder that a decoy's file names lie in, each reached by the walk
+// from the root (repair/stick_walk.h): every part by the name rule, never
+// through a link.
 #include "repair/worm_findings.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "immunity/immunity_names.h"
 #include "fileio/file_names.h"
 #include "repair/shell_link.h"
+#include "repair/stick_walk.h"
 
 namespace {
 
@@ -21,9 +23,6 @@ const char* const SYSTEM_OWN_NAMES[] = {"System Volume Information", "$RECYCLE.B
 
 const char SHORTCUT_SUFFIX[] = ".lnk";
 const std::size_t SHORTCUT_SUFFIX_LENGTH = sizeof SHORTCUT_SUFFIX - 1;
-// Shortcuts are a few kilobytes; anything far larger is not one.
-const std::size_t SHORTCUT_READ_LIMIT = 64 * 1024;
-
 bool IsSystemOwn(const DirEntry& entry) {
   for (const char* name : SYSTEM_OWN_NAMES) {
     if (SameFileName(entry.name, name)) return true;
@@ -54,78 +53,90 @@ std::string ShortcutStem(const DirEntry& entry) {
 
 
 
-// Entries of a folder by their names in one case (a case-sensitive file
-// system may hold several of one name).
-typedef std::multimap<std::string, DirEntry> FolderEntries;
-
-FolderEntries ByFoldedName(const std::vector<DirEntry>& entries) {
-  FolderEntries byName;
-  for (const DirEntry& entry : entries) byName.emplace(FoldedName(entry.name), entry);
-  return byName;
-}
-
-// What one inspection reads of a root: each folder's listing once, found
-// by its path in one case; a folder is listed only when its parent's
-// listing shows it, so that names of folders that do not exist cost no
-// call. A listing read through for a wildcard counts as one more listed
-// (each pattern once). The root's hidden entries and the payloads found so
-// far are kept by name as well.
+// What one inspection keeps besides the walk: the wildcard patterns read
+// through, each once (each read counts as one more folder listed), and the
+// payloads found so far, by path in one case.
 struct StickReading {
-  std::string root;
-  std::map<std::string, FolderEntries> listings;  // by the folder's path below the root, in one case
-  std::map<std::string, std::vector<RootItem>> matches;  // by the pattern's path, in one case
-  std::size_t foldersListed;
-  std::set<std::string> hidden, payloads;          // paths in one case; hidden holds the hidden links too
+  StickWalk* walk;
+  std::map<std::string, std::vector<RootItem>> matches;  // by the pattern's listed path, in one case
+  std::set<std::string> payloads, ambiguous;
   WormFindings* findings;
 };
 
-// One more folder listed or read through, unless the bound is reached.
+const WalkedFolder& RootFolder(StickReading* reading) { return reading->walk->folders[std::string()]; }
+
+void TellAmbiguous(StickReading* reading, const std::string& relative) {
+  if (reading->ambiguous.insert(relative).second) reading->findings->ambiguous.push_back(RootItem{relative, 0});
+}
+
+// The open folder at a path below the root, by the walk; what stopped it is told.
+const WalkedFolder* FolderAt(StickReading* reading, const std::string& relative, std::string* listedPath) {
+  const WalkedFolder* folder = nullptr;
+  switch (WalkToFolder(reading->walk, relative, &folder, listedPath)) {
+    case WALK_FOUND:
+      return folder;
+    case WALK_AMBIGUOUS:
+      TellAmbiguous(reading, relative);
+      break;
+    case WALK_LIMIT:
+      reading->findings->limits |= LIMIT_FOLDERS;
+      break;
+    case WALK_MISSING:
+      break;
+  }
+  return nullptr;
+}
+
+// One more folder read through for a wildcard, unless the bound is reached.
 bool TakeFolderRead(StickReading* reading) {
-  if (reading->foldersListed == MOST_FOLDERS_LISTED) {
+  StickWalk* walk = reading->walk;
+  if (walk->foldersListed == MOST_FOLDERS_LISTED) {
     reading->findings->limits |= LIMIT_FOLDERS;
     return false;
   }
-  ++reading->foldersListed;
+  ++walk->foldersListed;
   return true;
 }
 
-const FolderEntries* Listing(StickReading* reading, const std::string& folder) {
-  std::string key = FoldedName(folder);
-  auto known = reading->listings.find(key);
-  if (known != reading->listings.end()) return &known->second;
-  if (key.empty()) return nullptr;  // the root's listing is there from the start
-  std::size_t slash = key.rfind('/');
-  const FolderEntries* parent =
-      Listing(reading, slash == std::string::npos ? std::string() : folder.substr(0, slash));
-  if (!parent) return nullptr;
-  bool shown = false;
-  auto named = parent->equal_range(slash == std::string::npos ? key : key.substr(slash + 1));
-  for (auto entry = named.first; entry != named.second; ++entry)
-    if (entry->second.isDirectory && !entry->second.isLink) shown = true;
-  if (!shown || !TakeFolderRead(reading)) return nullptr;
-  std::vector<DirEntry> entries;
-  std::string path = reading->root + "/" + folder + "/";
-  if (ActiveFileLayer().listDirectory(path, &entries) != FE_OK) entries.clear();
-  return &(reading->listings[key] = ByFoldedName(entries));
+void SplitPath(const std::string& relative, std::string* folder, std::string* name) {
+  std::size_t slash = relative.rfind('/');
+  *folder = slash == std::string::npos ? std::string() : relative.substr(0, slash);
+  *name = slash == std::string::npos ? relative : relative.substr(slash + 1);
 }
 
-// The hidden file at a path below the root, with its name in its own case.
+std::string Joined(const std::string& folder, const std::string& name) {
+  return folder.empty() ? name : folder + "/" + name;
+}
+
+// The entry that a path below the root names, by the name rule at every
+// part; null when there is none (an ambiguous part is told).
+const DirEntry* EntryAt(StickReading* reading, const std::string& relative, std::string* listedFolder) {
+  std::string folderPath, name;
+  SplitPath(relative, &folderPath, &name);
+  const WalkedFolder* folder = FolderAt(reading, folderPath, listedFolder);
+  if (!folder) return nullptr;
+  const DirEntry* entry;
+  ListedMatch match = FindInFolder(*folder, name, nullptr, &entry);
+  if (match == LM_AMBIGUOUS) TellAmbiguous(reading, relative);
+  return match == LM_FOUND ? entry : nullptr;
+}
+
+// The hidden file at a path below the root, with its name as listed.
 bool FindHiddenFile(StickReading* reading, const std::string& relative, RootItem* found) {
-  std::size_t slash = relative.rfind('/');
-  std::string folder = slash == std::string::npos ? std::string() : relative.substr(0, slash);
-  std::string name = slash == std::string::npos ? relative : relative.substr(slash + 1);
-  const FolderEntries* entries = Listing(reading, folder);
-  if (!entries) return false;
-  auto named = entries->equal_range(FoldedName(name));
-  for (auto it = named.first; it != named.second; ++it) {
-    const DirEntry& entry = it->second;
-    if (folder.empty() && IsSystemOwn(entry)) continue;
-    if (IsHiddenFile(entry)) {
-      *found = RootItem{(folder.empty() ? "" : folder + "/") + entry.name, entry.attributes};
-      return true;
-    }
-  }
-  return false;
+  std::string folder;
+  const DirEntry* entry = EntryAt(reading, relative, &folder);
+  if (!entry || (folder.empty() && IsSystemOwn(*entry)) || !IsHiddenFile(*entry)) return false;
+  *found = RootItem{Joined(folder, entry->name), entry->attributes, folder, *entry};
+  return true;
+}
+
+// Whether a path below the root is one part naming a hidden entry (or
+// hidden link) of the root.
+bool NamesHiddenRootEntry(StickReading* reading, const std::string& relative) {
+  if (relative.find('/') != std::string::npos) return false;
+  std::string folder;
+  const DirEntry* entry = EntryAt(reading, relative, &folder);
+  return entry && IsMarkedHidden(*entry);
 }
 
 bool NameOrder(const RootItem& a, const RootItem& b) {
@@ -133,9 +144,9 @@ bool NameOrder(const RootItem& a, const RootItem& b) {
   return foldedA != foldedB ? foldedA < foldedB : a.path < b.path;
 }
 
-// Adds the item unless known (paths in one case) has it already.
+// Adds the item unless known (paths as listed) has it already.
 void AddOnce(std::vector<RootItem>* items, std::set<std::string>* known, const RootItem& item) {
-  if (known->insert(FoldedName(item.path)).second) items->push_back(item);
+  if (known->insert(item.path).second) items->push_back(item);
 }
 
 // The forms in which a shortcut names what it starts.
@@ -148,34 +159,48 @@ std::vector<std::string> TargetForms(const ShellLink& link) {
   return forms;
 }
 
-
 // The hidden files that a path with wildcards in its file name matches in
 // a folder of a hidden entry of the root (cfsdaacdfawd/*.vbss), added to
 // started; true when any matched. In the root or in a visible folder a
 // wildcard names nothing hidden away.
 bool AddWildcardMatches(StickReading* reading, const std::string& relative, std::vector<RootItem>* started,
                         std::set<std::string>* startedPaths) {
-  std::size_t slash = relative.rfind('/');
-  if (slash == std::string::npos) return false;
-  std::string folder = relative.substr(0, slash), pattern = relative.substr(slash + 1);
-  std::string top = folder.substr(0, folder.find('/'));
-  if (HasWildcard(folder) || !reading->hidden.count(FoldedName(top)))
+  std::string folderPath, pattern;
+  SplitPath(relative, &folderPath, &pattern);
+  if (folderPath.empty() || HasWildcard(folderPath) ||
+      !NamesHiddenRootEntry(reading, folderPath.substr(0, folderPath.find('/'))))
     return false;
-  std::string key = FoldedName(relative);
+  std::string listedFolder;
+  const WalkedFolder* folder = FolderAt(reading, folderPath, &listedFolder);
+  if (!folder) return false;
+  std::string key = FoldedName(Joined(listedFolder, pattern));
   auto known = reading->matches.find(key);
   if (known == reading->matches.end()) {
-    const FolderEntries* entries = Listing(reading, folder);
-    if (!entries || !TakeFolderRead(reading)) return false;
+    if (!TakeFolderRead(reading)) return false;
     std::vector<RootItem>& found = reading->matches[key];
-    for (const auto& named : *entries) {
-      const DirEntry& entry = named.second;
+    for (const DirEntry& entry : folder->entries) {
       if (IsHiddenFile(entry) && WildcardMatch(pattern, entry.name))
-        found.push_back(RootItem{folder + "/" + entry.name, entry.attributes});
+        found.push_back(RootItem{Joined(listedFolder, entry.name), entry.attributes, listedFolder, entry});
     }
     known = reading->matches.find(key);
   }
   for (const RootItem& file : known->second) AddOnce(started, startedPaths, file);
   return !known->second.empty();
+}
+
+// Where a word lies below the root, from a base folder; a path of too many
+// parts is told and taken as naming nothing.
+bool WordBelowRoot(StickReading* reading, const std::string& word, const std::string& base, std::string* relative) {
+  switch (PlacePath(reading->walk->root, word, base, relative)) {
+    case PP_BELOW:
+      return true;
+    case PP_TOO_DEEP:
+    case PP_NAME_TOO_LONG:
+      reading->findings->limits |= LIMIT_PATH_PARTS;
+      return false;
+    default:
+      return false;
+  }
 }
 
 // What one word names, from the root or the working folder: a hidden file,
@@ -186,7 +211,7 @@ bool NamesHidden(StickReading* reading, const std::string& word, const std::vect
   for (const std::string& base : baseDirs) {
     std::string relative;
     RootItem file;
-    if (!PathBelowRoot(reading->root, word, base, &relative)) continue;
+    if (!WordBelowRoot(reading, word, base, &relative)) continue;
     if (HasWildcard(relative)) {
       if (AddWildcardMatches(reading, relative, started, startedPaths)) return true;
       continue;
@@ -195,23 +220,18 @@ bool NamesHidden(StickReading* reading, const std::string& word, const std::vect
       AddOnce(started, startedPaths, file);
       return true;
     }
-    if (reading->hidden.count(FoldedName(relative))) return true;
+    if (NamesHiddenRootEntry(reading, relative)) return true;
   }
   return false;
 }
 
-// Judges one shortcut of the root; adds it, when it is a decoy, and what it
-// starts. A decoy either stands in for the hidden entry it is named like
+// Judges what one reading of a shortcut of the root says; adds the
+// shortcut, when it is a decoy, and what it starts, and tells whether it
+// was one. A decoy either stands in for the hidden entry it is named like
 // (standsFor), starting an interpreter or a hidden file; or, whatever its
 // name, starts an interpreter on something hidden. The entry a decoy stands
 // in for is no payload: decoys open it too, to look like what they replace.
-void JudgeShortcut(StickReading* reading, const DirEntry& entry, const RootItem* standsFor) {
-  std::string bytes;
-  ShellLink link;
-  if (ActiveFileLayer().readFile(reading->root + "/" + entry.name, SHORTCUT_READ_LIMIT, &bytes) !=
-          FE_OK ||
-      !ParseShellLink(bytes, &link))
-    return;
+bool JudgeLink(StickReading* reading, const DirEntry& entry, const ShellLink& link, const RootItem* standsFor) {
   const std::vector<std::string> fromRoot{std::string()};
   bool interpreter = false, namesHidden = false;
   std::vector<RootItem> started;
@@ -220,10 +240,10 @@ void JudgeShortcut(StickReading* reading, const DirEntry& entry, const RootItem*
     if (IsInterpreterTarget(target)) interpreter = true;
     if (NamesHidden(reading, target, fromRoot, &started, &startedPaths)) namesHidden = true;
   }
-  if (!interpreter && (!standsFor || started.empty())) return;
+  if (!interpreter && (!standsFor || started.empty())) return false;
   std::vector<std::string> baseDirs = fromRoot;
   std::string workingDir;
-  if (!link.workingDir.empty() && PathBelowRoot(reading->root, link.workingDir, "", &workingDir))
+  if (!link.workingDir.empty() && WordBelowRoot(reading, link.workingDir, "", &workingDir))
     baseDirs.push_back(workingDir);
   std::vector<std::string> words = ArgumentWords(link.arguments);
   if (words.size() > MOST_ARGUMENT_WORDS) {
@@ -233,51 +253,82 @@ void JudgeShortcut(StickReading* reading, const DirEntry& entry, const RootItem*
   for (const std::string& word : words) {
     if (NamesHidden(reading, word, baseDirs, &started, &startedPaths)) namesHidden = true;
   }
-  if (!standsFor && !namesHidden) return;
+  if (!standsFor && !namesHidden) return false;
   WormFindings* findings = reading->findings;
-  findings->decoys.push_back(RootItem{entry.name, entry.attributes});
+  findings->decoys.push_back(RootItem{entry.name, entry.attributes, std::string(), entry});
   for (const RootItem& file : started) {
-    if (!standsFor || !SameFileName(file.path, standsFor->path))
-      AddOnce(&findings->payloads, &reading->payloads, file);
+    if (!standsFor || file.path != standsFor->path) AddOnce(&findings->payloads, &reading->payloads, file);
   }
+  return true;
+}
+
+// Reads one shortcut of the root from its start, whatever follows its
+// structures, and judges it. A field longer than the shell reads is read
+// both ways, the shell's and by its count: a decoy by either is a decoy.
+void JudgeShortcut(StickReading* reading, const DirEntry& entry, const RootItem* standsFor) {
+  std::string bytes;
+  bool more;
+  if (reading->walk->files.readFile(RootFolder(reading).handle, entry, MOST_SHORTCUT_BYTES, &bytes, &more) != FE_OK)
+    return;
+  ShellLink link;
+  bool parsed = ParseShellLink(bytes, &link, SR_SHELL);
+  if (parsed && JudgeLink(reading, entry, link, standsFor)) return;
+  ShellLink whole;
+  bool wholeParsed = link.overLimit && ParseShellLink(bytes, &whole, SR_BY_COUNT);
+  if (wholeParsed) JudgeLink(reading, entry, whole, standsFor);
+  // Cut off by the bound on what is read: told, since the rest was not looked at.
+  if (!parsed && !wholeParsed && more) reading->findings->limits |= LIMIT_SHORTCUT_BYTES;
+}
+
+// The hidden entry (or hidden link) of the root that a shortcut's stem
+// stands for, by the name rule; none when two answer to it.
+const RootItem* StoodFor(const std::multimap<std::string, const RootItem*>& hidden, const std::string& stem) {
+  const RootItem* folded = nullptr;
+  std::size_t count = 0;
+  auto named = hidden.equal_range(FoldedName(stem));
+  for (auto it = named.first; it != named.second; ++it) {
+    if (it->second->path == stem) return it->second;
+    folded = it->second;
+    ++count;
+  }
+  return count == 1 ? folded : nullptr;
 }
 
 }  // namespace
 
-
-
-
-WormFindings InspectRoot(const std::string& root) {
+WormFindings InspectStick(StickWalk* walk) {
   WormFindings findings;
-  std::vector<DirEntry> entries;
-  findings.cause = ActiveFileLayer().listDirectory(root + "/", &entries);
-  if (findings.cause != FE_OK) return findings;
-  StickReading reading{root, {}, {}, 0, {}, {}, &findings};
-  reading.listings[std::string()] = ByFoldedName(entries);
-
-  for (const DirEntry& entry : entries) {
+  StickReading reading{walk, {}, {}, {}, &findings};
+  const WalkedFolder& root = RootFolder(&reading);
+  for (const DirEntry& entry : root.entries) {
     if (!IsMarkedHidden(entry)) continue;
-    reading.hidden.insert(FoldedName(entry.name));
-    (entry.isLink ? findings.links : findings.hidden).push_back(RootItem{entry.name, entry.attributes});
+    (entry.isLink ? findings.links : findings.hidden).push_back(RootItem{entry.name, entry.attributes, "", entry});
   }
-  // The hidden entry (or hidden link) that a shortcut's name stands for, by the name in one case.
-  std::map<std::string, const RootItem*> stoodFor;
+  std::multimap<std::string, const RootItem*> hidden;
   for (const std::vector<RootItem>* items : {&findings.hidden, &findings.links})
-    for (const RootItem& item : *items) stoodFor.emplace(FoldedName(item.path), &item);
+    for (const RootItem& item : *items) hidden.emplace(FoldedName(item.path), &item);
   std::size_t shortcutsRead = 0;
-  for (const DirEntry& entry : entries) {
+  for (const DirEntry& entry : root.entries) {
     std::string stem = ShortcutStem(entry);
     if (stem.empty()) continue;
     if (shortcutsRead++ == MOST_SHORTCUTS_READ) {
       findings.limits |= LIMIT_SHORTCUTS;
       break;
     }
-    auto named = stoodFor.find(FoldedName(stem));
-    JudgeShortcut(&reading, entry, named == stoodFor.end() ? nullptr : named->second);
+    JudgeShortcut(&reading, entry, StoodFor(hidden, stem));
   }
+  if (walk->folderLimitReached) findings.limits |= LIMIT_FOLDERS;
   // In name order, whatever order the file system lists them in.
   for (std::vector<RootItem>* items :
-       {&findings.hidden, &findings.decoys, &findings.payloads, &findings.links})
+       {&findings.hidden, &findings.decoys, &findings.payloads, &findings.links, &findings.ambiguous})
     std::sort(items->begin(), items->end(), NameOrder);
   return findings;
+}
+
+WormFindings InspectRoot(const std::string& root) {
+  StickWalk walk(ActiveFileLayer());
+  WormFindings findings;
+  findings.cause = OpenStick(root, &walk);
+  if (findings.cause != FE_OK) return findings;
+  return InspectStick(&walk);
 }

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "fileio/file_names.h"
+#include "repair/stick_walk.h"
 #include "text/blank_names.h"
 
 namespace {
@@ -22,12 +23,12 @@ const std::uint32_t SETTABLE_ATTRIBUTES = ATTRIBUTE_READ_ONLY | ATTRIBUTE_HIDDEN
 // The hidden entries, then the payloads that are not among them; a decoy
 // that was hidden too is gone by then.
 std::vector<RootItem> ItemsToShow(const WormFindings& findings) {
-  std::set<std::string> taken;  // paths in one case: the decoys, then each item as it is taken
-  for (const RootItem& decoy : findings.decoys) taken.insert(FoldedName(decoy.path));
+  std::set<std::string> taken;  // paths as listed: the decoys, then each item as it is taken
+  for (const RootItem& decoy : findings.decoys) taken.insert(decoy.path);
   std::vector<RootItem> items;
   for (const std::vector<RootItem>* list : {&findings.hidden, &findings.payloads}) {
     for (const RootItem& item : *list) {
-      if (taken.insert(FoldedName(item.path)).second) items.push_back(item);
+      if (taken.insert(item.path).second) items.push_back(item);
     }
   }
   return items;
@@ -48,29 +49,46 @@ void Fail(RepairOutcome* outcome, FileResult cause, const std::string& path) {
   outcome->failedPath = path;
 }
 
+// The open folder of an item, where the walk reached it.
+FolderHandle FolderOf(const StickWalk& walk, const RootItem& item) {
+  auto folder = walk.folders.find(item.folder);
+  return folder == walk.folders.end() ? NO_FOLDER : folder->second.handle;
+}
+
 }  // namespace
 
 RepairOutcome RepairRoot(const std::string& root, bool dryRun) {
-  const FileLayer& files = ActiveFileLayer();
-  RepairOutcome outcome{RP_CLEAN, FE_OK, std::string(), InspectRoot(root), {}, {}, {}};
+  StickWalk walk(ActiveFileLayer());
+  const FileLayer& files = walk.files;
+  RepairOutcome outcome{RP_CLEAN, FE_OK, std::string(), WormFindings(), {}, {}, {}};
+  outcome.findings.cause = OpenStick(root, &walk);
   if (outcome.findings.cause != FE_OK) {
     Fail(&outcome, outcome.findings.cause, "");
     return outcome;
   }
+  outcome.findings = InspectStick(&walk);
   if (outcome.findings.hidden.empty() && outcome.findings.decoys.empty()) return outcome;  // links told as found
 
   for (const RootItem& decoy : outcome.findings.decoys) {
-    FileResult cause = dryRun ? FileResult() : files.deleteFile(root + "/" + decoy.path);
+    FileResult cause = dryRun ? FileResult() : files.deleteFile(FolderOf(walk, decoy), decoy.entry);
     if (cause != FE_OK) {
       Fail(&outcome, cause, decoy.path);
       return outcome;
     }
     outcome.deleted.push_back(decoy.path);
   }
+  // Shortcuts left unread stand beside the hidden entries still: shown now,
+  // those entries would no longer mark them as decoys. The next run reads
+  // them, and the run that reads them all shows the entries again.
+  if ((outcome.findings.limits & LIMIT_SHORTCUTS) && !outcome.deleted.empty()) {
+    outcome.unfinished = true;
+    outcome.result = RP_REPAIRED;
+    return outcome;
+  }
   for (const RootItem& item : ItemsToShow(outcome.findings)) {
     std::uint32_t shown = item.attributes & SETTABLE_ATTRIBUTES & ~(ATTRIBUTE_HIDDEN | ATTRIBUTE_SYSTEM);
-    FileResult cause = dryRun ? FileResult() : files.setAttributes(root + "/" + item.path, shown);
-    if (cause == FE_LINK) {  // a link that the listing did not tell (Wine's links to files)
+    FileResult cause = dryRun ? FileResult() : files.setAttributes(FolderOf(walk, item), item.entry, shown);
+    if (cause == FE_LINK) {  // a link that the listing did not tell
       outcome.findings.links.push_back(item);
       continue;
     }

@@ -24,6 +24,10 @@ struct RepairOutcome {
   std::vector<std::string> shownAgain; // paths below the root whose hidden and system marks went
   std::vector<std::string> deleted;    // decoys deleted
   std::vector<std::string> blankNamed; // entries of the root shown again whose names show nothing
+  // The bound on shortcuts read cut the inspection short: the decoys found
+  // were deleted and the hidden entries left hidden, so that the next run
+  // finds the rest beside them; run the repair again to finish it.
+  bool unfinished = false;
 };
 
 // root: "L:" for a drive, or a directory path without a closing slash.
