@@ -121,18 +121,30 @@ FileResult Reach(const std::string& call, const std::string& path, const DirEntr
 }
 
 // Opens the listed entry below parent for an operation; the call's name
-// comes back in *call, its path in *path.
-FileResult Start(const char* operation, FolderHandle parent, const DirEntry& entry, std::string* call,
-                 std::string* path, StickNode** node) {
+// comes back in *call, its path in *path. What the listing says the entry
+// is may refuse the operation before the entry is looked at, as the
+// platform's layers refuse it.
+FileResult Start(const char* operation, FolderHandle parent, const DirEntry& entry, FileResult refused,
+                 std::string* call, std::string* path, StickNode** node) {
   FileResult gone;
   std::string folder;
   if (!FolderPath(parent, operation, &folder, &gone)) return gone;
   *path = Joined(folder, entry.name);
   *call = Begin(operation, *path);
+  if (refused != FE_OK) return refused;
   FileResult reached = Reach(*call, *path, entry, node);
   if (reached != FE_OK) return reached;
   if (Fails(*call)) return Stick().failingCause;
   return FE_OK;
+}
+
+// What the listed kind refuses: a link for anything but a deletion, a
+// folder for what only files take, a file for what only folders take.
+FileResult RefusedKind(const DirEntry& entry, bool folders, bool files, bool links) {
+  StickKind kind = ListedKind(entry);
+  if (kind == SK_LINK) return links ? FE_OK : FE_LINK;
+  if (kind == SK_FOLDER) return folders ? FE_OK : FE_ACCESS_DENIED;
+  return files ? FE_OK : FE_INVALID_NAME;
 }
 
 bool HasChildren(const std::string& path) {
@@ -183,10 +195,8 @@ FileResult StickOpenFolder(FolderHandle parent, const DirEntry& entry, FolderHan
   *child = NO_FOLDER;
   std::string call, path;
   StickNode* node = nullptr;
-  FileResult started = Start("open", parent, entry, &call, &path, &node);
+  FileResult started = Start("open", parent, entry, RefusedKind(entry, true, false, false), &call, &path, &node);
   if (started != FE_OK) return started;
-  if (node->kind == SK_LINK) return FE_LINK;
-  if (node->kind != SK_FOLDER) return FE_PATH_NOT_FOUND;
   *child = Opened(&Folders, node->id);
   return FE_OK;
 }
@@ -230,10 +240,9 @@ FileResult StickRewriteFile(FolderHandle parent, const DirEntry& entry, FileHand
   *file = NO_FILE;
   std::string call, path;
   StickNode* node = nullptr;
-  FileResult started = Start("rewrite", parent, entry, &call, &path, &node);
+  FileResult started =
+      Start("rewrite", parent, entry, RefusedKind(entry, false, true, false), &call, &path, &node);
   if (started != FE_OK) return started;
-  if (node->kind == SK_LINK) return FE_LINK;
-  if (node->kind != SK_FILE) return FE_ACCESS_DENIED;
   node->bytes.clear();
   Changed(call);
   *file = Opened(&Files, node->id);
@@ -274,9 +283,8 @@ FileResult StickCloseFile(FileHandle file) {
 FileResult StickDeleteFile(FolderHandle parent, const DirEntry& entry) {
   std::string call, path;
   StickNode* node = nullptr;
-  FileResult started = Start("delete", parent, entry, &call, &path, &node);
+  FileResult started = Start("delete", parent, entry, RefusedKind(entry, false, true, true), &call, &path, &node);
   if (started != FE_OK) return started;
-  if (node->kind == SK_FOLDER) return FE_ACCESS_DENIED;
   Stick().nodes.erase(path);
   Changed(call);
   return FE_OK;
@@ -285,10 +293,8 @@ FileResult StickDeleteFile(FolderHandle parent, const DirEntry& entry) {
 FileResult StickRemoveFolder(FolderHandle parent, const DirEntry& entry) {
   std::string call, path;
   StickNode* node = nullptr;
-  FileResult started = Start("remove", parent, entry, &call, &path, &node);
+  FileResult started = Start("remove", parent, entry, RefusedKind(entry, true, false, false), &call, &path, &node);
   if (started != FE_OK) return started;
-  if (node->kind == SK_LINK) return FE_LINK;
-  if (node->kind != SK_FOLDER) return FE_PATH_NOT_FOUND;
   if (HasChildren(path)) return FE_EXISTS;
   Stick().nodes.erase(path);
   Changed(call);
@@ -298,9 +304,9 @@ FileResult StickRemoveFolder(FolderHandle parent, const DirEntry& entry) {
 FileResult StickSetAttributes(FolderHandle parent, const DirEntry& entry, std::uint32_t attributes) {
   std::string call, path;
   StickNode* node = nullptr;
-  FileResult started = Start("attributes", parent, entry, &call, &path, &node);
+  FileResult started =
+      Start("attributes", parent, entry, RefusedKind(entry, true, true, false), &call, &path, &node);
   if (started != FE_OK) return started;
-  if (node->kind == SK_LINK) return FE_LINK;
   node->attributes = (node->attributes & ATTRIBUTE_DIRECTORY) | (attributes & ~ATTRIBUTE_DIRECTORY);
   Changed(call + " " + std::to_string(attributes));
   return FE_OK;
@@ -312,10 +318,8 @@ FileResult StickReadFile(FolderHandle parent, const DirEntry& entry, std::size_t
   *more = false;
   std::string call, path;
   StickNode* node = nullptr;
-  FileResult started = Start("read", parent, entry, &call, &path, &node);
+  FileResult started = Start("read", parent, entry, RefusedKind(entry, false, true, false), &call, &path, &node);
   if (started != FE_OK) return started;
-  if (node->kind == SK_LINK) return FE_LINK;
-  if (node->kind != SK_FILE) return FE_ACCESS_DENIED;
   *bytes = node->bytes.substr(0, limit);
   *more = node->bytes.size() > limit;
   return FE_OK;
