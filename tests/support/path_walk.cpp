@@ -117,6 +117,18 @@ FileResult MakeFileAt(const FileLayer& files, const std::string& root, const std
   return WriteLines(files, file, lines);
 }
 
+FileResult RewriteFileAt(const FileLayer& files, const std::string& root, const std::string& relative,
+                         const std::vector<std::string>& lines) {
+  OpenFolder folder(files);
+  DirEntry entry{};
+  FileResult reached = Reach(files, root, relative, &folder, &entry);
+  if (reached != FE_OK) return reached;
+  FileHandle file = NO_FILE;
+  FileResult opened = files.rewriteFile(folder.get(), entry, &file);
+  if (opened != FE_OK) return opened;
+  return WriteLines(files, file, lines);
+}
+
 FileResult SetAttributesAt(const FileLayer& files, const std::string& root, const std::string& relative,
                            std::uint32_t attributes) {
   OpenFolder folder(files);

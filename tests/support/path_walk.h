@@ -21,6 +21,9 @@ FileResult MakeFolderAt(const FileLayer& files, const std::string& root, const s
 // A new file with these lines, each written as writeLine writes it.
 FileResult MakeFileAt(const FileLayer& files, const std::string& root, const std::string& relative,
                       const std::vector<std::string>& lines = {});
+// A listed file emptied and given these lines.
+FileResult RewriteFileAt(const FileLayer& files, const std::string& root, const std::string& relative,
+                         const std::vector<std::string>& lines);
 FileResult SetAttributesAt(const FileLayer& files, const std::string& root, const std::string& relative,
                            std::uint32_t attributes);
 // A file or a link.
