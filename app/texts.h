@@ -90,7 +90,13 @@ enum WindowText {
   WT_LIMIT_SHORTCUTS,     // count
   WT_LIMIT_WORDS,         // count
   WT_LIMIT_FOLDERS,       // count
+  WT_LIMIT_PATH_PARTS,    // count
+  WT_LIMIT_SHORTCUT_BYTES, // count
   WT_LIMITS_JOIN,
+  // A repair that the bound on shortcuts cut off: the next run finishes it.
+  WT_REPAIR_AGAIN,        // letter
+  // A name in a decoy that entries differing only in case answer to: left alone.
+  WT_AMBIGUOUS_NAME,      // the path
   WINDOW_TEXT_COUNT
 };
 // Where a table of texts has none for a row.

@@ -24,6 +24,8 @@ const struct {
     {LIMIT_SHORTCUTS, WT_LIMIT_SHORTCUTS, MOST_SHORTCUTS_READ},
     {LIMIT_ARGUMENT_WORDS, WT_LIMIT_WORDS, MOST_ARGUMENT_WORDS},
     {LIMIT_FOLDERS, WT_LIMIT_FOLDERS, MOST_FOLDERS_LISTED},
+    {LIMIT_PATH_PARTS, WT_LIMIT_PATH_PARTS, MOST_PATH_PARTS},
+    {LIMIT_SHORTCUT_BYTES, WT_LIMIT_SHORTCUT_BYTES, MOST_SHORTCUT_BYTES},
 };
 
 // The line that tells the bounds reached; none when the root was read whole.
@@ -48,7 +50,9 @@ std::string RepairDoneLines(const std::string& driveLetter, const RepairOutcome&
       lines += PayloadLines(driveLetter, outcome.findings.payloads);
       for (const std::string& name : outcome.blankNamed)
         lines += LogLine(WT_BLANK_NAME, {DisplayPath(driveLetter + ":", name), CodePointsOf(name)});
-      return lines + ItemLines(WT_LINK_LEFT, driveLetter, outcome.findings.links);
+      lines += ItemLines(WT_LINK_LEFT, driveLetter, outcome.findings.links) +
+               ItemLines(WT_AMBIGUOUS_NAME, driveLetter, outcome.findings.ambiguous);
+      return outcome.unfinished ? lines + LogLine(WT_REPAIR_AGAIN, {driveLetter}) : lines;
     }
     case RP_FAILED:
       break;

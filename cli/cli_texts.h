@@ -57,6 +57,10 @@ enum CliText {
   TX_LIMIT_SHORTCUTS,
   TX_LIMIT_WORDS,
   TX_LIMIT_FOLDERS,
+  TX_LIMIT_PATH_PARTS,
+  TX_LIMIT_SHORTCUT_BYTES,
+  TX_REPAIR_AGAIN,        // a repair that the bound on shortcuts cut off: the next run finishes it
+  TX_AMBIGUOUS,           // names in decoys that entries differing only in case answer to, left alone
   TX_USAGE_ERROR,
   TX_USAGE,
   // Each command's own usage, for COMMAND --help.

@@ -71,6 +71,8 @@ const struct {
     {LIMIT_SHORTCUTS, "shortcuts", TX_LIMIT_SHORTCUTS, MOST_SHORTCUTS_READ},
     {LIMIT_ARGUMENT_WORDS, "words", TX_LIMIT_WORDS, MOST_ARGUMENT_WORDS},
     {LIMIT_FOLDERS, "folders", TX_LIMIT_FOLDERS, MOST_FOLDERS_LISTED},
+    {LIMIT_PATH_PARTS, "path-parts", TX_LIMIT_PATH_PARTS, MOST_PATH_PARTS},
+    {LIMIT_SHORTCUT_BYTES, "shortcut-bytes", TX_LIMIT_SHORTCUT_BYTES, MOST_SHORTCUT_BYTES},
 };
 
 // An inspection that reached a bound read the root in part: the message
@@ -121,8 +123,12 @@ Outcome RepairTarget(const Target& target, bool dryRun, Language language) {
         message = Joined(language, FailureWords(language, repair.cause), UserPath(repair.failedPath));
       break;
   }
+  std::vector<std::string> ambiguous = UserPaths(target, PathsOf(repair.findings.ambiguous));
   if (!links.empty() && repair.result != RP_FAILED)
     message = Joined(language, Also(language, message, TX_LINKS_LEFT), Listed(links));
+  if (!ambiguous.empty() && repair.result != RP_FAILED)
+    message = Joined(language, Also(language, message, TX_AMBIGUOUS), Listed(ambiguous));
+  if (repair.unfinished) message = Also(language, message, TX_REPAIR_AGAIN);
   bool would = dryRun && repair.result == RP_REPAIRED;
   Outcome outcome = RepairObject(target, dryRun, would ? WOULD_REPAIR : RESULT_WORDS[repair.result], message);
   outcome.event = RepairEvent(repair, dryRun);
@@ -131,7 +137,8 @@ Outcome RepairTarget(const Target& target, bool dryRun, Language language) {
                    {"deleted", UserPaths(target, repair.deleted)},
                    {"payloads", payloads},
                    {"blank", blank},
-                   {"links", links}};
+                   {"links", links},
+                   {"ambiguous", ambiguous}};
   TellLimits(language, repair.findings.limits, &outcome);
   return outcome;
 }

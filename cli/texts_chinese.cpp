@@ -69,6 +69,10 @@ const LanguageTexts CHINESE_TEXTS = {
         /* TX_LIMIT_SHORTCUTS     */ "快捷方式超过 %u 个",
         /* TX_LIMIT_WORDS         */ "快捷方式的参数超过 %u 个词",
         /* TX_LIMIT_FOLDERS       */ "要列出的文件夹超过 %u 个",
+        /* TX_LIMIT_PATH_PARTS    */ "快捷方式中的路径超过 %u 层",
+        /* TX_LIMIT_SHORTCUT_BYTES */ "快捷方式超过 %u 字节",
+        /* TX_REPAIR_AGAIN        */ "尚未修复完：请再修复一次",
+        /* TX_AMBIGUOUS           */ "名称有歧义，未处理",
         /* TX_USAGE_ERROR         */ "用法错误",
         /* TX_USAGE               */
         "用法：\n"

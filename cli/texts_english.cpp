@@ -74,6 +74,10 @@ const LanguageTexts ENGLISH_TEXTS = {
         /* TX_LIMIT_SHORTCUTS     */ "more than %u shortcuts",
         /* TX_LIMIT_WORDS         */ "a shortcut's arguments of more than %u words",
         /* TX_LIMIT_FOLDERS       */ "more than %u folders to list",
+        /* TX_LIMIT_PATH_PARTS    */ "more than %u parts in a shortcut's path",
+        /* TX_LIMIT_SHORTCUT_BYTES */ "a shortcut longer than %u bytes",
+        /* TX_REPAIR_AGAIN        */ "not finished: run the repair again to finish it",
+        /* TX_AMBIGUOUS           */ "ambiguous names, left alone",
         /* TX_USAGE_ERROR         */ "usage error",
         /* TX_USAGE               */
         "usage:\n"

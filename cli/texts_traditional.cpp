@@ -69,6 +69,10 @@ const LanguageTexts TRADITIONAL_TEXTS = {
         /* TX_LIMIT_SHORTCUTS     */ "捷徑超過 %u 個",
         /* TX_LIMIT_WORDS         */ "捷徑的參數超過 %u 個詞",
         /* TX_LIMIT_FOLDERS       */ "要列出的資料夾超過 %u 個",
+        /* TX_LIMIT_PATH_PARTS    */ "捷徑中的路徑超過 %u 層",
+        /* TX_LIMIT_SHORTCUT_BYTES */ "捷徑超過 %u 位元組",
+        /* TX_REPAIR_AGAIN        */ "尚未修復完成：請再修復一次",
+        /* TX_AMBIGUOUS           */ "名稱有歧義，未處理",
         /* TX_USAGE_ERROR         */ "用法錯誤",
         /* TX_USAGE               */
         "用法：\n"

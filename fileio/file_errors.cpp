@@ -18,7 +18,7 @@ const char* const ERROR_TEXTS[TEXT_LANGUAGE_COUNT][FE_CAUSE_COUNT] = {
         /* FE_INVALID_NAME    */ "错误的文件名",
         /* FE_LINK            */ "是链接，未跟随",
         /* FE_IO              */ "设备 I/O 错误",
-        /* FE_CHANGED         */ "条目已被更换，未处理",
+        /* FE_CHANGED         */ "不是列出的条目（是链接或已被更换），未处理",
         /* FE_AMBIGUOUS       */ "名称有歧义（仅大小写不同），未处理",
     },
     {
@@ -34,7 +34,7 @@ const char* const ERROR_TEXTS[TEXT_LANGUAGE_COUNT][FE_CAUSE_COUNT] = {
         /* FE_INVALID_NAME    */ "檔案名稱錯誤",
         /* FE_LINK            */ "是連結，未跟隨",
         /* FE_IO              */ "裝置 I/O 錯誤",
-        /* FE_CHANGED         */ "項目已被更換，未處理",
+        /* FE_CHANGED         */ "不是列出的項目（是連結或已被更換），未處理",
         /* FE_AMBIGUOUS       */ "名稱有歧義（僅大小寫不同），未處理",
     },
     {
@@ -50,7 +50,7 @@ const char* const ERROR_TEXTS[TEXT_LANGUAGE_COUNT][FE_CAUSE_COUNT] = {
         /* FE_INVALID_NAME    */ "bad file name",
         /* FE_LINK            */ "a link, not followed",
         /* FE_IO              */ "device I/O error",
-        /* FE_CHANGED         */ "the entry was replaced meanwhile, left alone",
+        /* FE_CHANGED         */ "not the entry listed (a link, or replaced meanwhile), left alone",
         /* FE_AMBIGUOUS       */ "ambiguous name (entries differ only in case), left alone",
     },
 };

@@ -46,7 +46,7 @@ enum FileError {
   FE_INVALID_NAME,
   FE_LINK,             // the entry is a link: not followed
   FE_IO,               // any other cause
-  FE_CHANGED,          // the entry is no longer the one listed (swapped or replaced meanwhile)
+  FE_CHANGED,          // what opened is not the entry listed: reached through a link, or swapped meanwhile
   FE_AMBIGUOUS,        // two entries differ only in case, and neither is spelled as asked
   FE_CAUSE_COUNT
 };

@@ -202,10 +202,43 @@ bool FactsOf(HANDLE handle, HandleFacts* facts) {
 // id for a link, the handle is that target, which callers never write or mark.
 bool IsListed(const HandleFacts& facts, const DirEntry& entry) {
   if (entry.id.file != 0 && facts.id.file != entry.id.file) return false;
-  if (entry.id.volume != 0 && facts.id.volume != entry.id.volume) return false;
+  if (facts.id.volume != entry.id.volume) return false;
   if (entry.isLink) return true;
   if (IsLink(facts.attributes)) return false;
   return ((facts.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) == entry.isDirectory;
+}
+
+// The path the system gives for an open handle, links resolved; "" when it
+// gives none.
+std::wstring FinalPath(HANDLE handle) {
+  std::wstring path(MAX_PATH, L'\0');
+  DWORD length = GetFinalPathNameByHandleW(handle, &path[0], (DWORD)path.size(), 0);
+  if (length >= path.size()) {
+    path.assign(length + 1, L'\0');
+    length = GetFinalPathNameByHandleW(handle, &path[0], (DWORD)path.size(), 0);
+  }
+  if (length == 0 || length >= path.size()) return std::wstring();
+  path.resize(length);
+  return path;
+}
+
+// A name as a final path gives it: Win32 drops a trailing dot or space.
+std::wstring WithoutTrailingDots(std::wstring name) {
+  while (!name.empty() && (name.back() == L'.' || name.back() == L' ')) name.pop_back();
+  return name;
+}
+
+// Whether the open entry's final path is its folder's and its listed name.
+// Wine opens what a Unix symbolic link leads to whatever it is asked, and
+// lists a link to a file as that file, id and all: only the path the handle
+// ended at tells a link within the stick apart. A path the system cannot
+// give fails the check.
+bool EndsAtListedName(FolderHandle parent, HANDLE handle, const std::wstring& name) {
+  std::wstring folder = FinalPath(AsHandle(parent)), found = FinalPath(handle);
+  if (folder.empty() || found.empty()) return false;
+  if (folder.back() != L'\\') folder += L'\\';
+  std::wstring expected = WithoutTrailingDots(folder + name);
+  return WithoutTrailingDots(found) == expected;
 }
 
 // Opens the listed entry relative to its folder, as itself, and checks it;
@@ -229,7 +262,10 @@ FileResult OpenListed(FolderHandle parent, const DirEntry& entry, ACCESS_MASK ac
   }
   FileResult result;
   if (!FactsOf(*handle, facts)) result = Cause(GetLastError());
-  else if (!IsListed(*facts, entry)) result = CHANGED;
+  // A link that the system followed all the same is never acted on: not
+  // even to delete it, since deleting that handle deletes what it leads to.
+  else if (entry.isLink) result = IsLink(facts->attributes) && IsListed(*facts, entry) ? FileResult() : LINK_REFUSED;
+  else if (!IsListed(*facts, entry) || !EndsAtListedName(parent, *handle, name)) result = CHANGED;
   if (result != FE_OK) CloseHandle(*handle);
   return result;
 }
@@ -286,7 +322,7 @@ void AddListed(const NtListedEntry& found, void* context) {
   bool link = IsLink(found.attributes);
   DirEntry entry{NameFromWide(found.name), (found.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && !link,
                  found.attributes, link};
-  entry.id.volume = found.fileId ? listing->volume : 0;
+  entry.id.volume = listing->volume;
   entry.id.file = found.fileId;
   listing->entries->push_back(entry);
 }

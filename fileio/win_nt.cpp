@@ -109,7 +109,7 @@ DWORD ListRelative(HANDLE folder, void (*each)(const NtListedEntry& entry, void*
     size_t at = 0;
     for (;;) {
       // Each record must lie inside what the call filled.
-      if (at + sizeof(IdBothDirectoryEntry) > status.Information) return ERROR_INVALID_DATA;
+      if (at + offsetof(IdBothDirectoryEntry, fileName) > status.Information) return ERROR_INVALID_DATA;
       const IdBothDirectoryEntry* record = (const IdBothDirectoryEntry*)(buffer.data() + at);
       size_t nameEnd = at + offsetof(IdBothDirectoryEntry, fileName) + record->fileNameLength;
       if (nameEnd > status.Information) return ERROR_INVALID_DATA;
@@ -119,7 +119,7 @@ DWORD ListRelative(HANDLE folder, void (*each)(const NtListedEntry& entry, void*
       entry.fileId = (ULONGLONG)record->fileId.QuadPart;
       each(entry, context);
       if (record->nextEntryOffset == 0) break;
-      if (record->nextEntryOffset < sizeof(IdBothDirectoryEntry)) return ERROR_INVALID_DATA;
+      if (record->nextEntryOffset < offsetof(IdBothDirectoryEntry, fileName)) return ERROR_INVALID_DATA;
       at += record->nextEntryOffset;
     }
   }

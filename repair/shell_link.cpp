@@ -33,9 +33,8 @@ const std::size_t ENVIRONMENT_ANSI_BYTES = 260;
 const std::size_t ENVIRONMENT_UNICODE_BYTES = 520;
 
 // The string data fields in file order. The shell reads the limited ones
-// to at most 260 characters, whatever their count says, and reads the next
-// field right after those.
-const std::size_t SHELL_STRING_LIMIT = 260;
+// to at most SHELL_STRING_LIMIT characters, whatever their count says, and
+// reads the next field right after those.
 const struct {
   std::uint32_t flag;
   bool limited;
@@ -288,13 +287,17 @@ bool ReadLinkInfo(const Bytes& bytes, std::size_t* at, ShellLink* link) {
   return true;
 }
 
-// A counted string; with limit, the shell's reading of at most limit
+// A counted string; with limited, *overLimit tells a count over the
+// shell's limit, and the shell's reading takes at most that many
 // characters, the next field following them.
-bool ReadCountedString(const Bytes& bytes, std::size_t* at, bool unicode, std::size_t limit,
-                       std::string* out) {
+bool ReadCountedString(const Bytes& bytes, std::size_t* at, bool unicode, bool limited,
+                       StringReading reading, std::string* out, bool* overLimit) {
   if (!Has(bytes, *at, 2)) return false;
   std::size_t count = U16At(bytes, *at);
-  if (limit && count > limit) count = limit;
+  if (limited && count > SHELL_STRING_LIMIT) {
+    *overLimit = true;
+    if (reading == SR_SHELL) count = SHELL_STRING_LIMIT;
+  }
   std::size_t byteCount = unicode ? 2 * count : count;
   if (!Has(bytes, *at + 2, byteCount)) return false;
   // Some writers count a closing NUL too; nothing after a NUL is text.
@@ -347,7 +350,7 @@ void ReadExtraData(const Bytes& bytes, std::size_t at, ShellLink* link) {
 
 }  // namespace
 
-bool ParseShellLink(const unsigned char* data, std::size_t size, ShellLink* link) {
+bool ParseShellLink(const unsigned char* data, std::size_t size, ShellLink* link, StringReading reading) {
   *link = ShellLink{};
   Bytes bytes{data, size};
   if (!data || !ReadHeader(bytes, link)) return false;
@@ -359,10 +362,19 @@ bool ParseShellLink(const unsigned char* data, std::size_t size, ShellLink* link
   bool unicode = (link->flags & SLF_IS_UNICODE) != 0;
   for (const auto& field : STRING_FIELDS) {
     if ((link->flags & field.flag) &&
-        !ReadCountedString(bytes, &at, unicode, field.limited ? SHELL_STRING_LIMIT : 0,
-                           StringField(link, field.flag)))
+        !ReadCountedString(bytes, &at, unicode, field.limited, reading, StringField(link, field.flag),
+                           &link->overLimit))
       return false;
   }
   ReadExtraData(bytes, at, link);
   return true;
+}
+
+int ShellLinkReadings(const std::string& bytes, ShellLink links[2]) {
+  int filled = 0;
+  if (ParseShellLink(bytes, &links[filled], SR_SHELL)) ++filled;
+  // The shell's reading sets overLimit also when it failed after the field.
+  bool differ = links[0].overLimit;
+  if (differ && ParseShellLink(bytes, &links[filled], SR_BY_COUNT)) ++filled;
+  return filled;
 }

@@ -32,26 +32,56 @@ std::string ForwardSlashes(std::string path) {
   return path;
 }
 
-// The parts of a relative path with "." and ".." worked out; false when it
-// climbs above its start.
-bool NormalizedRelative(const std::string& path, std::string* out) {
-  std::vector<std::string> parts;
-  std::size_t at = 0;
-  while (at <= path.size()) {
+// The UTF-16 units of UTF-8 text: one per character, two past U+FFFF.
+std::size_t Utf16Units(const std::string& text, std::size_t at, std::size_t length) {
+  std::size_t units = 0;
+  for (std::size_t i = at; i < at + length; ++i) {
+    unsigned char c = text[i];
+    if ((c & 0xC0) != 0x80) units += c >= 0xF0 ? 2 : 1;
+  }
+  return units;
+}
+
+// The parts of a relative path with "." and ".." worked out. Only the
+// first MOST_PATH_PARTS are kept, as offsets into path; deeper ones are
+// counted, a ".." there taking one back, so that a path that climbs back
+// within the bound is read exactly.
+PathPlace NormalizedRelative(const std::string& path, std::string* out) {
+  struct Part {
+    std::size_t at, length;
+  } parts[MOST_PATH_PARTS];
+  std::size_t kept = 0, deeper = 0;
+  for (std::size_t at = 0; at <= path.size();) {
     std::size_t end = path.find('/', at);
     if (end == std::string::npos) end = path.size();
-    std::string part = path.substr(at, end - at);
-    if (part == "..") {
-      if (parts.empty()) return false;
-      parts.pop_back();
-    } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
-    }
+    const Part part{at, end - at};
     at = end + 1;
+    if (part.length == 0 || path.compare(part.at, part.length, ".") == 0) continue;
+    if (path.compare(part.at, part.length, "..") == 0) {
+      if (deeper) {
+        --deeper;
+      } else if (kept) {
+        --kept;
+      } else {
+        return PP_OUTSIDE;
+      }
+    } else if (kept < MOST_PATH_PARTS) {
+      parts[kept++] = part;
+    } else {
+      ++deeper;
+    }
+  }
+  if (deeper) return PP_TOO_DEEP;
+  if (!kept) return PP_OUTSIDE;
+  for (std::size_t i = 0; i < kept; ++i) {
+    if (Utf16Units(path, parts[i].at, parts[i].length) > MOST_NAME_UNITS) return PP_NAME_TOO_LONG;
   }
   out->clear();
-  for (const std::string& part : parts) *out += (out->empty() ? "" : "/") + part;
-  return !out->empty();
+  for (std::size_t i = 0; i < kept; ++i) {
+    if (i) *out += '/';
+    out->append(path, parts[i].at, parts[i].length);
+  }
+  return PP_BELOW;
 }
 
 bool HasDriveLetter(const std::string& path) {
@@ -93,8 +123,8 @@ bool IsInterpreterTarget(const std::string& target) {
   return false;
 }
 
-bool PathBelowRoot(const std::string& root, const std::string& path, const std::string& baseDir,
-                   std::string* relative) {
+PathPlace PlacePath(const std::string& root, const std::string& path, const std::string& baseDir,
+                    std::string* relative) {
   std::string given = ForwardSlashes(Unquoted(path));
   std::string top = ForwardSlashes(root);
   // A leading variable (%cd%, %~dp0) stands for the folder the command runs in.
@@ -107,17 +137,22 @@ bool PathBelowRoot(const std::string& root, const std::string& path, const std::
   if (HasDriveLetter(given)) {
     if (given.size() <= top.size() || given[top.size()] != '/' ||
         !SameFileName(given.substr(0, top.size()), top))
-      return false;
+      return PP_OUTSIDE;
     rest = given.substr(top.size() + 1);
   } else if (given.compare(0, 2, "//") == 0) {
-    return false;  // a network path
+    return PP_OUTSIDE;  // a network path
   } else if (!given.empty() && given[0] == '/') {
-    if (!(top.size() == 2 && HasDriveLetter(top))) return false;
+    if (!(top.size() == 2 && HasDriveLetter(top))) return PP_OUTSIDE;
     rest = given.substr(1);
   } else {
-    rest = baseDir.empty() ? given : baseDir + "/" + given;
+    rest = baseDir.empty() ? given : ForwardSlashes(baseDir) + "/" + given;
   }
   return NormalizedRelative(rest, relative);
+}
+
+bool PathBelowRoot(const std::string& root, const std::string& path, const std::string& baseDir,
+                   std::string* relative) {
+  return PlacePath(root, path, baseDir, relative) == PP_BELOW;
 }
 
 std::vector<std::string> ArgumentWords(const std::string& arguments) {

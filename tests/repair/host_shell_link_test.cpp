@@ -13,9 +13,9 @@
 
 namespace {
 
-bool ParseExact(const std::string& bytes, ShellLink* link) {
+bool ParseExact(const std::string& bytes, ShellLink* link, StringReading reading = SR_SHELL) {
   std::vector<unsigned char> copy(bytes.begin(), bytes.end());
-  return ParseShellLink(copy.data(), copy.size(), link);
+  return ParseShellLink(copy.data(), copy.size(), link, reading);
 }
 
 bool ParsesAt(const std::string& bytes, std::size_t length) {
@@ -498,6 +498,148 @@ TEST(ShellLinkParser, ReadsAsTheShellRunsIt) {
     bool read = ParseExact(c.bytes, &link);
     EXPECT_EQ(read, c.read);
     if (read && c.read) ExpectSameLink(link, c.expected);
+  }
+}
+
+// A field over 260 characters, read both ways. The worm's tools and Wine
+// write every field whole with its own count; the shell reads only 260
+// characters of it and the next field from there on, so that it may
+// see no arguments at all where the file holds them.
+struct TwoWayCase {
+  std::string name;
+  std::string bytes;
+  bool overLimit;              // both readings tell it
+  bool shellRead, countRead;   // false: that reading refuses the file
+  std::string shellArguments;  // compared when read
+  std::string countArguments;
+};
+
+std::vector<TwoWayCase> TwoWayCases() {
+  std::vector<TwoWayCase> cases;
+  const std::string worm = ANDROID_WORM_ARGUMENTS;
+  const char* const fieldNames[] = {"description", "relative path", "working directory"};
+  // Written by count, the arguments right after the whole field: read by
+  // count they are the worm's; the shell reads something else, if anything.
+  for (int field : {LS_NAME, LS_RELATIVE_PATH, LS_WORKING_DIR}) {
+    for (std::size_t length : {261u, 1000u}) {
+      for (bool unicode : {true, false}) {
+        const std::string text = Padded("E:\\cfsdaacdfawd", length);
+        LinkRecipe recipe = IdListDecoyRecipe();
+        recipe.unicode = unicode;
+        recipe.strings[field] = text.c_str();
+        TwoWayCase c{std::string("a ") + fieldNames[field] + " of " + std::to_string(length) +
+                         " characters written whole, " + (unicode ? "Unicode" : "ANSI"),
+                     BuildLink(recipe), true, false, true, "", worm};
+        // What the shell makes of the bytes after its 260 characters.
+        ShellLink shell;
+        c.shellRead = ParseExact(c.bytes, &shell, SR_SHELL);
+        c.shellArguments = shell.arguments;
+        EXPECT_NE(shell.arguments, worm) << c.name;
+        cases.push_back(c);
+      }
+    }
+  }
+  // 260 characters are no more than the shell reads: one reading.
+  for (int field : {LS_NAME, LS_WORKING_DIR}) {
+    const std::string text = Padded("E:\\", 260);
+    LinkRecipe recipe = IdListDecoyRecipe();
+    recipe.strings[field] = text.c_str();
+    cases.push_back({std::string("a ") + fieldNames[field] + " of 260 characters", BuildLink(recipe), false,
+                     true, true, worm, worm});
+  }
+  {
+    // Counted 261 and written so: its last character, '!' (33), is the
+    // shell's count of the arguments, whose own count (32, a blank) and
+    // 32 characters it then reads; by count the same 32 follow. Both
+    // readings meet again at the icon location.
+    const std::string description = Padded("Photos", 260) + "!";
+    const std::string arguments = "/c start x.vbs&explorer Photos&";
+    EXPECT_EQ(arguments.size(), 31u);  // and the closing blank below makes 32
+    const std::string counted = arguments + " ";
+    LinkRecipe recipe = IdListDecoyRecipe();
+    recipe.strings[LS_NAME] = description.c_str();
+    recipe.strings[LS_ARGUMENTS] = counted.c_str();
+    cases.push_back({"a 261-character description that both readings read on from", BuildLink(recipe), true,
+                     true, true, " " + counted, counted});
+  }
+  {
+    // The shell's own kind of file: the count says 1693, 260 characters
+    // follow, then the arguments. Read by count, the field takes in the
+    // rest of the file and more.
+    const std::string text = Padded("%windir%\\system32", 260);
+    LinkRecipe recipe = IdListDecoyRecipe();
+    recipe.strings[LS_WORKING_DIR] = text.c_str();
+    recipe.claimedCounts[LS_WORKING_DIR] = 1693;
+    cases.push_back({"a working directory counted 1693 with 260 characters", BuildLink(recipe), true, true,
+                     false, worm, ""});
+  }
+  return cases;
+}
+
+TEST(ShellLinkParser, ReadsLongFieldsBothWays) {
+  for (const TwoWayCase& c : TwoWayCases()) {
+    SCOPED_TRACE(c.name);
+    ShellLink shell, byCount;
+    ASSERT_EQ(ParseExact(c.bytes, &shell, SR_SHELL), c.shellRead);
+    ASSERT_EQ(ParseExact(c.bytes, &byCount, SR_BY_COUNT), c.countRead);
+    EXPECT_EQ(shell.overLimit, c.overLimit);
+    if (c.shellRead) {
+      EXPECT_EQ(shell.arguments, c.shellArguments);
+    }
+    if (c.countRead) {
+      EXPECT_EQ(byCount.overLimit, c.overLimit);
+      EXPECT_EQ(byCount.arguments, c.countArguments);
+    }
+    if (c.shellRead && c.countRead && !c.overLimit) {
+      ExpectSameLink(byCount, shell);
+    }
+    // Every reading a program may run: the shell's, and by count only where
+    // the two can differ.
+    ShellLink links[2];
+    int readings = ShellLinkReadings(c.bytes, links);
+    std::vector<std::string> arguments;
+    for (int i = 0; i < readings; ++i) arguments.push_back(links[i].arguments);
+    std::vector<std::string> expected;
+    if (c.shellRead) expected.push_back(c.shellArguments);
+    if (c.overLimit && c.countRead) expected.push_back(c.countArguments);
+    EXPECT_EQ(arguments, expected);
+  }
+}
+
+// Read by count, the whole field is the text, also past 260 characters; a
+// count that takes in a closing NUL leaves it out.
+TEST(ShellLinkParser, ReadsWholeFieldsByCount) {
+  for (bool countNul : {false, true}) {
+    SCOPED_TRACE(countNul ? "counts with the NUL" : "counts without it");
+    const std::string name = Padded("Photos", 261), relative = Padded("..\\cmd.exe", 300),
+                      working = Padded("E:\\", 1693);
+    LinkRecipe recipe = DecoyRecipe(true);
+    recipe.countNul = countNul;
+    recipe.strings[LS_NAME] = name.c_str();
+    recipe.strings[LS_RELATIVE_PATH] = relative.c_str();
+    recipe.strings[LS_WORKING_DIR] = working.c_str();
+    ShellLink link;
+    ASSERT_TRUE(ParseExact(BuildLink(recipe), &link, SR_BY_COUNT));
+    ShellLink expected{0, 0, "C:\\Windows\\system32\\cmd.exe", name, relative, working,
+                       "/c start x.vbs & explorer \"Photos\"", "%SystemRoot%\\system32\\shell32.dll",
+                       "%ComSpec%", "", true};
+    ExpectSameLink(link, expected);
+    EXPECT_TRUE(link.overLimit);
+  }
+}
+
+// Cut anywhere, a file written by count is read by count only when its
+// strings are whole, as the shell's reading is, and never outside its bytes.
+TEST(ShellLinkParser, RefusesFilesCutBeforeTheirWholeFieldsEnd) {
+  const std::string working = Padded("E:\\", 400);
+  LinkRecipe recipe = DecoyRecipe(true);
+  recipe.strings[LS_WORKING_DIR] = working.c_str();
+  std::size_t extraData;
+  const std::string bytes = BuildLink(recipe, nullptr, &extraData);
+  for (std::size_t length = 0; length <= bytes.size(); ++length) {
+    ShellLink link;
+    EXPECT_EQ(ParseExact(bytes.substr(0, length), &link, SR_BY_COUNT), length >= extraData)
+        << "cut at " << length;
   }
 }
 

@@ -1,9 +1,12 @@
 // 100,000 mutations of a valid shortcut from a fixed seed, each parsed from
-// a heap buffer of exactly its size, and as many again of a shortcut that
-// is nothing but an ID list, made inside that list. Built with
-// AddressSanitizer and UBSan: a read outside the buffer or undefined
-// behaviour ends the run. What the parser accepts must still be sound:
-// every text valid UTF-8, a path from the ID list a drive and whole names.
+// a heap buffer of exactly its size both ways (the shell's reading and by
+// count), as many of one whose working directory is longer than the shell
+// reads, and as many again of a shortcut that is nothing but an ID list,
+// made inside that list. Built with AddressSanitizer and UBSan: a read
+// outside the buffer or undefined behaviour ends the run. What the parser
+// accepts must still be sound: every text valid UTF-8, a path from the ID
+// list a drive and whole names, and the two readings the same wherever no
+// limited field is over the limit.
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -81,28 +84,67 @@ void Mutate(std::string* bytes, std::mt19937* random, std::size_t from = 0, std:
   }
 }
 
+// The full decoy written by count, its working directory past the limit.
+std::string LongSeed() {
+  static const std::string working(300, 'w');
+  LinkRecipe recipe = DecoyRecipe(true);
+  recipe.strings[LS_WORKING_DIR] = working.c_str();
+  return BuildLink(recipe);
+}
+
+void ExpectSameTexts(const ShellLink& a, const ShellLink& b, int mutation) {
+  EXPECT_EQ(a.localBasePath, b.localBasePath) << "mutation " << mutation;
+  EXPECT_EQ(a.name, b.name) << "mutation " << mutation;
+  EXPECT_EQ(a.relativePath, b.relativePath) << "mutation " << mutation;
+  EXPECT_EQ(a.workingDir, b.workingDir) << "mutation " << mutation;
+  EXPECT_EQ(a.arguments, b.arguments) << "mutation " << mutation;
+  EXPECT_EQ(a.iconLocation, b.iconLocation) << "mutation " << mutation;
+  EXPECT_EQ(a.environmentTarget, b.environmentTarget) << "mutation " << mutation;
+  EXPECT_EQ(a.idListPath, b.idListPath) << "mutation " << mutation;
+}
+
 TEST(ShellLinkFuzz, HundredThousandMutationsStayInsideTheirBytes) {
-  const std::string seed = Seed();
-  ShellLink link;
-  ASSERT_TRUE(ParseShellLink(seed, &link));
-  std::mt19937 random(FUZZ_SEED);
-  int accepted = 0;
-  for (int i = 0; i < MUTATIONS; ++i) {
-    std::string bytes = seed;
-    Mutate(&bytes, &random);
-    std::vector<unsigned char> exact(bytes.begin(), bytes.end());
-    if (!ParseShellLink(exact.data(), exact.size(), &link)) continue;
-    ++accepted;
-    for (const std::string* text : {&link.localBasePath, &link.name, &link.relativePath, &link.workingDir,
-                                    &link.arguments, &link.iconLocation, &link.environmentTarget,
-                                    &link.idListPath})
-      ASSERT_TRUE(IsValidUtf8(*text)) << "mutation " << i;
+  struct {
+    const char* name;
+    std::string seed;
+    unsigned random;
+  } seeds[] = {{"the decoy", Seed(), FUZZ_SEED}, {"the decoy with a long field", LongSeed(), FUZZ_SEED + 2}};
+  for (const auto& s : seeds) {
+    SCOPED_TRACE(s.name);
+    ShellLink link, byCount;
+    ASSERT_TRUE(ParseShellLink(s.seed, &link));
+    std::mt19937 random(s.random);
+    int accepted = 0, overLimit = 0, countAccepted = 0;
+    for (int i = 0; i < MUTATIONS; ++i) {
+      std::string bytes = s.seed;
+      Mutate(&bytes, &random);
+      std::vector<unsigned char> exact(bytes.begin(), bytes.end());
+      bool read = ParseShellLink(exact.data(), exact.size(), &link, SR_SHELL);
+      bool countRead = ParseShellLink(exact.data(), exact.size(), &byCount, SR_BY_COUNT);
+      if (link.overLimit) ++overLimit;
+      if (countRead) ++countAccepted;
+      ASSERT_EQ(byCount.overLimit, link.overLimit) << "mutation " << i;
+      if (!link.overLimit) {
+        // Up to a field over the limit the readings are one.
+        ASSERT_EQ(countRead, read) << "mutation " << i;
+        if (read) ExpectSameTexts(byCount, link, i);
+      }
+      for (const ShellLink* reading : {&link, &byCount}) {
+        if (reading == &link ? !read : !countRead) continue;
+        for (const std::string* text :
+             {&reading->localBasePath, &reading->name, &reading->relativePath, &reading->workingDir,
+              &reading->arguments, &reading->iconLocation, &reading->environmentTarget, &reading->idListPath})
+          ASSERT_TRUE(IsValidUtf8(*text)) << "mutation " << i;
+      }
+      if (read) ++accepted;
+    }
+    std::printf("fuzz of %s: %d mutations from seed %u, %d accepted (%d by count), %d refused, %d over the limit\n",
+                s.name, MUTATIONS, s.random, accepted, countAccepted, MUTATIONS - accepted, overLimit);
+    // Both outcomes must occur, or the mutations did not reach the parser's checks.
+    EXPECT_GT(accepted, 0);
+    EXPECT_LT(accepted, MUTATIONS);
+    EXPECT_GT(overLimit, 0);
   }
-  std::printf("fuzz: %d mutations from seed %u, %d accepted, %d refused\n", MUTATIONS, FUZZ_SEED,
-              accepted, MUTATIONS - accepted);
-  // Both outcomes must occur, or the mutations did not reach the parser's checks.
-  EXPECT_GT(accepted, 0);
-  EXPECT_LT(accepted, MUTATIONS);
 }
 
 // A drive such as "C:\\", then names without separators, one per part.
