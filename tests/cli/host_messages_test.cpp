@@ -148,20 +148,30 @@ TEST(RepairWords, CountsAgreeWithTheirNumbers) {
 }
 
 // An inspection that reached a bound: the message says which, the JSON
-// object lists them, and the target fails, in both languages.
+// object lists them, and the target fails, in both languages. Cut off by
+// the bound on shortcuts read, the repair deletes the decoys it read and
+// leaves the hidden entries hidden, saying to run it again; the run after
+// shows them.
 TEST(RepairWords, BoundReachedIsToldAndFails) {
   const Target drive{"K:", "K", "k:", TX_COUNT};
   struct {
     Language language;
-    const char* message;
+    const char* first;
+    const char* again;
   } cases[] = {
-      {IN_ENGLISH, "repaired: 1 hidden entry shown again, 1 shortcut deleted; read in part: "
-                   "more than 1000 shortcuts, a shortcut's arguments of more than 64 words"},
-      {IN_CHINESE, "已修复：恢复 1 个隐藏项，删除 1 个快捷方式；只检查了一部分："
-                   "快捷方式超过 1000 个, 快捷方式的参数超过 64 个词"},
+      {IN_ENGLISH,
+       "repaired: 0 hidden entries shown again, 1 shortcut deleted; not finished: run the repair again to "
+       "finish it; read in part: more than 1000 shortcuts, a shortcut's arguments of more than 64 words",
+       "repaired: 1 hidden entry shown again, 0 shortcuts deleted; read in part: "
+       "more than 1000 shortcuts, a shortcut's arguments of more than 64 words"},
+      {IN_CHINESE,
+       "已修复：恢复 0 个隐藏项，删除 1 个快捷方式；尚未修复完：请再修复一次；只检查了一部分："
+       "快捷方式超过 1000 个, 快捷方式的参数超过 64 个词",
+       "已修复：恢复 1 个隐藏项，删除 0 个快捷方式；只检查了一部分："
+       "快捷方式超过 1000 个, 快捷方式的参数超过 64 个词"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.message);
+    SCOPED_TRACE(c.first);
     ResetStick();
     PutFolder("Photos", ATTRIBUTE_HIDDEN | ATTRIBUTE_SYSTEM);
     LinkRecipe recipe = DecoyRecipe(true);
@@ -175,12 +185,15 @@ TEST(RepairWords, BoundReachedIsToldAndFails) {
     for (int i = 0; i < 1000; ++i) PutFile("s" + std::to_string(i) + ".lnk", 0x20, "x");
     UseFileLayer(&MEMORY_STICK_LAYER);
     Outcome outcome = RepairTarget(drive, false, c.language);
+    Outcome again = RepairTarget(drive, false, c.language);
     UseFileLayer(nullptr);
     EXPECT_EQ(outcome.result, "repaired");
-    EXPECT_EQ(outcome.message, c.message);
+    EXPECT_EQ(outcome.message, c.first);
     EXPECT_TRUE(outcome.failed);
     std::string line = OutcomeLine(outcome, true);
     EXPECT_NE(line.find(", \"limits\": [\"shortcuts\", \"words\"]}"), std::string::npos) << line;
+    EXPECT_EQ(again.message, c.again);
+    EXPECT_EQ(Stick().changes, (std::vector<std::string>{"delete Photos.lnk", "attributes Photos 0"}));
   }
 }
 

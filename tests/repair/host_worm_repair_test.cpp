@@ -406,15 +406,19 @@ const RuleCase RULE_CASES[] = {
                    "k:\\");
      },
      {"s"}, {}, {}},
-    {"files that are no shortcut, or too large to be one",
+    {"a file that is no shortcut",
      [] {
        AddDirectory("Photos", HS);
-       AddDirectory("Music", HS);
        AddFile("Photos.lnk", ARCHIVE, ShortcutBytes("C:\\Windows\\System32\\cmd.exe").substr(0, 100));
+     },
+     {"Photos"}, {}, {}},
+    {"a shortcut read from its start, whatever follows it, as the shell reads it",
+     [] {
+       AddDirectory("Music", HS);
        AddFile("Music.lnk", ARCHIVE,
                ShortcutBytes("C:\\Windows\\System32\\cmd.exe") + std::string(70000, '\0'));
      },
-     {"Music", "Photos"}, {}, {}},
+     {"Music"}, {"Music.lnk"}, {}},
     {"a directory named like a shortcut",
      [] {
        AddDirectory("Photos", HS);
@@ -844,7 +848,12 @@ TEST_F(OnMemoryStick, EntrySwappedMeanwhileIsLeftAlone) {
       EXPECT_EQ(node.attributes, afterSwap[path].attributes);
       EXPECT_EQ(node.bytes, afterSwap[path].bytes);
     }
-    EXPECT_EQ(CallsOnLinks(), std::vector<std::string>());
+    // Only the refused calls named what is now a link: nothing reached below it.
+    std::vector<std::string> onLinks;
+    for (const std::string& call : CallsOnLinks()) {
+      if (std::find(c.refused.begin(), c.refused.end(), call) == c.refused.end()) onLinks.push_back(call);
+    }
+    EXPECT_EQ(onLinks, std::vector<std::string>());
     std::vector<std::string> refused;
     for (const std::string& call : c.refused) refused.push_back(call + ": not the entry listed");
     EXPECT_EQ(Stick().unlisted, refused);
