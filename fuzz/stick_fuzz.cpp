@@ -23,6 +23,7 @@
 
 #include "fileio/file_names.h"
 #include "repair/worm_findings.h"
+#include "text/utf8.h"
 #include "repair/worm_repair.h"
 #include "tests/repair/link_builder.h"
 #include "tests/support/memory_stick.h"
@@ -33,6 +34,7 @@ const std::size_t MOST_ENTRIES = 160;         // entries put one by one
 const std::size_t MOST_DEPTH = 12;            // folders below the root, nested
 const std::size_t MOST_BULK_SHORTCUTS = 1100; // past the bound on shortcuts read
 const std::size_t MOST_BULK_FOLDERS = 300;    // past the bound on folders listed
+const std::uint8_t MANY_MARK = 0xB5;           // the byte after the step that puts many entries
 const std::uint32_t HIDDEN_SYSTEM = ATTRIBUTE_HIDDEN | ATTRIBUTE_SYSTEM;
 
 void Require(bool holds, const std::string& what) {
@@ -119,11 +121,12 @@ std::string Backslashed(std::string path) {
 
 // A path of the stick as a command line might give it: in another case,
 // with a dot or a blank after it, on the drive, from its root, from above
-// it, with a wildcard, after a variable.
+// it, with a wildcard, after a variable, or a name below it (through a
+// file or a link, or a name not there).
 std::string Spelled(Input* in, const Building& stick) {
   std::string path = stick.paths.empty() ? std::string("x.vbs") : stick.paths[in->Below(stick.paths.size())];
   path = Backslashed(path);
-  switch (in->Below(12)) {
+  switch (in->Below(15)) {
     case 1: path = FlippedCase(path); break;
     case 2: path += "."; break;
     case 3: path += " "; break;
@@ -135,6 +138,9 @@ std::string Spelled(Input* in, const Building& stick) {
     case 9: path = "K:/" + path; break;
     case 10: path = "a\\..\\" + path; break;
     case 11: path.insert(path.size() / 2, "?"); break;
+    case 12: path += "\\" + Name(in); break;  // below it, through whatever it is
+    case 13: path += "\\*"; break;
+    case 14: path = ".\\" + path + "\\..\\" + Name(in); break;
     default: break;
   }
   if (path.find(' ') != std::string::npos && (in->Byte() & 1)) path = "\"" + path + "\"";
@@ -147,6 +153,22 @@ const char* const PROGRAMS[] = {
     "C:\\Windows\\explorer.exe",        "C:\\Tools\\notcmd.exe",
 };
 const char* const COMMAND_WORDS[] = {"/c", "start", "\"\"", "&", "&&", "|", "explorer", "ren", "*.vbs", "/B"};
+
+// The text with every byte that starts no well-formed UTF-8 sequence as '?'.
+std::string WellFormed(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t bad = 0, length = Utf8SequenceLength(text, i, &bad);
+    if (length == 0) {
+      out += '?';
+      i += bad ? bad : 1;
+    } else {
+      out.append(text, i, length);
+      i += length;
+    }
+  }
+  return out;
+}
 
 // A shortcut's bytes: a recipe the input fills in, then some bytes flipped.
 std::string BuiltShortcut(Input* in, const Building& stick) {
@@ -164,7 +186,8 @@ std::string BuiltShortcut(Input* in, const Building& stick) {
   if (shape & 4) {
     recipe.idList = true;
     recipe.linkInfo = true;
-    recipe.localBasePath = target;
+    recipe.unicodeLinkInfo = (shape & 0x40) != 0;
+    recipe.localBasePath = WellFormed(target);
   } else if (shape & 8) {
     recipe.idItems = CmdExeItems((shape & 0x10) != 0);
   } else {
@@ -179,6 +202,10 @@ std::string BuiltShortcut(Input* in, const Building& stick) {
     std::size_t folder = in->Below(stick.folders.size());
     workingDir = "k:\\" + Backslashed(stick.folders[folder]);
   }
+  // The recipe writes Unicode from well-formed UTF-8 only; the raw bytes
+  // of a name reach a shortcut through the flips below.
+  arguments = WellFormed(arguments);
+  workingDir = WellFormed(workingDir);
   if (!arguments.empty()) recipe.strings[LS_ARGUMENTS] = arguments.c_str();
   if (!workingDir.empty()) recipe.strings[LS_WORKING_DIR] = workingDir.c_str();
   std::string bytes = BuildLink(recipe);
@@ -233,6 +260,7 @@ void PutMany(Input* in, Building* stick) {
       std::string words = "/c";
       for (std::size_t i = 0; i < MOST_ARGUMENT_WORDS + in->Below(8); ++i)
         words += " " + (stick->paths.empty() ? std::string("w") : Backslashed(stick->paths[in->Below(stick->paths.size())]));
+      words = WellFormed(words);
       recipe.localBasePath = PROGRAMS[0];
       recipe.strings[LS_ARGUMENTS] = words.c_str();
       PutFile("many.lnk", 0x20, BuildLink(recipe));
@@ -285,8 +313,12 @@ void BuildStick(Input* in) {
         if (stick.folders.size() > 1) stick.folders.pop_back();
         break;
       case 7:
-        if (!bulkDone) PutMany(in, &stick);
-        bulkDone = true;
+        // Costly (a thousand shortcuts read three times), so behind a mark
+        // that only some inputs have.
+        if (!bulkDone && in->Byte() == MANY_MARK) {
+          PutMany(in, &stick);
+          bulkDone = true;
+        }
         break;
       default: {
         // Back into a folder made before, wherever it is.

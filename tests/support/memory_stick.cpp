@@ -17,11 +17,10 @@ std::vector<OpenSlot> Files;    // a FileHandle is an index here
 std::uint64_t NextId = ROOT_ID + 1;
 std::map<std::uint64_t, std::string> KnownPaths;  // where each id was last seen
 
-// Nodes put in with id 0 are new entries: each gets an id of its own.
-void NumberNewNodes() {
-  for (auto& node : Stick().nodes) {
-    if (node.second.id == 0) node.second.id = NextId++;
-  }
+// A node put in with id 0 is a new entry: it gets an id of its own when it
+// is first listed, and matches no entry listed before.
+void Number(StickNode* node) {
+  if (node->id == 0) node->id = NextId++;
 }
 
 // Where the node of that id is now: false when it has gone.
@@ -58,10 +57,8 @@ std::string Named(const char* operation, const std::string& path) {
 
 // Starts a call: the hook may change the stick first; then it is recorded.
 std::string Begin(const char* operation, const std::string& path) {
-  NumberNewNodes();
   std::string call = Named(operation, path);
   if (Stick().beforeCall) Stick().beforeCall(call);
-  NumberNewNodes();
   Stick().calls.push_back(call);
   return call;
 }
@@ -180,11 +177,12 @@ FileResult StickListFolder(FolderHandle folder, std::vector<DirEntry>* entries) 
   if (!PathOf(Folders[folder].id, &path)) return FE_PATH_NOT_FOUND;
   if (Fails(call)) return Stick().failingCause;
   const std::string prefix = path.empty() ? "" : path + "/";
-  const auto& nodes = Stick().nodes;
+  auto& nodes = Stick().nodes;
   for (auto node = nodes.lower_bound(prefix); node != nodes.end(); ++node) {
     if (node->first.compare(0, prefix.size(), prefix) != 0) break;
     std::string name = node->first.substr(prefix.size());
     if (name.find('/') != std::string::npos) continue;
+    Number(&node->second);
     entries->push_back(DirEntry{name, node->second.kind == SK_FOLDER, node->second.attributes,
                                 node->second.kind == SK_LINK, EntryId{STICK_VOLUME, node->second.id}});
   }

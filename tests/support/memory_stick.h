@@ -25,12 +25,12 @@ struct StickNode {
   StickKind kind;
   std::uint32_t attributes;  // as listed: ATTRIBUTE_DIRECTORY on a folder, the marks, 0x20 archive ...
   std::string bytes;         // a file's contents; a link's target, never followed
-  std::uint64_t id = 0;      // 0: the stick gives it a new one at its next call (a new entry)
+  std::uint64_t id = 0;      // 0: a new entry, given an id when it is first listed
 };
 
 struct MemoryStick {
   // By path below the root: names as stored, '/' between them. A node put
-  // in with id 0 is a new entry (what replacing one in a test does).
+  // in with id 0 is a new entry, which no entry listed before matches.
   std::map<std::string, StickNode> nodes;
   // The calls, each named by its operation and the path it reached (or
   // named): "root", "list" (the root), "list PATH", "open PATH", "mkdir
