@@ -1,16 +1,18 @@
 // A message-only window of class QuelliborRepair, made on first use on the
-// asking thread, hears the repair thread's outcome.
+// asking thread, hears that the repair thread is done; its end is taken
+// there (system/work_thread.h).
 #include "app/background_repair.h"
 
 #include <windows.h>
 
 #include <string>
-#include <utility>
+
+#include "system/work_thread.h"
 
 namespace {
 
 const wchar_t RECEIVER_CLASS[] = L"QuelliborRepair";
-const UINT REPAIRED_MESSAGE = WM_APP + 1;  // lParam: the Repair, done
+const UINT REPAIRED_MESSAGE = WM_APP + 1;  // the repair is done
 
 struct Repair {
   char letter;
@@ -19,19 +21,18 @@ struct Repair {
 };
 
 HWND Receiver;
-HANDLE Worker;                  // the repair thread; null while none runs
-Repair* Waiting[26];            // asked for while another ran, by letter
+Work Repairing;          // the one repair that runs
+Repair* Waiting[26];     // asked for while another ran, by letter
 
-DWORD WINAPI RepairThread(void* data) {
+void RepairThread(void* data) {
   Repair* repair = (Repair*)data;
   repair->outcome = RepairRoot(std::string(1, repair->letter) + ":", false);
-  if (!PostMessageW(Receiver, REPAIRED_MESSAGE, 0, (LPARAM)repair)) delete repair;
-  return 0;
 }
 
+void RepairEnded(void* data);
+
 bool Start(Repair* repair) {
-  Worker = CreateThread(nullptr, 0, RepairThread, repair, 0, nullptr);
-  return Worker != nullptr;
+  return StartWork(&Repairing, RepairThread, RepairEnded, repair, Receiver, REPAIRED_MESSAGE);
 }
 
 // The next one waiting, by letter; those that cannot start are dropped.
@@ -45,10 +46,8 @@ void StartWaiting() {
   }
 }
 
-void TakeOutcome(Repair* repair) {
-  WaitForSingleObject(Worker, INFINITE);  // past its post already
-  CloseHandle(Worker);
-  Worker = nullptr;
+void RepairEnded(void* data) {
+  Repair* repair = (Repair*)data;
   StartWaiting();
   repair->onEnded(repair->letter, repair->outcome);
   delete repair;
@@ -56,7 +55,7 @@ void TakeOutcome(Repair* repair) {
 
 LRESULT CALLBACK ReceiverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message != REPAIRED_MESSAGE) return DefWindowProcW(window, message, wParam, lParam);
-  TakeOutcome((Repair*)lParam);
+  TakeWorkEnd(&Repairing);
   return 0;
 }
 
@@ -78,7 +77,7 @@ bool StartBackgroundRepair(char letter, RepairEndedEvent onEnded) {
   if (letter < 'a' || letter > 'z' || !MakeReceiver()) return false;
   Repair* repair = new Repair{letter, onEnded, RepairOutcome()};
   Repair*& waiting = Waiting[letter - 'a'];
-  if (Worker) {
+  if (WorkRunning(&Repairing)) {
     delete waiting;  // asked for twice while another ran: one repair will do
     waiting = repair;
     return true;
@@ -89,7 +88,7 @@ bool StartBackgroundRepair(char letter, RepairEndedEvent onEnded) {
 }
 
 bool RepairRunning() {
-  return Worker != nullptr;
+  return WorkRunning(&Repairing);
 }
 
 bool EndBackgroundRepairs(unsigned long timeoutMs) {
@@ -97,12 +96,8 @@ bool EndBackgroundRepairs(unsigned long timeoutMs) {
     delete repair;
     repair = nullptr;
   }
-  if (!Worker) return true;
-  if (WaitForSingleObject(Worker, timeoutMs) != WAIT_OBJECT_0) return false;
-  CloseHandle(Worker);
-  Worker = nullptr;
-  MSG message;
-  while (PeekMessageW(&message, Receiver, REPAIRED_MESSAGE, REPAIRED_MESSAGE, PM_REMOVE))
-    delete (Repair*)message.lParam;
+  void* running = nullptr;
+  if (!AbandonWork(&Repairing, timeoutMs, &running)) return false;
+  delete (Repair*)running;
   return true;
 }

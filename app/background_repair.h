@@ -10,8 +10,10 @@
 
 typedef void (*RepairEndedEvent)(char letter, const RepairOutcome& outcome);
 
-// letter: 'a' to 'z'. onEnded runs on this thread once the repair is done.
-// False when no thread could be started (then nothing was done).
+// letter: 'a' to 'z'. onEnded runs on this thread once the repair is done:
+// from its message loop, or from RepairRunning() or StartBackgroundRepair()
+// when one of them is called first. False when no thread could be started
+// (then nothing was done).
 bool StartBackgroundRepair(char letter, RepairEndedEvent onEnded);
 bool RepairRunning();
 // The window's end: those waiting are dropped, the one running is waited

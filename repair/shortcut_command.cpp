@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "fileio/file_names.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -32,12 +33,15 @@ std::string ForwardSlashes(std::string path) {
   return path;
 }
 
-// The UTF-16 units of UTF-8 text: one per character, two past U+FFFF.
+// The UTF-16 units of length bytes of text at at: two for a character past
+// U+FFFF, one for any other, and one for each ill-formed run that would
+// become U+FFFD (so that no unit stands for more than three bytes).
 std::size_t Utf16Units(const std::string& text, std::size_t at, std::size_t length) {
   std::size_t units = 0;
-  for (std::size_t i = at; i < at + length; ++i) {
-    unsigned char c = text[i];
-    if ((c & 0xC0) != 0x80) units += c >= 0xF0 ? 2 : 1;
+  for (std::size_t i = at; i < at + length;) {
+    std::size_t bad = 0, sequence = Utf8SequenceLength(text, i, &bad);
+    units += sequence == 4 ? 2 : 1;
+    i += sequence ? sequence : bad;
   }
   return units;
 }

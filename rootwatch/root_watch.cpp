@@ -1,9 +1,11 @@
 // The watch's thread waits, in one MsgWaitForMultipleObjectsEx, for a
 // change to any watched root, for the moment the soonest burst settles and
-// for its window's messages; nothing else wakes it. Everything of the
-// roots (handles, reads, notices, histories) lives on that thread alone.
-// Each inspection runs on a thread of its own, one at a time per root, and
-// posts its findings back: a slow stick holds up no other stick's watch.
+// for its window's messages (among them the wake-ups and timer ticks of the
+// inspections that run); nothing else wakes it. Everything of the roots
+// (handles, reads, notices, histories) lives on that thread alone. Each
+// inspection runs on a thread of its own, one at a time per root, and its
+// findings are taken back on the watch's thread (system/work_thread.h): a
+// slow stick holds up no other stick's watch.
 #include <windows.h>
 #include <dbt.h>
 
@@ -14,6 +16,7 @@
 #include "rootwatch/alarm_rule.h"
 #include "rootwatch/root_watch.h"
 #include "rootwatch/settle.h"
+#include "system/work_thread.h"
 
 namespace {
 
@@ -22,7 +25,7 @@ const wchar_t RECEIVER_CLASS[] = L"QuelliborRootAlarm";
 const UINT WATCH_ROOTS_MESSAGE = WM_APP + 1;   // to the watcher; wParam: the letters
 const UINT FORGET_ROOTS_MESSAGE = WM_APP + 2;  // to the watcher; wParam: the letters
 const UINT CAUGHT_MESSAGE = WM_APP + 3;        // to the receiver; lParam: a Caught
-const UINT INSPECTED_MESSAGE = WM_APP + 4;     // to the watcher; lParam: an RootInspection
+const UINT INSPECTED_MESSAGE = WM_APP + 4;     // to the watcher: an inspection is done
 const UINT STOP_MESSAGE = WM_APP + 5;          // to the watcher: end the watch
 // How long the end of the watch waits for a cancelled read to complete.
 const DWORD CANCEL_WAIT_MS = 1000;
@@ -51,7 +54,7 @@ struct Root {
   Settle settle;
   DriveHistory history;
   unsigned plugging;      // counts the pluggings: findings of an earlier one are dropped
-  HANDLE inspector;       // the thread inspecting the root; null while none runs
+  Work inspector;         // the root's inspection, one at a time
   bool inspected;         // findings of this plugging came back already
 };
 
@@ -71,7 +74,7 @@ struct Caught {
   WormFindings findings;
 };
 
-// One inspection on its own thread, posted back to the watcher with its findings.
+// One inspection on its own thread, its findings taken back on the watcher's.
 struct RootInspection {
   int index;
   unsigned plugging;
@@ -129,20 +132,19 @@ void ForgetRoot(Root& root) {
   ++root.plugging;
 }
 
-DWORD WINAPI InspectionThread(void* data) {
+void InspectionThread(void* data) {
   RootInspection* inspection = (RootInspection*)data;
   inspection->findings = InspectRoot(std::string(1, LetterOf(inspection->index)) + ":");
-  if (!PostMessageW(Watcher, INSPECTED_MESSAGE, 0, (LPARAM)inspection)) delete inspection;
-  return 0;
 }
+
+void TakeFindings(void* data);
 
 // The settled root's inspection starts on a thread of its own; changes
 // that come meanwhile wait for the next one.
 void Inspect(int index) {
   Root& root = Roots[index];
   RootInspection* inspection = new RootInspection{index, root.plugging, WormFindings()};
-  root.inspector = CreateThread(nullptr, 0, InspectionThread, inspection, 0, nullptr);
-  if (!root.inspector) {
+  if (!StartWork(&root.inspector, InspectionThread, TakeFindings, inspection, Watcher, INSPECTED_MESSAGE)) {
     delete inspection;
     return;  // still pending: tried again at the next wake-up
   }
@@ -154,13 +156,11 @@ void Tell(char letter, Sighting sighting, bool atPlugging, WormFindings& finding
   if (!PostMessageW(Receiver, CAUGHT_MESSAGE, 0, (LPARAM)caught)) delete caught;
 }
 
-// Findings back from a root's inspector: its thread is ending, and the
+// Findings back from a root's inspection, whose thread has ended: the
 // alarm rule takes them unless the root was pulled out since.
-void TakeFindings(RootInspection* inspection) {
+void TakeFindings(void* data) {
+  RootInspection* inspection = (RootInspection*)data;
   Root& root = Roots[inspection->index];
-  WaitForSingleObject(root.inspector, INFINITE);  // past its post already
-  CloseHandle(root.inspector);
-  root.inspector = nullptr;
   if (root.plugged && inspection->plugging == root.plugging) {
     bool atPlugging = !root.inspected && OnPlugInspected;
     root.inspected = true;
@@ -250,8 +250,8 @@ LRESULT CALLBACK WatcherProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case FORGET_ROOTS_MESSAGE:
       EachLetter((unsigned long)wParam, [](int index) { ForgetRoot(Roots[index]); });
       return 0;
-    case INSPECTED_MESSAGE:
-      TakeFindings((RootInspection*)lParam);
+    case INSPECTED_MESSAGE:  // one inspection or more is done
+      for (Root& root : Roots) TakeWorkEnd(&root.inspector);
       return 0;
     case STOP_MESSAGE:
       Stopping = true;
@@ -269,11 +269,12 @@ LRESULT CALLBACK ReceiverProc(HWND window, UINT message, WPARAM wParam, LPARAM l
   return 0;
 }
 
-// A root being inspected waits for its findings, whose message wakes the watch.
+// A root being inspected waits for its findings, whose wake-up (or timer)
+// wakes the watch.
 unsigned long SoonestSettle(unsigned long now) {
   unsigned long wait = NOT_DUE;
-  for (const Root& root : Roots) {
-    if (root.inspector) continue;
+  for (Root& root : Roots) {
+    if (WorkRunning(&root.inspector)) continue;
     unsigned long due = MsUntilSettled(root.settle, now);
     if (due < wait) wait = due;
   }
@@ -295,7 +296,7 @@ void TakeChanges(unsigned long now) {
 
 void InspectSettled(unsigned long now) {
   for (int i = 0; i < LETTER_COUNT; ++i)
-    if (!Roots[i].inspector && MsUntilSettled(Roots[i].settle, now) == 0) Inspect(i);
+    if (!WorkRunning(&Roots[i].inspector) && MsUntilSettled(Roots[i].settle, now) == 0) Inspect(i);
 }
 
 void DispatchWaiting() {
@@ -306,8 +307,6 @@ void DispatchWaiting() {
 // The end: every read cancelled, every handle closed, the inspections let
 // end (bounded, they do not take long) and their findings dropped.
 void EndWatch() {
-  HANDLE inspectors[LETTER_COUNT];
-  DWORD running = 0;
   for (Root& root : Roots) {
     if (root.reading) {
       CancelIo(root.directory);
@@ -316,15 +315,9 @@ void EndWatch() {
     ForgetRoot(root);
     if (root.overlapped.hEvent) CloseHandle(root.overlapped.hEvent);
     root.overlapped.hEvent = nullptr;
-    if (root.inspector) inspectors[running++] = root.inspector;
-  }
-  if (running) WaitForMultipleObjects(running, inspectors, TRUE, INFINITE);
-  MSG message;
-  while (PeekMessageW(&message, Watcher, INSPECTED_MESSAGE, INSPECTED_MESSAGE, PM_REMOVE))
-    delete (RootInspection*)message.lParam;
-  for (Root& root : Roots) {
-    if (root.inspector) CloseHandle(root.inspector);
-    root.inspector = nullptr;
+    void* inspection = nullptr;
+    AbandonWork(&root.inspector, INFINITE, &inspection);
+    delete (RootInspection*)inspection;
   }
   DestroyWindow(Watcher);
 }

@@ -11,7 +11,8 @@ PKGS=(cmake make g++ g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i6
       locales fonts-wqy-zenhei fonts-arphic-uming python3
       exfatprogs exfat-fuse ntfs-3g strace tmux procps git
       dpkg-dev lintian mandoc man-db systemd bash-completion
-      msitools wixl osslsigncode openssl diffoscope-minimal)
+      msitools wixl osslsigncode openssl diffoscope-minimal
+      clang libclang-rt-14-dev llvm)  # libFuzzer's runtime and the sanitizers' symbolizer (fuzz/)
 
 missing=()
 if ! dpkg --print-foreign-architectures | grep -qx i386; then

@@ -39,6 +39,12 @@ run_ctest() {
 }
 echo "== native tests"
 run_ctest "$build/host-ctest" --test-dir "$build/host" -j"$jobs"
+echo "== fuzzing: each target of fuzz/ for a short fixed time"
+if cmake -S fuzz -B "$build/fuzz" -DCMAKE_CXX_COMPILER=clang++ >/dev/null && cmake --build "$build/fuzz" -j"$jobs"; then
+  run_ctest "$build/fuzz-ctest" --test-dir "$build/fuzz" -j"$jobs"
+else
+  failed=$((failed + 1))
+fi
 echo "== Windows tests under Wine (display $DISPLAY)"
 run_ctest "$build/win-ctest" --test-dir "$build/win" -j4 --timeout 600
 

@@ -280,13 +280,6 @@ std::vector<std::size_t> ItemStarts(const LinkRecipe& recipe) {
   return starts;
 }
 
-// A string of length characters that begins with start, padded with spaces.
-std::string Padded(const std::string& start, std::size_t length) {
-  std::string text = start;
-  text.resize(length, ' ');
-  return text;
-}
-
 struct ReadingCase {
   std::string name;
   std::string bytes;

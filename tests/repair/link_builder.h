@@ -30,6 +30,13 @@ struct LinkRecipe {
 
 enum LinkStringIndex { LS_NAME, LS_RELATIVE_PATH, LS_WORKING_DIR, LS_ARGUMENTS, LS_ICON_LOCATION };
 
+// A string of length characters that begins with start, padded with spaces.
+inline std::string Padded(const std::string& start, std::size_t length) {
+  std::string text = start;
+  text.resize(length, ' ');
+  return text;
+}
+
 inline void PutU16(std::string* out, std::uint32_t v) {
   *out += (char)(v & 0xFF);
   *out += (char)((v >> 8) & 0xFF);

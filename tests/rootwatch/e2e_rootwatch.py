@@ -254,6 +254,20 @@ class WindowTests(Sticks, RootHandles):
         infect("f")
         self.expect(window_alarm("f") + "f盘只检查了一部分：快捷方式的参数超过 64 个词\r\n")
 
+    def test_a_shortcut_of_thousands_of_path_parts_leaves_the_window_up_and_another_alarm_raised(self):
+        self.start()
+        plug("f")
+        worm("hide", "f:\\Vacation")
+        worm("link", "f:\\Vacation.lnk", CMD, "/c start " + "a/" * 15000)
+        self.assertEqual(self.window.probe("device", "arrive", "f").returncode, 0)
+        self.expect("已插入磁盘 f:\r\n警告：f盘插入时已带有快捷方式病毒\r\n" +
+                    "f盘只检查了一部分：快捷方式中的路径超过 32 层\r\n")
+        self.wait_watched("f")
+        self.plug_in("e")
+        self.wait_watched("e")
+        infect("e")
+        self.expect(window_alarm("e"))
+
     def tray(self):
         result = self.window.probe("tray")
         self.assertEqual(result.returncode, 0, result.stderr)
@@ -453,8 +467,15 @@ class CliTests(Sticks, RootHandles):
         self.assertLess(time.monotonic() - asked, 10, "the watch took its whole stop wait to end")
 
     def test_the_watch_stopped_after_its_alarm_leaves_no_thread_and_no_handle(self):
+        self.expect_watch_ended_cleanly()
+
+    def test_inspections_whose_wake_ups_are_lost_still_end_and_the_next_one_runs(self):
+        """The plugging's inspection ends, the decoy's inspection runs after it and raises the alarm."""
+        self.expect_watch_ended_cleanly("lose-wake-ups")
+
+    def expect_watch_ended_cleanly(self, *options):
         plug("e")
-        done = e2e.run([e2e.WINE_RUN, WATCH_END_EXE, "e"], capture_output=True)
+        done = e2e.run([e2e.WINE_RUN, WATCH_END_EXE, "e"] + list(options), capture_output=True)
         self.assertEqual(done.returncode, 0, done.stderr)
         seen = json.loads(done.stdout.decode())
         self.assertEqual({k: seen[k] for k in ("started", "inspectedAtPlugging", "decoyWritten", "caught",

@@ -5,9 +5,11 @@
 // on the stick's root while watched and after, whether the end came within
 // its time, and whether the watch's window is still there. The system's own
 // listener for device notices (a thread that Wine starts on the first
-// registration and keeps) is started before the count begins.
+// registration and keeps) is started before the count begins. With
+// lose-wake-ups, every post that wakes the watch for an inspection's end is
+// lost, as in a full message queue: the ends must come all the same.
 //
-//   watch_end LETTER      (a removable drive with a clean stick)
+//   watch_end LETTER [lose-wake-ups]      (a removable drive with a clean stick)
 #include <windows.h>
 #include <tlhelp32.h>
 #include <dbt.h>
@@ -16,6 +18,7 @@
 #include <string>
 
 #include "rootwatch/root_watch.h"
+#include "system/work_thread.h"
 #include "tests/repair/link_builder.h"
 
 namespace {
@@ -83,6 +86,11 @@ int HandlesOnRoot(char letter) {
 }
 
 // Other programs of the session may watch too: only this one's window counts.
+BOOL WINAPI LosePost(HWND, UINT, WPARAM, LPARAM) {
+  SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+  return FALSE;
+}
+
 bool WatchWindowOfThisProcess() {
   for (HWND window = nullptr; (window = FindWindowExW(HWND_MESSAGE, window, L"QuelliborRootWatch", nullptr));) {
     DWORD pid = 0;
@@ -136,11 +144,13 @@ bool WriteDecoy(char letter) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    fprintf(stderr, "usage: watch_end LETTER\n");
+  bool loseWakeUps = argc == 3 && std::string(argv[2]) == "lose-wake-ups";
+  if (argc != 2 && !loseWakeUps) {
+    fprintf(stderr, "usage: watch_end LETTER [lose-wake-ups]\n");
     return 2;
   }
   char letter = argv[1][0];
+  if (loseWakeUps) PostWakeUp = LosePost;
   StartSystemListener(letter);
   int threadsBefore = ThreadsOfThisProcess();
   int handlesBefore = HandlesOnRoot(letter);
