@@ -62,6 +62,13 @@ std::string CountedText(Language language, CliText text, std::initializer_list<s
   return line;
 }
 
+std::string NamedText(Language language, CliText text, const std::string& name) {
+  std::string line = Text(language, text);
+  std::size_t at = line.find("%s");
+  if (at != std::string::npos) line.replace(at, 2, name);
+  return line;
+}
+
 std::string Listed(const std::vector<std::string>& names) {
   std::string listed;
   for (const std::string& name : names) listed += (listed.empty() ? "" : ", ") + name;

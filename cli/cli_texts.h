@@ -41,7 +41,7 @@ enum CliText {
   TX_NO_SUCH_DIRECTORY,
   TX_NOT_A_DIRECTORY,
   TX_PATH_TOO_LONG,
-  TX_NOT_SUPPORTED,
+  TX_MARKS_UNREADABLE,    // repair: the file system (%s) keeps no hidden and system marks
   TX_WATCHING,
   TX_WATCH_FAILED,
   TX_NO_REMOVABLE_DRIVES,
@@ -98,5 +98,7 @@ std::string Also(Language language, const std::string& first, CliText second);
 // The text with each "%u" replaced by its count, in order; a "{one|other}"
 // after a count becomes the word for 1, or the word for any other number.
 std::string CountedText(Language language, CliText text, std::initializer_list<std::size_t> counts);
+// The text with its "%s" replaced by name.
+std::string NamedText(Language language, CliText text, const std::string& name);
 // Names one after another: "a, b".
 std::string Listed(const std::vector<std::string>& names);

@@ -23,28 +23,12 @@ Outcome Repair(const Target& target, const Invocation& invocation, bool) {
   return RepairTarget(target, (invocation.options & OPT_DRY_RUN) != 0, invocation.language);
 }
 
-// The repair works on attributes that only Windows keeps; elsewhere the
-// command answers that it is not supported.
-#ifdef _WIN32
-int (*const REPAIR_ALONE)(const Invocation&) = nullptr;
-#else
-int (*const REPAIR_ALONE)(const Invocation&) = RepairNotSupported;
-#endif
-
-// watch --repair repairs a stick that the worm rewrites while it is
-// watched, which only Windows sees.
-#ifdef _WIN32
-const unsigned WATCH_OPTIONS = OPT_FORCE | OPT_REPAIR;
-#else
-const unsigned WATCH_OPTIONS = OPT_FORCE;
-#endif
-
 const Command COMMANDS[] = {
     {"status", 0, TARGETS_OPTIONAL, Status, nullptr, TX_USAGE_STATUS},
     {"immunize", OPT_FORCE | OPT_ALL_REMOVABLE, TARGETS_REQUIRED, Immunize, nullptr, TX_USAGE_IMMUNIZE},
     {"remove", 0, TARGETS_REQUIRED, Remove, nullptr, TX_USAGE_REMOVE},
-    {"watch", WATCH_OPTIONS, TARGETS_NONE, nullptr, RunWatch, TX_USAGE_WATCH},
-    {"repair", OPT_DRY_RUN, TARGETS_REQUIRED, Repair, REPAIR_ALONE, TX_USAGE_REPAIR},
+    {"watch", OPT_FORCE | OPT_REPAIR, TARGETS_NONE, nullptr, RunWatch, TX_USAGE_WATCH},
+    {"repair", OPT_DRY_RUN, TARGETS_REQUIRED, Repair, nullptr, TX_USAGE_REPAIR},
 };
 
 bool IsCommandName(const std::string& typed, const char* name) {

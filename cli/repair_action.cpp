@@ -4,8 +4,6 @@
 #include "cli/repair_action.h"
 
 #include "cli/actions.h"
-#include "cli/cli_main.h"
-#include "cli/output.h"
 #include "cli/user_path.h"
 #include "repair/worm_repair.h"
 #include "text/blank_names.h"
@@ -22,11 +20,15 @@ const CliText SIGHTED_TEXTS[] = {TX_COUNT, TX_INFECTED_ON_ARRIVAL, TX_INFECTED_H
 const char WOULD_REPAIR[] = "would-repair";  // a dry run's word for what a repair would do
 
 // Paths as the user finds them: below the drive shown upper-case, or below
-// the directory typed.
+// the directory typed, its parts joined as the system joins them.
 std::vector<std::string> UserPaths(const Target& target, const std::vector<std::string>& below) {
-  bool drive = target.root.size() == 2 && target.root[1] == ':';
   std::vector<std::string> paths;
+#ifdef _WIN32
+  bool drive = target.root.size() == 2 && target.root[1] == ':';
   for (const std::string& path : below) paths.push_back(DisplayPath(drive ? target.shown : target.root, path));
+#else
+  for (const std::string& path : below) paths.push_back(target.root + "/" + path);
+#endif
   return paths;
 }
 
@@ -115,7 +117,9 @@ Outcome RepairTarget(const Target& target, bool dryRun, Language language) {
       break;
     case RP_FAILED:
       // The root unreadable: in the words of every command; a failed step: its cause and path.
-      if (target.problem != TX_COUNT)
+      if (!repair.findings.unmarkedFileSystem.empty())
+        message = NamedText(language, TX_MARKS_UNREADABLE, repair.findings.unmarkedFileSystem);
+      else if (target.problem != TX_COUNT)
         message = Text(language, target.problem);
       else if (repair.failedPath.empty())
         message = UnreadableWords(target, language, repair.cause);
@@ -154,17 +158,4 @@ Outcome WormSightedOutcome(const Target& target, Sighting sighting, const WormFi
                    {"payloads", payloads}};
   TellLimits(language, findings.limits, &outcome);
   return outcome;
-}
-
-int RepairNotSupported(const Invocation& invocation) {
-  const char* words = Text(invocation.language, TX_NOT_SUPPORTED);
-  if (!invocation.json) {
-    PrintText(std::string(PROGRAM_NAME) + " repair: " + words + "\n", true);
-    return EXIT_FAILED;
-  }
-  // A script gets its object per target, as from every command.
-  bool dryRun = (invocation.options & OPT_DRY_RUN) != 0;
-  for (const std::string& typed : invocation.targets)
-    PrintLine(OutcomeLine(RepairObject(ResolveTarget(typed), dryRun, RESULT_WORDS[RP_FAILED], words), true));
-  return EXIT_FAILED;
 }

@@ -1,5 +1,7 @@
 // repair of one target: what the shortcut worm did, undone or, in a dry
-// run, told. Windows only; elsewhere the command says it is not supported.
+// run, told. On a file system that keeps no hidden and system marks (exFAT
+// or ext4 on Linux) it fails, saying so with the file system's name, and
+// changes nothing.
 #pragma once
 #include "cli/invocation.h"
 #include "cli/outcome.h"
@@ -15,6 +17,3 @@ Outcome RepairTarget(const Target& target, bool dryRun, Language language);
 // payloads of the inspection.
 Outcome WormSightedOutcome(const Target& target, Sighting sighting, const WormFindings& findings,
                            Language language);
-
-// One line saying the system does not support the command; exit status 1.
-int RepairNotSupported(const Invocation& invocation);

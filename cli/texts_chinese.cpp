@@ -9,22 +9,20 @@
 #define REPAIR_WHERE ""
 #define HELP_OPTION "--help (/?)"
 #define FORCE_KINDS "隐藏、系统、只读"
-#define WATCH_OPTIONS "[--force] [--repair]"
 #define WATCH_ALARM \
   "同时检查并监视它们的根目录：插入时已带有快捷方式病毒、\n" \
   "或插着时被它改写的磁盘另有一行，监视结束时退出状态为 1。\n"
-#define WATCH_REPAIR "  --repair  立即修复这样的磁盘\n"
 #else
-#define WATCH_OPTIONS "[--force]"
-#define WATCH_ALARM ""
-#define WATCH_REPAIR ""
+#define WATCH_ALARM "同时检查它们：插入时已带有快捷方式病毒的磁盘另有一行，监视结束时退出状态为 1。\n"
 #define TARGET_HELP "目标：目录路径，通常是挂载点\n"
 #define LISTED_DRIVES "所有从可移动或 USB 设备挂载的文件系统"
 #define REMOVABLE_DRIVES LISTED_DRIVES
-#define REPAIR_WHERE "\n仅限 Windows。"
+#define REPAIR_WHERE "\n仅限保存隐藏和系统属性的文件系统：NTFS 和 FAT（vfat）。"
 #define HELP_OPTION "--help"
 #define FORCE_KINDS "只读"
 #endif
+#define WATCH_OPTIONS "[--force] [--repair]"
+#define WATCH_REPAIR "  --repair  立即修复这样的磁盘\n"
 #define OPTIONS "选项：--json  --lang zh|zh-Hant|en  " HELP_OPTION "\n"
 
 const LanguageTexts CHINESE_TEXTS = {
@@ -53,7 +51,7 @@ const LanguageTexts CHINESE_TEXTS = {
         /* TX_NO_SUCH_DIRECTORY   */ "目录不存在",
         /* TX_NOT_A_DIRECTORY     */ "不是目录",
         /* TX_PATH_TOO_LONG       */ "路径过长",
-        /* TX_NOT_SUPPORTED       */ "本系统不支持此命令",
+        /* TX_MARKS_UNREADABLE    */ "无法读取 %s 上的隐藏和系统属性，未做更改",
         /* TX_WATCHING            */ "正在等待插入的磁盘，按 Ctrl+C 结束",
         /* TX_WATCH_FAILED        */ "无法监视磁盘的插入",
         /* TX_NO_REMOVABLE_DRIVES */ "未找到可移动磁盘",

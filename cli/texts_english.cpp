@@ -8,23 +8,23 @@
 #define REPAIR_WHERE ""
 #define HELP_OPTION "--help (/?)"
 #define FORCE_KINDS "a hidden, system or read-only"
-#define WATCH_OPTIONS "[--force] [--repair]"
 #define WATCH_ALARM \
   "Their roots are inspected and watched: a stick that comes with the shortcut\n" \
   "worm, or that the worm rewrites while it is plugged in, gets a line of its own,\n" \
   "and the watch then ends with status 1.\n"
-#define WATCH_REPAIR "  --repair  repairs such a stick at once\n"
 #else
-#define WATCH_OPTIONS "[--force]"
-#define WATCH_ALARM ""
-#define WATCH_REPAIR ""
+#define WATCH_ALARM \
+  "Each is inspected too: a stick that comes with the shortcut worm gets a line\n" \
+  "of its own, and the watch then ends with status 1.\n"
 #define TARGET_HELP "TARGET: a directory path, usually a mount point\n"
 #define LISTED_DRIVES "every file system mounted from a removable or USB device"
 #define REMOVABLE_DRIVES LISTED_DRIVES
-#define REPAIR_WHERE " Windows only."
+#define REPAIR_WHERE "\nOnly on file systems that keep hidden and system marks: NTFS and FAT (vfat)."
 #define HELP_OPTION "--help"
 #define FORCE_KINDS "a read-only"
 #endif
+#define WATCH_OPTIONS "[--force] [--repair]"
+#define WATCH_REPAIR "  --repair  repairs such a stick at once\n"
 #define OPTIONS "options: --json  --lang zh|zh-Hant|en  " HELP_OPTION "\n"
 
 const LanguageTexts ENGLISH_TEXTS = {
@@ -55,7 +55,7 @@ const LanguageTexts ENGLISH_TEXTS = {
         /* TX_NO_SUCH_DIRECTORY   */ "no such directory",
         /* TX_NOT_A_DIRECTORY     */ "not a directory",
         /* TX_PATH_TOO_LONG       */ "path too long",
-        /* TX_NOT_SUPPORTED       */ "not supported on this system",
+        /* TX_MARKS_UNREADABLE    */ "cannot read hidden and system marks on %s, nothing changed",
         /* TX_WATCHING            */ "waiting for drives to be plugged in; Ctrl+C ends",
         /* TX_WATCH_FAILED        */ "cannot watch for plugged drives",
         /* TX_NO_REMOVABLE_DRIVES */ "no removable drives found",

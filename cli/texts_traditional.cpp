@@ -9,22 +9,20 @@
 #define REPAIR_WHERE ""
 #define HELP_OPTION "--help (/?)"
 #define FORCE_KINDS "隱藏、系統、唯讀"
-#define WATCH_OPTIONS "[--force] [--repair]"
 #define WATCH_ALARM \
   "同時檢查並監看它們的根目錄：插入時已帶有捷徑病毒、\n" \
   "或插著時被它改寫的磁碟另有一行，監看結束時結束狀態為 1。\n"
-#define WATCH_REPAIR "  --repair  立即修復這樣的磁碟\n"
 #else
-#define WATCH_OPTIONS "[--force]"
-#define WATCH_ALARM ""
-#define WATCH_REPAIR ""
+#define WATCH_ALARM "同時檢查它們：插入時已帶有捷徑病毒的磁碟另有一行，監看結束時結束狀態為 1。\n"
 #define TARGET_HELP "目標：目錄路徑，通常是掛接點\n"
 #define LISTED_DRIVES "所有從卸除式或 USB 裝置掛接的檔案系統"
 #define REMOVABLE_DRIVES LISTED_DRIVES
-#define REPAIR_WHERE "\n僅限 Windows。"
+#define REPAIR_WHERE "\n僅限保存隱藏和系統屬性的檔案系統：NTFS 和 FAT（vfat）。"
 #define HELP_OPTION "--help"
 #define FORCE_KINDS "唯讀"
 #endif
+#define WATCH_OPTIONS "[--force] [--repair]"
+#define WATCH_REPAIR "  --repair  立即修復這樣的磁碟\n"
 #define OPTIONS "選項：--json  --lang zh|zh-Hant|en  " HELP_OPTION "\n"
 
 const LanguageTexts TRADITIONAL_TEXTS = {
@@ -53,7 +51,7 @@ const LanguageTexts TRADITIONAL_TEXTS = {
         /* TX_NO_SUCH_DIRECTORY   */ "目錄不存在",
         /* TX_NOT_A_DIRECTORY     */ "不是目錄",
         /* TX_PATH_TOO_LONG       */ "路徑過長",
-        /* TX_NOT_SUPPORTED       */ "本系統不支援此命令",
+        /* TX_MARKS_UNREADABLE    */ "無法讀取 %s 上的隱藏和系統屬性，未做變更",
         /* TX_WATCHING            */ "正在等待插入的磁碟，按 Ctrl+C 結束",
         /* TX_WATCH_FAILED        */ "無法監看磁碟的插入",
         /* TX_NO_REMOVABLE_DRIVES */ "找不到卸除式磁碟",

@@ -1,7 +1,10 @@
 // watch: immunizes the removable drives present at start, then each one
-// that arrives, one line per drive, until Ctrl+C or a termination request
-// (Linux: SIGINT, SIGTERM, SIGHUP) ends it with status 0. A drive being
-// immunized is always finished first.
+// that arrives, one line per drive, and inspects each for the shortcut
+// worm (a stick that came with it gets a line of its own, and with
+// --repair is repaired), until Ctrl+C or a termination request (Linux:
+// SIGINT, SIGTERM, SIGHUP) ends it: with status 1 when a stick came
+// infected, else 0. A drive being immunized or repaired is always finished
+// first.
 #pragma once
 #include "cli/invocation.h"
 #include "cli/target.h"

@@ -1,7 +1,10 @@
 // Waits with poll() on the mount table, which the kernel marks with
 // POLLPRI | POLLERR whenever a file system is mounted or unmounted, and
-// immunizes each removable mount point that was not there before. Signals
-// reach the loop through a pipe, so that they never cut a page short.
+// immunizes each removable mount point that was not there before, then
+// inspects it as the Windows watch inspects a stick at its plugging: one
+// that came with the shortcut worm gets its line (and with --repair is
+// repaired at once), and the watch then ends with status 1. Signals reach
+// the loop through a pipe, so that they never cut a page or a repair short.
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -11,14 +14,19 @@
 
 #include <algorithm>
 
+#include "cli/cli_main.h"
 #include "cli/linux_mounts.h"
 #include "cli/output.h"
+#include "cli/repair_action.h"
+#include "cli/report.h"
 #include "cli/watch.h"
+#include "rootwatch/alarm_rule.h"
 
 namespace {
 
 int StopPipe[2] = {-1, -1};
 volatile sig_atomic_t StopAsked = 0;
+bool Alarmed = false;  // a stick came infected: the watch then ends with status 1
 
 void AskStop(int) {
   int saved = errno;
@@ -57,12 +65,30 @@ std::vector<std::string> CurrentPoints(int fd) {
   return RemovableMountPoints(ReadWholeText(fd), SysBlockPath());
 }
 
+// The inspection of a stick just immunized, as what it was at plugging. With
+// --repair, a stick whose file system keeps no hidden and system marks gets
+// the repair's line saying so: it could not be looked at.
+void InspectArrived(const Target& target, const Invocation& invocation) {
+  bool repairing = (invocation.options & OPT_REPAIR) != 0;
+  WormFindings findings = InspectRoot(target.root);
+  DriveHistory history = NEW_DRIVE;
+  Sighting sighting = TakeInspection(&history, findings);
+  if (sighting != SIGHTED_NOTHING) {
+    ReportOutcome(WormSightedOutcome(target, sighting, findings, invocation.language), invocation);
+    Alarmed = true;
+  }
+  if (repairing && (sighting != SIGHTED_NOTHING || !findings.unmarkedFileSystem.empty()))
+    ReportOutcome(RepairTarget(target, false, invocation.language), invocation);
+}
+
 void ImmunizeNew(const std::vector<std::string>& now, const std::vector<std::string>& before,
                  const Invocation& invocation) {
   for (const std::string& point : now) {
     if (StopAsked) return;
-    if (std::find(before.begin(), before.end(), point) == before.end())
-      ImmunizeAndTell(DirectoryTarget(point), invocation);
+    if (std::find(before.begin(), before.end(), point) != before.end()) continue;
+    Target target = DirectoryTarget(point);
+    ImmunizeAndTell(target, invocation);
+    InspectArrived(target, invocation);
   }
 }
 
@@ -88,5 +114,5 @@ int RunWatch(const Invocation& invocation) {
     known = now;
   }
   close(mounts);
-  return 0;
+  return Alarmed ? EXIT_FAILED : 0;
 }

@@ -18,6 +18,9 @@ function(ShippedProgram target)
     # tree built before keeps the time of its first link).
     target_link_options(${target} PRIVATE -Wl,--no-insert-timestamp)
     target_link_options(${target} PRIVATE -Wl,--stack,${STICK_READER_STACK_BYTES})
+  else()
+    # The sections of the size build that nothing refers to stay out.
+    target_link_options(${target} PRIVATE -Wl,--gc-sections -Wl,-O1 -Wl,--as-needed)
   endif()
   target_link_options(${target} PRIVATE -s)
 endfunction()

@@ -23,6 +23,17 @@ set(REPRODUCIBLE_BUILD_OPTIONS -ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-pr
 set(SHIPPED_BUILD_OPTIONS ${REPRODUCIBLE_BUILD_OPTIONS})
 if(WIN32)
   list(APPEND SHIPPED_BUILD_OPTIONS ${SIZE_BUILD_OPTIONS})
+else()
+  # The Linux program too runs once per command or per mount, never where
+  # speed would show: built for size. Nothing in it throws or catches; an
+  # exception of the C++ library (out of memory) ends it as an uncaught
+  # one would, so its own code needs no unwind tables either. It runs on a
+  # single thread, but the libraries also go into the native tests, so the
+  # guards of thread-safe statics stay. Each function and object in a
+  # section of its own, so that the link keeps only what is reached
+  # (ShippedProgram).
+  list(APPEND SHIPPED_BUILD_OPTIONS -Os -fno-exceptions -fno-asynchronous-unwind-tables -ffunction-sections
+       -fdata-sections)
 endif()
 
 macro(BeginSizeBuild)

@@ -133,8 +133,8 @@ struct FileLayer {
   FileResult (*deleteFile)(FolderHandle parent, const DirEntry& entry);
   // Removes a listed empty directory (a link fails with FE_LINK).
   FileResult (*removeFolder)(FolderHandle parent, const DirEntry& entry);
-  // Sets the attribute bits of a listed file or directory; where the system
-  // keeps none, only 0 is accepted. A link fails with FE_LINK: neither it nor
+  // Sets the attribute bits of a listed file or directory; where the file
+  // system keeps none (keepsAttributes), only 0 is accepted. A link fails with FE_LINK: neither it nor
   // its target changes.
   FileResult (*setAttributes)(FolderHandle parent, const DirEntry& entry, std::uint32_t attributes);
   // Reads a listed plain file from its start, at most limit bytes; *more
@@ -142,6 +142,12 @@ struct FileLayer {
   // anything but a plain file (a device, a pipe) with FE_ACCESS_DENIED.
   FileResult (*readFile)(FolderHandle parent, const DirEntry& entry, std::size_t limit, std::string* bytes,
                          bool* more);
+  // Whether the file system of the open folder keeps the attribute bits
+  // that listFolder gives and setAttributes sets, hidden and system among
+  // them. Where it does not (exFAT through FUSE, ext4, ...), listings give
+  // 0 and *fileSystem names it for the user ("exfat"). Null in a layer
+  // whose file systems always keep them (Windows).
+  bool (*keepsAttributes)(FolderHandle folder, std::string* fileSystem);
 };
 
 // The platform's own layer: NT calls relative to open handles on Windows,

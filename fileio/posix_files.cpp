@@ -7,7 +7,9 @@
 // for deleteFile, removed itself: unlinkat removes a name, never its
 // target). What was opened is compared with what was listed (device and
 // inode, and the kind). Names are UTF-8 already, which is the system's
-// code page, so lines are written as given.
+// code page, so lines are written as given. Attribute bits are read and
+// set where the file system keeps them (fileio/posix_marks.h), through a
+// descriptor of the listed entry itself; elsewhere listings give 0.
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -15,16 +17,19 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "fileio/file_layer.h"
+#include "fileio/posix_marks.h"
 
 namespace {
 
 const char LINE_END[] = "\r\n";
 const mode_t NEW_DIRECTORY_MODE = 0777;
 const mode_t NEW_FILE_MODE = 0666;
-// Opening an entry as itself: no link followed, no wait on a pipe, nothing inherited.
-const int OPEN_ITSELF = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+// Opening an entry as itself: no link followed, no wait on a pipe, no
+// terminal taken on, nothing inherited.
+const int OPEN_ITSELF = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 struct CodeCause {
   int code;
@@ -110,13 +115,50 @@ FileResult OpenListed(FolderHandle parent, const DirEntry& entry, int flags, int
   return result;
 }
 
+// How the file systems met by this operation keep attribute bits, by
+// device; told anew for each root, since a device number is given again
+// to whatever is mounted next.
+struct DeviceMarks {
+  dev_t device;
+  FileSystemMarks marks;
+};
+std::vector<DeviceMarks> KnownDevices;
+
+const FileSystemMarks& MarksOf(int folder) {
+  static const FileSystemMarks UNKNOWN = {MARKS_NONE, "unknown"};
+  struct stat st;
+  if (fstat(folder, &st) != 0) return UNKNOWN;
+  for (const DeviceMarks& known : KnownDevices) {
+    if (known.device == st.st_dev) return known.marks;
+  }
+  KnownDevices.push_back(DeviceMarks{st.st_dev, IdentifyFileSystem(folder)});
+  return KnownDevices.back().marks;
+}
+
 FileResult OpenRoot(const std::string& path, FolderHandle* root) {
   *root = NO_FOLDER;
   if (path.empty() || path.find('\0') != std::string::npos) return BAD_NAME;
   int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return Fail(FE_PATH_NOT_FOUND);
+  KnownDevices.clear();
+  MarksOf(fd);
   *root = fd;
   return FE_OK;
+}
+
+// The flags that open a listed entry for its attribute bits: read only, a
+// folder as a folder.
+int MarkFlags(const DirEntry& entry) { return entry.isDirectory ? O_RDONLY | O_DIRECTORY : O_RDONLY; }
+
+// The bits of a listed plain file or folder, read through the entry
+// itself; 0 where they cannot be read (the entry is then left alone).
+std::uint32_t ListedMarks(FolderHandle folder, MarkKeeping keeping, const DirEntry& entry) {
+  int fd;
+  if (OpenListed(folder, entry, MarkFlags(entry), &fd) != FE_OK) return 0;
+  std::uint32_t attributes;
+  if (ReadMarks(keeping, fd, &attributes) != 0) attributes = 0;
+  close(fd);
+  return attributes;
 }
 
 void CloseFolder(FolderHandle folder) {
@@ -134,6 +176,7 @@ FileResult ListFolder(FolderHandle folder, std::vector<DirEntry>* entries) {
     close(fd);
     return result;
   }
+  MarkKeeping keeping = MarksOf((int)folder).keeping;
   errno = 0;
   while (struct dirent* found = readdir(dir)) {
     std::string name = found->d_name;
@@ -144,6 +187,9 @@ FileResult ListFolder(FolderHandle folder, std::vector<DirEntry>* entries) {
       entry.isDirectory = S_ISDIR(st.st_mode);
       entry.isLink = S_ISLNK(st.st_mode);
       entry.id = IdOf(st);
+      // Devices, pipes and links are never opened for their bits.
+      if (keeping != MARKS_NONE && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
+        entry.attributes = ListedMarks(folder, keeping, entry);
     }
     entries->push_back(entry);
     errno = 0;
@@ -250,14 +296,35 @@ FileResult RemoveFolder(FolderHandle parent, const DirEntry& entry) {
   return FE_OK;
 }
 
-// POSIX keeps no attribute bits: clearing them all is all there is to do.
+// Where the file system keeps no bits, clearing them all is all there is
+// to do.
 FileResult SetAttributes(FolderHandle parent, const DirEntry& entry, std::uint32_t attributes) {
   if (entry.isLink) return LINK_REFUSED;
-  struct stat st;
-  FileResult result = LookAt(parent, entry, &st);
+  MarkKeeping keeping = MarksOf((int)parent).keeping;
+  if (keeping == MARKS_NONE) {
+    struct stat st;
+    FileResult result = LookAt(parent, entry, &st);
+    if (result != FE_OK) return result;
+    if (attributes != 0) return FileResult(FE_ACCESS_DENIED, EPERM);
+    return FE_OK;
+  }
+  int fd;
+  FileResult result = OpenListed(parent, entry, MarkFlags(entry), &fd);
   if (result != FE_OK) return result;
-  if (attributes != 0) return FileResult(FE_ACCESS_DENIED, EPERM);
+  int code = WriteMarks(keeping, fd, attributes);
+  close(fd);
+  if (code != 0) {
+    errno = code;
+    return Fail(FE_NOT_FOUND);
+  }
   return FE_OK;
+}
+
+bool KeepsAttributes(FolderHandle folder, std::string* fileSystem) {
+  const FileSystemMarks& marks = MarksOf((int)folder);
+  if (marks.keeping != MARKS_NONE) return true;
+  *fileSystem = marks.name;
+  return false;
 }
 
 FileResult ReadFile(FolderHandle parent, const DirEntry& entry, std::size_t limit, std::string* bytes,
@@ -295,4 +362,4 @@ FileResult ReadFile(FolderHandle parent, const DirEntry& entry, std::size_t limi
 
 const FileLayer PlatformFileLayer = {OpenRoot,   CloseFolder, ListFolder, OpenChildFolder, MakeFolder,
                                      CreateFile, RewriteFile, WriteLine,  CloseFile,       DeleteFile,
-                                     RemoveFolder, SetAttributes, ReadFile};
+                                     RemoveFolder, SetAttributes, ReadFile, KeepsAttributes};

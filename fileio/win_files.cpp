@@ -537,4 +537,4 @@ FileResult ReadListedFile(FolderHandle parent, const DirEntry& entry, std::size_
 const FileLayer PlatformFileLayer = {OpenRoot,       CloseFolder,   ListFolder,       OpenChildFolder,
                                      MakeFolder,     CreateNewFile, RewriteFile,      WriteLine,
                                      CloseFile,      DeleteListedFile, RemoveListedFolder, SetAttributes,
-                                     ReadListedFile};
+                                     ReadListedFile, nullptr};  // every volume Windows mounts keeps attributes

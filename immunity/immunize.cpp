@@ -69,11 +69,18 @@ ImmunizeOutcome PageWritten(ImmunizeOutcome outcome, OpenedRoot* opened) {
   outcome.completed = true;
   ImmunizeStep step = IS_OPENING_PAGE;
   if (opened->inner.get() == NO_FOLDER) return Failed(outcome, FileResult(FE_CHANGED), step);
-  if (opened->reading.page == PS_MISSING) return Done(outcome, WriteNewPage(files, opened->inner.get(), &step), step);
+  // Each step is known only once the call that sets it has returned: the
+  // cause is taken first, never in the same call as the step.
+  FileResult cause;
+  if (opened->reading.page == PS_MISSING) {
+    cause = WriteNewPage(files, opened->inner.get(), &step);
+    return Done(outcome, cause, step);
+  }
   FileHandle page;
-  FileResult cause = files.rewriteFile(opened->inner.get(), opened->pageEntry, &page);
+  cause = files.rewriteFile(opened->inner.get(), opened->pageEntry, &page);
   if (cause != FE_OK) return Failed(outcome, cause, step);
-  return Done(outcome, WriteOpenPage(files, page, &step), step);
+  cause = WriteOpenPage(files, page, &step);
+  return Done(outcome, cause, step);
 }
 
 // The command line's rules: what is there decides what is done.
@@ -103,9 +110,11 @@ ImmunizeOutcome ImmunizeByState(const std::string& root, bool deleteAutorunFiles
   }
 
   const RootReading& reading = opened->reading;
-  ImmunizeStep step;
+  ImmunizeStep step = IS_READING_ROOT;
+  FileResult cause;
   switch (reading.state) {
     case RS_IMMUNIZED:
+      if (reading.page == PS_NOT_READ) return Failed(outcome, reading.cause, IS_OPENING_PAGE);
       if (reading.page == PS_MISSING || reading.page == PS_CUT_SHORT) return PageWritten(outcome, opened);
       // With a file beside it deleted, the run did protect the root.
       if (!outcome.deletedAutorunFiles) outcome.result = IR_ALREADY_IMMUNIZED;
@@ -115,9 +124,11 @@ ImmunizeOutcome ImmunizeByState(const std::string& root, bool deleteAutorunFiles
       if (reading.inner == IK_FILE) return Failed(outcome, FileResult(FE_EXISTS), IS_MAKING_INNER);
       if (reading.inner == IK_LINK) return Failed(outcome, FileResult(FE_LINK), IS_MAKING_INNER);
       outcome.completed = true;
-      return Done(outcome, MakeInner(files, opened->autorun.get(), &step), step);
+      cause = MakeInner(files, opened->autorun.get(), &step);
+      return Done(outcome, cause, step);
     case RS_NOT_IMMUNIZED:
-      return Done(outcome, MakeTree(files, opened->root.get(), &step), step);
+      cause = MakeTree(files, opened->root.get(), &step);
+      return Done(outcome, cause, step);
     default:  // a file that a second reading still finds
       outcome.result = IR_AUTORUN_FILE;
       return outcome;

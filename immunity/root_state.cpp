@@ -17,18 +17,20 @@ void Unreadable(OpenedRoot* opened, FileResult cause) {
 }
 
 // The page inside the open Con, by the name rule.
-void ReadPage(OpenedRoot* opened) {
+FileResult ReadPage(OpenedRoot* opened) {
   RootReading& reading = opened->reading;
-  if (opened->files.listFolder(opened->inner.get(), &opened->innerEntries) != FE_OK) return;
+  FileResult cause = opened->files.listFolder(opened->inner.get(), &opened->innerEntries);
+  if (cause != FE_OK) return cause;
   const DirEntry* page;
   ListedMatch match = FindListed(opened->innerEntries, IMMUNE_PAGE_NAME, nullptr, &page);
   reading.page = match == LM_NOT_LISTED ? PS_MISSING : PS_OTHER;
-  if (match != LM_FOUND) return;
+  if (match != LM_FOUND) return FE_OK;
   opened->pageEntry = *page;
   reading.pageName = page->name;
   reading.page = page->isLink        ? PS_LINK
                  : page->isDirectory ? PS_OTHER
                                      : ComparePage(opened->files, opened->inner.get(), *page);
+  return FE_OK;
 }
 
 }  // namespace
@@ -76,7 +78,11 @@ void OpenAndReadRoot(const std::string& root, bool withPage, OpenedRoot* opened)
     reading.innerName = inner->name;
     reading.inner = IK_DIRECTORY;
     if (!withPage) return;
-    if (files.openFolder(opened->autorun.get(), *inner, opened->inner.Receive()) == FE_OK) ReadPage(opened);
+    // Con not read: the state stands (the directories are what protects),
+    // and the cause tells why the page is not known.
+    cause = files.openFolder(opened->autorun.get(), *inner, opened->inner.Receive());
+    if (cause == FE_OK) cause = ReadPage(opened);
+    reading.cause = cause;
   } else if (FindListed(opened->autorunEntries, IMMUNE_INNER_NAME, nullptr, &inner) != LM_NOT_LISTED) {
     reading.inner = inner && inner->isLink ? IK_LINK : IK_FILE;
   }

@@ -29,7 +29,7 @@ enum InnerKind {
 
 struct RootReading {
   RootState state = RS_NOT_IMMUNIZED;
-  FileResult cause;          // why the root is unreadable; FE_OK otherwise
+  FileResult cause;          // why the root is unreadable, or (immunized) why its page could not be read
   std::string autorunName;  // the name found for Autorun.inf, in its own case
   bool autorunLink = false; // that entry is a link
   InnerKind inner = IK_NONE; // under the name Con, for an Autorun.inf directory

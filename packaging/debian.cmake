@@ -1,7 +1,8 @@
 # The Debian package of the command line: /usr/bin/quellibor, its manual
-# page, its bash completion, the unit quellibor-watch.service (installed, not
-# enabled) and /usr/share/doc/quellibor with the machine-readable copyright
-# file and the changelog. Dependencies come from dpkg-shlibdeps.
+# page, its bash completion, the units quellibor-watch.service and
+# quellibor-station.service (installed, not enabled) and
+# /usr/share/doc/quellibor with the machine-readable copyright file and the
+# changelog. Dependencies come from dpkg-shlibdeps.
 set(linux ${CMAKE_CURRENT_SOURCE_DIR}/linux)
 set(staged ${CMAKE_CURRENT_BINARY_DIR})
 set(doc share/doc/quellibor)
@@ -60,7 +61,7 @@ install(CODE "execute_process(COMMAND ${CMAKE_STRIP} --remove-section=.comment -
                               COMMAND_ERROR_IS_FATAL ANY)")
 install(FILES ${staged}/quellibor.1.gz DESTINATION share/man/man1)
 install(FILES ${linux}/quellibor.bash DESTINATION share/bash-completion/completions RENAME quellibor)
-install(FILES ${linux}/quellibor-watch.service DESTINATION /lib/systemd/system)
+install(FILES ${linux}/quellibor-watch.service ${linux}/quellibor-station.service DESTINATION /lib/systemd/system)
 install(FILES ${staged}/copyright ${staged}/changelog.gz DESTINATION ${doc})
 
 set(CPACK_GENERATOR DEB)
@@ -78,6 +79,12 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "It tells the state of mounted removable drives, immunizes them (also\n"
     "each one as it is mounted, through the service quellibor-watch, which\n"
     "is installed but not enabled) and undoes an immunity. The tree it makes\n"
-    "is that of the Windows program Quellibor.exe.")
+    "is that of the Windows program Quellibor.exe.\n"
+    ".\n"
+    "On NTFS and FAT sticks it also repairs what the shortcut worm did:\n"
+    "hidden entries shown again, decoy shortcuts deleted, the files they\n"
+    "start reported. The service quellibor-station, also installed but not\n"
+    "enabled, makes the computer a cleaning station that repairs every\n"
+    "infected stick mounted.")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${linux}/postinst ${linux}/prerm ${linux}/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

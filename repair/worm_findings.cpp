@@ -300,6 +300,11 @@ WormFindings InspectStick(StickWalk* walk) {
   WormFindings findings;
   StickReading reading{walk, {}, {}, {}, &findings};
   const WalkedFolder& root = RootFolder(&reading);
+  const FileLayer& files = walk->files;
+  if (files.keepsAttributes && !files.keepsAttributes(root.handle, &findings.unmarkedFileSystem)) {
+    if (findings.unmarkedFileSystem.empty()) findings.unmarkedFileSystem = "unknown";  // never taken for clean
+    return findings;
+  }
   for (const DirEntry& entry : root.entries) {
     if (!IsMarkedHidden(entry)) continue;
     (entry.isLink ? findings.links : findings.hidden).push_back(RootItem{entry.name, entry.attributes, "", entry});

@@ -39,6 +39,10 @@ enum InspectionLimit {
 
 struct WormFindings {
   FileResult cause;                // why the root could not be read; FE_OK otherwise
+  // The file system of the root when it keeps no hidden and system marks
+  // (FileLayer::keepsAttributes): the worm's work cannot be seen there, and
+  // nothing was looked at. Empty otherwise.
+  std::string unmarkedFileSystem = std::string();
   unsigned limits = 0;             // the InspectionLimit bits reached: the root was read in part
   std::vector<RootItem> hidden;   // root entries that are hidden and system, not the system's own
   std::vector<RootItem> decoys;   // shortcuts in the root that stand in for a hidden entry, or

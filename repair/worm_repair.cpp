@@ -67,6 +67,10 @@ RepairOutcome RepairRoot(const std::string& root, bool dryRun) {
     return outcome;
   }
   outcome.findings = InspectStick(&walk);
+  if (!outcome.findings.unmarkedFileSystem.empty()) {
+    Fail(&outcome, FE_OK, "");
+    return outcome;
+  }
   if (outcome.findings.hidden.empty() && outcome.findings.decoys.empty()) return outcome;  // links told as found
 
   for (const RootItem& decoy : outcome.findings.decoys) {

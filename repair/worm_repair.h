@@ -13,7 +13,9 @@
 enum RepairResult {
   RP_REPAIRED,  // something was shown again or deleted (or would be, in a dry run)
   RP_CLEAN,     // no hidden entry and no decoy was found: nothing changed
-  RP_FAILED     // the root could not be read, or a step failed; what went before it stays done
+  RP_FAILED     // the root could not be read, its file system keeps no hidden and system marks
+                // (findings.unmarkedFileSystem: nothing changed), or a step failed; what went
+                // before it stays done
 };
 
 struct RepairOutcome {

@@ -9,7 +9,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 PKGS=(cmake make g++ g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686 googletest
       wine wine32:i386 xvfb xauth xdotool imagemagick x11-utils
       locales fonts-wqy-zenhei fonts-arphic-uming python3
-      exfatprogs exfat-fuse ntfs-3g strace tmux procps git
+      exfatprogs exfat-fuse ntfs-3g dosfstools strace tmux procps git
       dpkg-dev lintian mandoc man-db systemd bash-completion
       msitools wixl osslsigncode openssl diffoscope-minimal
       clang libclang-rt-14-dev llvm)  # libFuzzer's runtime and the sanitizers' symbolizer (fuzz/)

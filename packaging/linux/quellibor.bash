@@ -37,7 +37,7 @@ _quellibor() {
         local options
         case $command in
             immunize) options='--force --all-removable' ;;
-            watch) options='--force' ;;
+            watch) options='--force --repair' ;;
             repair) options='--dry-run' ;;
         esac
         mapfile -t COMPREPLY < <(compgen -W "$options $common" -- "$cur")

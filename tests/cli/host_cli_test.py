@@ -250,29 +250,36 @@ class Remove(Folder):
 
 
 class Repair(Folder):
-    # Hidden and system attributes are Windows's own: here the command says
-    # so, on standard error, or under --json in an object per target.
-    NOT_SUPPORTED = [
-        # arguments after the command, language, objects (target index, dry run), standard error
-        ([0], ENGLISH, [], "quellibor repair: not supported on this system\n"),
-        (["--dry-run", 0], CHINESE, [], "quellibor repair: 本系统不支持此命令\n"),
-        (["--json", 0, 1], ENGLISH, [(0, False, "not supported on this system"),
-                                     (1, False, "not supported on this system")], ""),
-        (["--dry-run", "--json", 0], CHINESE, [(0, True, "本系统不支持此命令")], ""),
+    # A plain folder keeps no hidden and system marks: the repair says so,
+    # naming its file system as the mount table does, and changes nothing;
+    # a missing target fails in the words of every command.
+    REFUSED = {"en": "cannot read hidden and system marks on %s, nothing changed",
+               "zh": "无法读取 %s 上的隐藏和系统属性，未做更改"}
+    CASES = [
+        # arguments after the command, language, lines (target index, words)
+        ([0], ENGLISH, [(0, "en")]),
+        (["--dry-run", 0], CHINESE, [(0, "zh")]),
+        ([0, 1], ENGLISH, [(0, "en"), (1, "no such directory")]),
     ]
 
-    def test_repair_is_not_supported_here_and_changes_nothing(self):
+    def test_a_folder_without_marks_is_refused_and_left_as_it_is(self):
         paths = [self.dir("stick", ["Photos/", "Photos.lnk"]), os.path.join(self.top, "missing")]
+        found = subprocess.run(["findmnt", "-n", "-o", "FSTYPE", "-T", paths[0]], capture_output=True, text=True)
+        file_system = found.stdout.strip()
+        self.assertTrue(file_system, found.stderr)
         before = tree(paths[0])
-        for args, env, objects, said in self.NOT_SUPPORTED:
+        for args, env, said in self.CASES:
+            words = [(i, self.REFUSED[w] % file_system if w in self.REFUSED else w) for i, w in said]
             with self.subTest(args=args, env=env):
-                run = quellibor("repair", *[paths[a] if isinstance(a, int) else a for a in args], env=env)
-                self.assertEqual((run.status, run.err), (1, said), run)
+                targets = [paths[a] if isinstance(a, int) else a for a in args]
+                run = quellibor("repair", *targets, env=env)
+                self.assertEqual((run.status, run.lines, run.err),
+                                 (1, [paths[i] + ": " + w for i, w in words], ""), run)
+                run = quellibor("repair", "--json", *targets, env=env)
+                self.assertEqual(run.status, 1, run)
                 got = [(j["target"], j["action"], j["result"], j.get("dryRun"), j["message"]) for j in run.json]
-                self.assertEqual(got, [(paths[i], "repair", "failed", True if dry else None, words)
-                                       for i, dry, words in objects])
-                if not objects:
-                    self.assertEqual(run.out, "")
+                dry = True if "--dry-run" in args else None
+                self.assertEqual(got, [(paths[i], "repair", "failed", dry, w) for i, w in words])
         self.assertEqual(tree(paths[0]), before)
         self.assertEqual(quellibor("repair").status, 2)
 
@@ -424,7 +431,8 @@ class Output(Folder):
         ("immunize", "usage: quellibor immunize [--force] TARGET... | --all-removable",
          "用法：quellibor immunize [--force] 目标... | --all-removable", ["--force", "--all-removable"]),
         ("remove", "usage: quellibor remove TARGET...", "用法：quellibor remove 目标...", []),
-        ("watch", "usage: quellibor watch [--force]", "用法：quellibor watch [--force]", ["--force"]),
+        ("watch", "usage: quellibor watch [--force] [--repair]", "用法：quellibor watch [--force] [--repair]",
+         ["--force", "--repair"]),
         ("repair", "usage: quellibor repair [--dry-run] TARGET...", "用法：quellibor repair [--dry-run] 目标...",
          ["--dry-run"]),
     ]

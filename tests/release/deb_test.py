@@ -25,6 +25,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from release_files import DEB, DIST, LICENSE_LINES, MSI, VERSION, ZIP  # noqa: E402
 
 UNIT = "lib/systemd/system/quellibor-watch.service"
+STATION_UNIT = "lib/systemd/system/quellibor-station.service"
+# Each unit and the command it runs.
+UNITS = {UNIT: "/usr/bin/quellibor watch", STATION_UNIT: "/usr/bin/quellibor watch --repair"}
 COMPLETION = "usr/share/bash-completion/completions/quellibor"
 MANUAL = "usr/share/man/man1/quellibor.1.gz"
 DOC = "usr/share/doc/quellibor/"
@@ -34,11 +37,15 @@ FILES = {
     MANUAL: "-rw-r--r--",
     COMPLETION: "-rw-r--r--",
     UNIT: "-rw-r--r--",
+    STATION_UNIT: "-rw-r--r--",
     DOC + "copyright": "-rw-r--r--",
     DOC + "changelog.gz": "-rw-r--r--",
 }
 COMMANDS = ["status", "immunize", "remove", "watch", "repair"]
 PAGE_PATH = ("Autorun.inf", "Con", "磁盘免疫成功！.html")
+DECOY = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "repair", "fixtures",
+                     "cmd_decoy.lnk")  # cmd.exe /c start x.vbs & explorer "Photos"
+NTFS_ATTRIBUTE = "system.ntfs_attrib_be"
 
 
 def run(args, **kwargs):
@@ -147,23 +154,28 @@ class PackageTests(Unpacked):
         shutil.copytree(self.root, system, symlinks=True, dirs_exist_ok=True)
         return system
 
-    def test_systemd_analyze_verifies_the_unit(self):
-        with open(self.path(UNIT)) as f:
-            self.assertIn("\nExecStart=/usr/bin/quellibor watch\n", f.read())
-        # Documentation= names the manual page, which man finds through MANPATH.
-        env = dict(os.environ, MANPATH=self.path("usr/share/man"))
-        verified = run(["systemd-analyze", "verify", "--root=" + self.system_root(), "/" + UNIT], env=env)
-        self.assertEqual((verified.returncode, verified.stdout + verified.stderr), (0, ""))
+    def test_systemd_analyze_verifies_the_units(self):
+        for unit, command in UNITS.items():
+            with self.subTest(unit=unit):
+                with open(self.path(unit)) as f:
+                    self.assertIn("\nExecStart=%s\n" % command, f.read())
+                # Documentation= names the manual page, which man finds through MANPATH.
+                env = dict(os.environ, MANPATH=self.path("usr/share/man"))
+                verified = run(["systemd-analyze", "verify", "--root=" + self.system_root(), "/" + unit], env=env)
+                self.assertEqual((verified.returncode, verified.stdout + verified.stderr), (0, ""))
 
-    def test_the_service_comes_disabled_and_can_be_enabled(self):
+    def test_the_services_come_disabled_and_can_be_enabled(self):
         system = self.system_root()
         systemctl = ["systemctl", "--root=" + system]
-        self.assertEqual(run(systemctl + ["is-enabled", "quellibor-watch.service"]).stdout.strip(), "disabled")
-        enabled = run(systemctl + ["enable", "quellibor-watch.service"])
-        self.assertEqual(enabled.returncode, 0, enabled.stderr)
-        self.assertEqual(run(systemctl + ["is-enabled", "quellibor-watch.service"]).stdout.strip(), "enabled")
-        link = os.path.join(system, "etc/systemd/system/multi-user.target.wants/quellibor-watch.service")
-        self.assertEqual(os.readlink(link), "/" + UNIT)
+        for unit in UNITS:
+            with self.subTest(unit=unit):
+                name = os.path.basename(unit)
+                self.assertEqual(run(systemctl + ["is-enabled", name]).stdout.strip(), "disabled")
+                enabled = run(systemctl + ["enable", name])
+                self.assertEqual(enabled.returncode, 0, enabled.stderr)
+                self.assertEqual(run(systemctl + ["is-enabled", name]).stdout.strip(), "enabled")
+                link = os.path.join(system, "etc/systemd/system/multi-user.target.wants", name)
+                self.assertEqual(os.readlink(link), "/" + unit)
 
 
 class LintianTests(unittest.TestCase):
@@ -197,9 +209,50 @@ class ProgramTests(Unpacked):
         is one the unit allows (systemd kills the service at any other)."""
         top = tempfile.mkdtemp(prefix="quellibor-watch-")
         self.addCleanup(shutil.rmtree, top)
-        stick, block = os.path.join(top, "stick"), os.path.join(top, "block")
+        stick = os.path.join(top, "stick")
         os.makedirs(stick)
         open(os.path.join(stick, "autorun.inf"), "w").close()
+        called = self.calls_of_watch(top, stick, ["--force"], [stick + ": immunized"])
+        self.assertTrue(os.path.isfile(os.path.join(stick, *PAGE_PATH)))
+        self.assertIn("mkdirat", called)
+        self.assert_allowed(UNIT, called)
+
+    @unittest.skipUnless(os.geteuid() == 0 and os.path.exists("/dev/fuse") and shutil.which("ntfs-3g") and
+                         shutil.which("mkntfs"), "an NTFS stick needs root, FUSE and ntfs-3g")
+    def test_the_station_units_system_call_filter_lets_watch_repair(self):
+        """watch --repair under strace on an NTFS stick (ntfs-3g) with the
+        worm's folder and decoy: the repair's calls, the marks read and
+        cleared among them, are all ones the station's unit allows."""
+        top = tempfile.mkdtemp(prefix="quellibor-station-")
+        self.addCleanup(shutil.rmtree, top)
+        image, stick = os.path.join(top, "stick.img"), os.path.join(top, "stick")
+        os.makedirs(stick)
+        with open(image, "wb") as f:
+            f.truncate(16 << 20)
+        self.assertEqual(run(["mkntfs", "-F", "-Q", "-f", image]).returncode, 0)
+        self.assertEqual(run(["ntfs-3g", image, stick]).returncode, 0)
+        self.addCleanup(run, ["umount", stick])
+        os.makedirs(os.path.join(stick, "Photos"))
+        with open(os.path.join(stick, "x.vbs"), "w") as f:
+            f.write("WScript.Echo 1\r\n")
+        shutil.copyfile(DECOY, os.path.join(stick, "Photos.lnk"))
+        for name in ("Photos", "x.vbs"):
+            os.setxattr(os.path.join(stick, name), NTFS_ATTRIBUTE, (0x2 | 0x4).to_bytes(4, "big"))
+        called = self.calls_of_watch(top, stick, ["--repair"], [
+            stick + ": immunized",
+            stick + ": infected when plugged in: the stick came with the shortcut worm; suspicious files: " +
+            stick + "/x.vbs",
+            stick + ": repaired: 2 hidden entries shown again, 1 shortcut deleted; suspicious files: " +
+            stick + "/x.vbs"])
+        self.assertFalse(os.path.lexists(os.path.join(stick, "Photos.lnk")))
+        self.assertEqual(os.getxattr(os.path.join(stick, "Photos"), NTFS_ATTRIBUTE), (0x10).to_bytes(4, "big"))
+        self.assertTrue({"fgetxattr", "fsetxattr", "fstatfs", "unlinkat"} <= called, called)
+        self.assert_allowed(STATION_UNIT, called)
+
+    def calls_of_watch(self, top, stick, args, lines):
+        """The system calls of watch ARGS (its lines as given) on a copy of the
+        mount table holding stick alone, ended by a termination signal."""
+        block = os.path.join(top, "block")
         os.makedirs(os.path.join(block, "sdz", "sdz1"))
         with open(os.path.join(block, "sdz", "removable"), "w") as f:
             f.write("1\n")
@@ -208,25 +261,24 @@ class ProgramTests(Unpacked):
             f.write("/dev/sdz1 %s vfat rw,nosuid,nodev,uid=1000 0 0\n" % stick)
         trace = os.path.join(top, "trace")
         env = dict(os.environ, LANG="C.UTF-8", LC_ALL="", QUELLIBOR_MOUNTS=mounts, QUELLIBOR_SYS_BLOCK=block)
-        watch = subprocess.Popen(["strace", "-f", "-qq", "-o", trace, self.path("usr/bin/quellibor"), "watch",
-                                  "--force"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
-                                 env=env)
+        watch = subprocess.Popen(["strace", "-f", "-qq", "-o", trace, self.path("usr/bin/quellibor"), "watch"] + args,
+                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, env=env)
         try:
-            self.assertEqual(watch.stdout.readline(), stick + ": immunized\n")
+            for line in lines:
+                self.assertEqual(watch.stdout.readline(), line + "\n")
             # The termination signal goes to quellibor, which strace runs.
             with open("/proc/%d/task/%d/children" % (watch.pid, watch.pid)) as f:
                 os.kill(int(f.read().split()[0]), signal.SIGTERM)
-            self.assertEqual(watch.wait(timeout=30), 0)
+            self.assertEqual(watch.wait(timeout=30), 1 if len(lines) > 1 else 0)
         finally:
             if watch.poll() is None:
                 watch.kill()
                 watch.wait()
             watch.stdout.close()
-        self.assertTrue(os.path.isfile(os.path.join(stick, *PAGE_PATH)))
         with open(trace) as f:
-            called = set(re.findall(r"^\d+ +([a-z_0-9]+)\(", f.read(), re.M))
-        self.assertIn("mkdir", called)
+            return set(re.findall(r"^\d+ +([a-z_0-9]+)\(", f.read(), re.M))
 
+    def assert_allowed(self, unit, called):
         def expanded(names):
             calls = set()
             for name in names:
@@ -237,7 +289,7 @@ class ProgramTests(Unpacked):
                 calls |= expanded(line.split()[0] for line in listing[1:] if line.startswith(" "))
             return calls
 
-        with open(self.path(UNIT)) as f:
+        with open(self.path(unit)) as f:
             filters = [line.split("=", 1)[1].split() for line in f if line.startswith("SystemCallFilter=")]
         allowed = expanded(filters[0])
         denied = expanded(word.lstrip("~") for words in filters[1:] for word in words)
@@ -346,6 +398,7 @@ class CompletionTests(Unpacked):
             ("quellibor immunize --",   "quellibor immunize --",      options | {"--force", "--all-removable"}),
             ("quellibor repair --",     "quellibor repair --",        options | {"--dry-run"}),
             ("quellibor watch --f",     "quellibor watch --force",    set()),
+            ("quellibor watch --r",     "quellibor watch --repair",   set()),
             ("quellibor --lang ",       "quellibor --lang",           {"en", "zh", "zh-Hant"}),
             ("quellibor --lang=",       "quellibor --lang=",          {"en", "zh", "zh-Hant"}),
             ("quellibor st",            "quellibor status",           set()),
