@@ -136,9 +136,11 @@ FileResult RecAttributes(FolderHandle p, const DirEntry& e, std::uint32_t a) {
 FileResult RecRead(FolderHandle p, const DirEntry& e, std::size_t l, std::string* b, bool* m) {
   return Recorded(PlatformFileLayer.readFile(p, e, l, b, m));
 }
+// Windows file systems keep the attribute bits: the platform's table has no
+// keepsAttributes either.
 const FileLayer RECORDING_LAYER = {RecOpenRoot, RecCloseFolder, RecList,   RecOpenFolder, RecMakeFolder,
                                    RecCreate,   RecRewrite,     RecWrite,  RecClose,      RecDelete,
-                                   RecRemove,   RecAttributes,  RecRead};
+                                   RecRemove,   RecAttributes,  RecRead,   nullptr};
 struct UseRecordingLayer {
   UseRecordingLayer() { UseFileLayer(&RECORDING_LAYER); }
 } RecordingLayerInUse;

@@ -390,7 +390,8 @@ std::size_t OpenFileCount() {
   return open;
 }
 
+// The stick keeps every attribute bit, as a FAT stick under Windows does.
 const FileLayer MEMORY_STICK_LAYER = {StickOpenRoot,   StickCloseFolder,  StickListFolder,    StickOpenFolder,
                                       StickMakeFolder, StickCreateFile,   StickRewriteFile,   StickWriteLine,
                                       StickCloseFile,  StickDeleteFile,   StickRemoveFolder,  StickSetAttributes,
-                                      StickReadFile};
+                                      StickReadFile,   nullptr};
