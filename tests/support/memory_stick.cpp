@@ -126,9 +126,11 @@ FileResult Start(const char* operation, FolderHandle parent, const DirEntry& ent
   FileResult gone;
   std::string folder;
   if (!FolderPath(parent, operation, &folder, &gone)) return gone;
-  *path = Joined(folder, entry.name);
-  *call = Begin(operation, *path);
+  *call = Begin(operation, Joined(folder, entry.name));
   if (refused != FE_OK) return refused;
+  // Where the folder is now: the hook may have moved it, and its handle with it.
+  if (!PathOf(Folders[parent].id, &folder)) return FE_PATH_NOT_FOUND;
+  *path = Joined(folder, entry.name);
   FileResult reached = Reach(*call, *path, entry, node);
   if (reached != FE_OK) return reached;
   if (Fails(*call)) return Stick().failingCause;
