@@ -36,6 +36,8 @@ CliText WhatWasLeft(const RootReading& after, bool deletedAutorunFiles) {
       if (after.inner == IK_FILE) return TX_LEFT_INNER_FILE;
       if (after.inner == IK_LINK) return TX_LEFT_INNER_LINK;
       return TX_LEFT_PARTIAL;
+    case RS_AUTORUN_FILE:
+      return deletedAutorunFiles ? TX_LEFT_SOME_DELETED : TX_COUNT;
     case RS_IMMUNIZED:
       if (after.page == PS_MISSING) return TX_LEFT_NO_PAGE;
       if (after.page == PS_CUT_SHORT) return TX_LEFT_CUT_PAGE;

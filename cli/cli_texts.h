@@ -21,6 +21,7 @@ enum CliText {
   // After a failure, what is on the medium:
   TX_LEFT_NOTHING,       // nothing of the tree
   TX_LEFT_FILE_DELETED,  // nothing of the tree, the Autorun.inf file in the way deleted
+  TX_LEFT_SOME_DELETED,  // nothing of the tree, Autorun.inf files deleted before one that could not be
   TX_LEFT_PARTIAL,       // Autorun.inf without Con
   TX_LEFT_NO_PAGE,       // Con without the page
   TX_LEFT_CUT_PAGE,      // the page cut short

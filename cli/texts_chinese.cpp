@@ -32,6 +32,7 @@ const LanguageTexts CHINESE_TEXTS = {
         /* TX_AUTORUN_FILE_IN_WAY */ "有Autorun.inf文件，未免疫（--force 删除它并免疫）",
         /* TX_LEFT_NOTHING        */ "未创建任何内容",
         /* TX_LEFT_FILE_DELETED   */ "已删除Autorun.inf文件，未创建任何内容",
+        /* TX_LEFT_SOME_DELETED   */ "此前的Autorun.inf文件已删除，未创建任何内容",
         /* TX_LEFT_PARTIAL        */ "已留下空的Autorun.inf目录（部分免疫）",
         /* TX_LEFT_NO_PAGE        */ "已留下没有页面的Con目录",
         /* TX_LEFT_CUT_PAGE       */ "页面未写完，已留在磁盘上",

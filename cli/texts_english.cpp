@@ -35,6 +35,7 @@ const LanguageTexts ENGLISH_TEXTS = {
         "an Autorun.inf file is in the way, not immunized (--force deletes it and immunizes)",
         /* TX_LEFT_NOTHING        */ "nothing was made",
         /* TX_LEFT_FILE_DELETED   */ "the Autorun.inf file was deleted, nothing was made",
+        /* TX_LEFT_SOME_DELETED   */ "the Autorun.inf files before it were deleted, nothing was made",
         /* TX_LEFT_PARTIAL        */ "an empty Autorun.inf directory was left (partly immunized)",
         /* TX_LEFT_NO_PAGE        */ "Con was left without its page",
         /* TX_LEFT_CUT_PAGE       */ "the page was left cut short",

@@ -32,6 +32,7 @@ const LanguageTexts TRADITIONAL_TEXTS = {
         /* TX_AUTORUN_FILE_IN_WAY */ "有Autorun.inf檔案，未免疫（--force 刪除它並免疫）",
         /* TX_LEFT_NOTHING        */ "未建立任何內容",
         /* TX_LEFT_FILE_DELETED   */ "已刪除Autorun.inf檔案，未建立任何內容",
+        /* TX_LEFT_SOME_DELETED   */ "此前的Autorun.inf檔案已刪除，未建立任何內容",
         /* TX_LEFT_PARTIAL        */ "已留下空的Autorun.inf目錄（部分免疫）",
         /* TX_LEFT_NO_PAGE        */ "已留下沒有網頁的Con目錄",
         /* TX_LEFT_CUT_PAGE       */ "網頁未寫完，已留在磁碟上",

@@ -222,10 +222,20 @@ std::wstring FinalPath(HANDLE handle) {
   return path;
 }
 
-// A name as a final path gives it: Win32 drops a trailing dot or space.
-std::wstring WithoutTrailingDots(std::wstring name) {
-  while (!name.empty() && (name.back() == L'.' || name.back() == L' ')) name.pop_back();
-  return name;
+// A path as a final path gives it: Win32 drops a trailing dot or space
+// from a part, from the last part or from each, depending on the system.
+std::wstring WithoutTrailingDots(const std::wstring& path) {
+  std::wstring out;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t end = path.find(L'\\', start);
+    std::wstring part = path.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
+    while (!part.empty() && part != L"?" && (part.back() == L'.' || part.back() == L' ')) part.pop_back();
+    out += part;
+    if (end == std::wstring::npos) return out;
+    out += L'\\';
+    start = end + 1;
+  }
 }
 
 // Whether the open entry's final path is its folder's and its listed name.
@@ -265,7 +275,11 @@ FileResult OpenListed(FolderHandle parent, const DirEntry& entry, ACCESS_MASK ac
   // A link that the system followed all the same is never acted on: not
   // even to delete it, since deleting that handle deletes what it leads to.
   else if (entry.isLink) result = IsLink(facts->attributes) && IsListed(*facts, entry) ? FileResult() : LINK_REFUSED;
-  else if (!IsListed(*facts, entry) || !EndsAtListedName(parent, *handle, name)) result = CHANGED;
+  // The file listed, but reached on another volume or at another path:
+  // the name is a link to it.
+  else if (!IsListed(*facts, entry))
+    result = facts->id.file == entry.id.file && facts->id.volume != entry.id.volume ? LINK_REFUSED : CHANGED;
+  else if (!EndsAtListedName(parent, *handle, name)) result = LINK_REFUSED;
   if (result != FE_OK) CloseHandle(*handle);
   return result;
 }

@@ -102,8 +102,8 @@ ImmunizeOutcome ImmunizeByState(const std::string& root, bool deleteAutorunFiles
     for (const DirEntry& entry : first.autorunFiles) {
       FileResult cause = files.deleteFile(first.root.get(), entry);
       if (cause != FE_OK) return Failed(outcome, cause, IS_DELETING_AUTORUN_FILE);
+      outcome.deletedAutorunFiles = true;
     }
-    outcome.deletedAutorunFiles = true;
     OpenAndReadRoot(root, true, &again);
     opened = &again;
     if (again.reading.state == RS_UNREADABLE) return Failed(outcome, again.reading.cause, IS_READING_ROOT);

@@ -48,7 +48,7 @@ struct ImmunizeOutcome {
   ImmunizeResult result;
   RootReading found;          // the root as read first, page included (readFirst only)
   bool completed;             // a half-made tree, or its page, was completed
-  bool deletedAutorunFiles;   // files named Autorun.inf were deleted first
+  bool deletedAutorunFiles;   // files named Autorun.inf were deleted first (also when a later one failed)
   FileResult cause;            // for IR_FAILED
   ImmunizeStep failedStep;    // for IR_FAILED
 };

@@ -37,6 +37,8 @@ bool IsMarkedHidden(const DirEntry& entry) {
   return (entry.attributes & both) == both && !IsSystemOwn(entry);
 }
 
+bool IsNotMarkedHidden(const DirEntry& entry) { return !IsMarkedHidden(entry); }
+
 // A hidden file that a shortcut may start: no folder, no link.
 bool IsHiddenFile(const DirEntry& entry) {
   return !entry.isDirectory && !entry.isLink && (entry.attributes & ATTRIBUTE_HIDDEN);
@@ -131,12 +133,21 @@ bool FindHiddenFile(StickReading* reading, const std::string& relative, RootItem
 }
 
 // Whether a path below the root is one part naming a hidden entry (or
-// hidden link) of the root.
+// hidden link) of the root. An ambiguous name whose every entry is hidden
+// names something hidden whichever it means (and is told).
 bool NamesHiddenRootEntry(StickReading* reading, const std::string& relative) {
   if (relative.find('/') != std::string::npos) return false;
-  std::string folder;
-  const DirEntry* entry = EntryAt(reading, relative, &folder);
-  return entry && IsMarkedHidden(*entry);
+  const WalkedFolder& root = RootFolder(reading);
+  const DirEntry* entry;
+  switch (FindInFolder(root, relative, nullptr, &entry)) {
+    case LM_FOUND:
+      return IsMarkedHidden(*entry);
+    case LM_AMBIGUOUS:
+      TellAmbiguous(reading, relative);
+      return FindInFolder(root, relative, IsNotMarkedHidden, &entry) == LM_NOT_LISTED;
+    default:
+      return false;
+  }
 }
 
 bool NameOrder(const RootItem& a, const RootItem& b) {
