@@ -683,6 +683,9 @@ const VariantCase VARIANT_CASES[] = {
      },
      {"cfs"}, {"USB.lnk"}, {"cfs/x.vbs"}, {},
      {"delete USB.lnk", "attributes cfs 0", "attributes cfs/x.vbs 0"}},
+    // A name spelled as neither of two hidden entries names something
+    // hidden whichever it means: its shortcut is a decoy, though neither
+    // entry is its payload.
     {"files of the root in two cases",
      [] {
        AddFile("X.VBS", HS);
@@ -690,8 +693,16 @@ const VariantCase VARIANT_CASES[] = {
        AddShortcut("a.lnk", "C:\\Windows\\System32\\wscript.exe", "x.vbs", "k:\\");
        AddShortcut("b.lnk", "C:\\Windows\\System32\\wscript.exe", "X.vbs", "k:\\");
      },
-     {"X.VBS", "x.vbs"}, {"a.lnk"}, {"x.vbs"}, {"X.vbs"},
-     {"delete a.lnk", "attributes X.VBS 0", "attributes x.vbs 0"}},
+     {"X.VBS", "x.vbs"}, {"a.lnk", "b.lnk"}, {"x.vbs"}, {"X.vbs"},
+     {"delete a.lnk", "delete b.lnk", "attributes X.VBS 0", "attributes x.vbs 0"}},
+    {"a name spelled as neither of a hidden entry and a visible one names nothing hidden",
+     [] {
+       AddFile("X.VBS", HS);
+       AddFile("x.vbs", ARCHIVE);
+       AddShortcut("b.lnk", "C:\\Windows\\System32\\wscript.exe", "X.vbs", "k:\\");
+     },
+     {"X.VBS"}, {}, {}, {"X.vbs"},
+     {"attributes X.VBS 0"}},
     {"a decoy named like one of two hidden folders stands in for it alone",
      [] {
        AddDirectory("PHOTOS", HS);
