@@ -22,6 +22,7 @@
 #include "forms/drive_scan.h"
 #include "immunity/root_state.h"
 #include "immunity/unimmunize.h"
+#include "tests/support/path_walk.h"
 
 const int Plugs = 20;
 const UINT ReplyTimeoutMs = 30000;
@@ -41,7 +42,7 @@ static double Median(std::vector<double> values)
 static bool PageIsThere(const std::string& root)
 {
     std::vector<DirEntry> inside;
-    return ActiveFileLayer().listDirectory(root + "/Autorun.inf/Con/", &inside) == FE_OK && !inside.empty();
+    return ListAt(ActiveFileLayer(), root, "Autorun.inf/Con", &inside) == FE_OK && !inside.empty();
 }
 
 static void Unplug(const std::string& root)

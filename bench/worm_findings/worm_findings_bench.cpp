@@ -27,19 +27,20 @@ const double SHORT_SECONDS = 2.0;   // ... this; a longer one is run once
 
 int Listings, Reads;
 
-FileResult CountedList(const std::string& path, std::vector<DirEntry>* entries) {
+FileResult CountedList(FolderHandle folder, std::vector<DirEntry>* entries) {
   ++Listings;
-  return PlatformFileLayer.listDirectory(path, entries);
+  return PlatformFileLayer.listFolder(folder, entries);
 }
 
-FileResult CountedRead(const std::string& path, std::size_t limit, std::string* bytes) {
+FileResult CountedRead(FolderHandle folder, const DirEntry& entry, std::size_t limit, std::string* bytes,
+                       bool* more) {
   ++Reads;
-  return PlatformFileLayer.readFile(path, limit, bytes);
+  return PlatformFileLayer.readFile(folder, entry, limit, bytes, more);
 }
 
 FileLayer Counting() {
   FileLayer layer = PlatformFileLayer;
-  layer.listDirectory = CountedList;
+  layer.listFolder = CountedList;
   layer.readFile = CountedRead;
   return layer;
 }

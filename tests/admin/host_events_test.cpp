@@ -15,7 +15,7 @@ ImmunizeOutcome Immunize(ImmunizeResult result) {
 }
 
 RepairOutcome Repair(RepairResult result) {
-  return RepairOutcome{result, FE_OK, std::string(), WormFindings{FE_OK, {}, {}, {}}, {}, {}, {}};
+  return RepairOutcome{result, FE_OK, std::string(), WormFindings(), {}, {}, {}};
 }
 
 TEST(Events, EachOutcomeToItsIdAndLevel) {

@@ -31,6 +31,15 @@ class WindowEvents : public ::testing::Test {
   std::string root;
 };
 
+// Findings of a stick the worm was at, field by field: WormFindings grows.
+WormFindings Found(std::vector<RootItem> hidden, std::vector<RootItem> decoys, std::vector<RootItem> payloads) {
+  WormFindings findings;
+  findings.hidden = hidden;
+  findings.decoys = decoys;
+  findings.payloads = payloads;
+  return findings;
+}
+
 EventReport Button(bool forced) {
   EventReport event{EV_REPAIRED, "not set"};
   ImmunizeDrive("e", forced, &event);
@@ -44,7 +53,7 @@ EventReport Automatic(DriveKind kind) {
 }
 
 RepairOutcome Repair(RepairResult result, FileError cause) {
-  RepairOutcome outcome{result, cause, std::string(), WormFindings{FE_OK, {}, {}, {}}, {}, {}, {}};
+  RepairOutcome outcome{result, cause, std::string(), WormFindings(), {}, {}, {}};
   if (result == RP_REPAIRED) {
     outcome.findings.payloads = {{"x.vbs", 6}};
     outcome.shownAgain = {"Photos", "x.vbs"};
@@ -66,8 +75,8 @@ TEST_F(WindowEvents, EachActionToItsEvent) {
   auto nothing = [](const std::string&) {};
   auto immunized = [](const std::string&) { ImmunizeDrive("e", false); };
   auto autorunFile = [](const std::string& r) { WriteFile(r + "/AUTORUN.INF", "[autorun]\r\n"); };
-  WormFindings caught{FE_OK, 0, {{"Photos", 6}}, {{"Photos.lnk", 32}}, {{"helper.exe", 2}, {"x.vbs", 6}}};
-  WormFindings caughtWithoutPayloads{FE_OK, 0, {{"Photos", 6}}, {{"Photos.lnk", 32}}, {}};
+  WormFindings caught = Found({{"Photos", 6}}, {{"Photos.lnk", 32}}, {{"helper.exe", 2}, {"x.vbs", 6}});
+  WormFindings caughtWithoutPayloads = Found({{"Photos", 6}}, {{"Photos.lnk", 32}}, {});
   const Row rows[] = {
       {"the button", nothing, [] { return Button(false); }, EV_IMMUNIZED, EVENT_INFORMATION, "button"},
       {"the button on an immunized drive", immunized, [] { return Button(false); }, EV_IMMUNIZE_FAILED,

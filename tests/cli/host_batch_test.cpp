@@ -17,16 +17,28 @@
 
 namespace {
 
-std::string PulledFolder;  // taken away when makeDirectory is called for the Nth time below it
+std::string PulledFolder;  // taken away when makeFolder is called for the Nth time below it
 int CallsBeforePull = 0;
+std::set<FolderHandle> PulledHandles;  // the folders open on it: its root and what was made in it
+std::set<std::string> LeftAtPull;      // what it held when it was pulled
 
-FileResult PullingMakeDirectory(const std::string& path) {
-  if (!PulledFolder.empty() && path.compare(0, PulledFolder.size(), PulledFolder) == 0 &&
-      CallsBeforePull-- == 0) {
-    rename(PulledFolder.c_str(), (PulledFolder + ".gone").c_str());
+FileResult PullingOpenRoot(const std::string& path, FolderHandle* root) {
+  FileResult opened = PlatformFileLayer.openRoot(path, root);
+  if (opened == FE_OK && !PulledFolder.empty() && path == PulledFolder) PulledHandles.insert(*root);
+  return opened;
+}
+
+FileResult PullingMakeFolder(FolderHandle parent, const std::string& name, FolderHandle* made) {
+  bool below = !PulledFolder.empty() && PulledHandles.count(parent);
+  if (below && CallsBeforePull-- == 0) {
+    // Gone with all it holds, as a pulled stick's folders are from the handles open on them.
+    LeftAtPull = TreeOf(PulledFolder);
+    RemoveTree(PulledFolder);
     PulledFolder.clear();
   }
-  return PlatformFileLayer.makeDirectory(path);
+  FileResult result = PlatformFileLayer.makeFolder(parent, name, made);
+  if (below && result == FE_OK && made) PulledHandles.insert(*made);
+  return result;
 }
 
 class PulledMidBatch : public ::testing::TestWithParam<int> {
@@ -35,7 +47,10 @@ class PulledMidBatch : public ::testing::TestWithParam<int> {
     top = MakeTempFolder();
     for (const char* name : {"/a", "/b", "/c"}) mkdir((top + name).c_str(), 0777);
     layer = PlatformFileLayer;
-    layer.makeDirectory = PullingMakeDirectory;
+    layer.openRoot = PullingOpenRoot;
+    layer.makeFolder = PullingMakeFolder;
+    PulledHandles.clear();
+    LeftAtPull = {"not pulled"};
     UseFileLayer(&layer);
   }
   void TearDown() override {
@@ -56,15 +71,19 @@ TEST_P(PulledMidBatch, OneFailureLineAndTheOthersAreDone) {
     results += outcome.result + " " + outcome.message + "|";
   }
   EXPECT_EQ(results, "immunized immunized|failed path not found|immunized immunized|");
-  std::set<std::string> immune = {"Autorun.inf/", "Autorun.inf/Con/",
-                                  "Autorun.inf/Con/\xE7\xA3\x81\xE7\x9B\x98\xE5\x85\x8D\xE7\x96\xAB"
-                                  "\xE6\x88\x90\xE5\x8A\x9F\xEF\xBC\x81.html"};
+  const std::string page = "Autorun.inf/Con/\xE7\xA3\x81\xE7\x9B\x98\xE5\x85\x8D\xE7\x96\xAB"
+                           "\xE6\x88\x90\xE5\x8A\x9F\xEF\xBC\x81.html";
+  std::set<std::string> immune = {"Autorun.inf/", "Autorun.inf/Con/", page};
   EXPECT_EQ(TreeOf(top + "/a"), immune);
   EXPECT_EQ(TreeOf(top + "/c"), immune);
-  // What the pulled stick holds is what was made before the pull.
+  // What the pulled stick held is what was made before the pull, and
+  // nothing was made after it anywhere.
   std::set<std::string> left = GetParam() == 0 ? std::set<std::string>{}
                                                : std::set<std::string>{"Autorun.inf/"};
-  EXPECT_EQ(TreeOf(top + "/b.gone"), left);
+  EXPECT_EQ(LeftAtPull, left);
+  EXPECT_EQ(TreeOf(top), (std::set<std::string>{"a/", "c/", "a/Autorun.inf/", "a/Autorun.inf/Con/",
+                                                 "c/Autorun.inf/", "c/Autorun.inf/Con/",
+                                                 "a/" + page, "c/" + page}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, PulledMidBatch, ::testing::Values(0, 1));

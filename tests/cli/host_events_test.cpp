@@ -12,9 +12,19 @@
 #include "cli/report.h"
 #include "gtest/gtest.h"
 #include "tests/immunize/host_tree.h"
+#include "tests/support/memory_stick.h"
 #include "repair/worm_repair.h"
 
 namespace {
+
+// Findings of a stick the worm was at, field by field: WormFindings grows.
+WormFindings Found(std::vector<RootItem> hidden, std::vector<RootItem> decoys, std::vector<RootItem> payloads) {
+  WormFindings findings;
+  findings.hidden = hidden;
+  findings.decoys = decoys;
+  findings.payloads = payloads;
+  return findings;
+}
 
 class CommandLineEvents : public ::testing::Test {
  protected:
@@ -37,10 +47,18 @@ struct Row {
   const char* detail;  // nullptr: the outcome's own words; "@" the folder as the lines show it
 };
 
-// The folder as the command line's paths show it, with its separator.
-std::string Shown(const std::string& folder) {
-  std::string shown = DisplayPath(folder, "x");
-  return shown.substr(0, shown.size() - 1);
+// The folder as the command line's paths show it, with its separator: on
+// Linux, '/' as the system joins paths.
+std::string Shown(const std::string& folder) { return folder + "/"; }
+
+// A repair of a clean stick that keeps hidden and system marks, in memory.
+Outcome RepairCleanStick(const std::string&) {
+  ResetStick();
+  PutFolder("Photos");
+  UseFileLayer(&MEMORY_STICK_LAYER);
+  Outcome outcome = RepairTarget(Target{"K:", "K", "k:", TX_COUNT}, false, IN_ENGLISH);
+  UseFileLayer(nullptr);
+  return outcome;
 }
 
 Outcome Immunize(const std::string& folder) {
@@ -72,8 +90,11 @@ TEST_F(CommandLineEvents, EachOutcomeToItsEvent) {
        false, NO_EVENT, EVENT_INFORMATION, ""},
       {"status", [](const std::string& f) { return TargetStatus(ResolveTarget(f), IN_ENGLISH, false); }, false,
        NO_EVENT, EVENT_INFORMATION, ""},
-      {"repair, nothing hidden", [](const std::string& f) { return RepairTarget(ResolveTarget(f), false, IN_ENGLISH); },
-       false, NO_EVENT, EVENT_INFORMATION, ""},
+      {"repair, nothing hidden", RepairCleanStick, false, NO_EVENT, EVENT_INFORMATION, ""},
+      // A folder of the Linux disk keeps no hidden and system marks: the repair cannot see the worm's work.
+      {"repair where no marks are kept",
+       [](const std::string& f) { return RepairTarget(ResolveTarget(f), false, IN_ENGLISH); }, false,
+       EV_REPAIR_FAILED, EVENT_WARNING, nullptr},
       {"repair, no such directory",
        [](const std::string& f) { return RepairTarget(ResolveTarget(f + "/missing"), false, IN_ENGLISH); }, false,
        EV_REPAIR_FAILED, EVENT_WARNING, nullptr},
@@ -82,14 +103,14 @@ TEST_F(CommandLineEvents, EachOutcomeToItsEvent) {
        NO_EVENT, EVENT_INFORMATION, ""},
       {"the alarm",
        [](const std::string& f) {
-         WormFindings findings{FE_OK, 0, {{"Photos", 6}}, {{"Photos.lnk", 32}}, {{"helper.exe", 2}, {"x.vbs", 6}}};
+         WormFindings findings = Found({{"Photos", 6}}, {{"Photos.lnk", 32}}, {{"helper.exe", 2}, {"x.vbs", 6}});
          return WormSightedOutcome(ResolveTarget(f), SIGHTED_HERE, findings, IN_ENGLISH);
        },
        true, EV_INFECTED_HERE, EVENT_ERROR, "@helper.exe, @x.vbs"},
       // A stick infected elsewhere is told, and repaired where asked; the alarm's event is the computer's.
       {"caught on arrival",
        [](const std::string& f) {
-         WormFindings findings{FE_OK, 0, {{"Photos", 6}}, {{"Photos.lnk", 32}}, {{"helper.exe", 2}, {"x.vbs", 6}}};
+         WormFindings findings = Found({{"Photos", 6}}, {{"Photos.lnk", 32}}, {{"helper.exe", 2}, {"x.vbs", 6}});
          return WormSightedOutcome(ResolveTarget(f), SIGHTED_ON_ARRIVAL, findings, IN_ENGLISH);
        },
        true, NO_EVENT, EVENT_INFORMATION, ""},

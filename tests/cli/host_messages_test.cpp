@@ -18,7 +18,7 @@
 #include "fileio/file_layer.h"
 #include "gtest/gtest.h"
 #include "tests/immunize/host_tree.h"
-#include "tests/support/fake_stick_layer.h"
+#include "tests/support/memory_stick.h"
 #include "tests/repair/link_builder.h"
 
 // The program's name, which main gives the command line.
@@ -27,20 +27,22 @@ const char PROGRAM_NAME[] = "quellibor";
 namespace {
 
 // The call that fails: the nth (from 0) of its kind, with a full disk.
-enum FailingCall { MAKE_DIRECTORY, OPEN_PAGE, WRITE_LINE };
+enum FailingCall { MAKE_FOLDER, CREATE_PAGE, WRITE_LINE };
 FailingCall Failing;
 int CallsBeforeFailure;
 
 FileResult Counted(FailingCall call) {
   return call == Failing && CallsBeforeFailure-- == 0 ? FE_DISK_FULL : FE_OK;
 }
-FileResult FailingMakeDirectory(const std::string& path) {
-  FileResult cause = Counted(MAKE_DIRECTORY);
-  return cause != FE_OK ? cause : PlatformFileLayer.makeDirectory(path);
+FileResult FailingMakeFolder(FolderHandle parent, const std::string& name, FolderHandle* made) {
+  FileResult cause = Counted(MAKE_FOLDER);
+  if (cause != FE_OK && made) *made = NO_FOLDER;
+  return cause != FE_OK ? cause : PlatformFileLayer.makeFolder(parent, name, made);
 }
-FileResult FailingOpen(const std::string& path, FileHandle* file) {
-  FileResult cause = Counted(OPEN_PAGE);
-  return cause != FE_OK ? cause : PlatformFileLayer.openTextOutput(path, file);
+FileResult FailingCreate(FolderHandle parent, const std::string& name, FileHandle* file) {
+  FileResult cause = Counted(CREATE_PAGE);
+  if (cause != FE_OK) *file = NO_FILE;
+  return cause != FE_OK ? cause : PlatformFileLayer.createFile(parent, name, file);
 }
 FileResult FailingWriteLine(FileHandle file, const std::string& text) {
   FileResult cause = Counted(WRITE_LINE);
@@ -57,24 +59,24 @@ struct LeftCase {
 };
 
 const LeftCase LEFT_CASES[] = {
-    {"nothing made", {}, MAKE_DIRECTORY, 0, false, "disk full; nothing was made"},
-    {"Autorun.inf made", {}, MAKE_DIRECTORY, 1, false,
+    {"nothing made", {}, MAKE_FOLDER, 0, false, "disk full; nothing was made"},
+    {"Autorun.inf made", {}, MAKE_FOLDER, 1, false,
      "disk full; an empty Autorun.inf directory was left (partly immunized)"},
-    {"page not opened", {}, OPEN_PAGE, 0, false, "disk full; Con was left without its page"},
+    {"page not opened", {}, CREATE_PAGE, 0, false, "disk full; Con was left without its page"},
     {"no line written", {}, WRITE_LINE, 0, false, "disk full; the page was left cut short"},
     {"two lines written", {}, WRITE_LINE, 2, false, "disk full; the page was left cut short"},
-    {"completing, Con not made", {"Autorun.inf/"}, MAKE_DIRECTORY, 0, false,
+    {"completing, Con not made", {"Autorun.inf/"}, MAKE_FOLDER, 0, false,
      "disk full; an empty Autorun.inf directory was left (partly immunized)"},
-    {"completing, page not opened", {"Autorun.inf/", "Autorun.inf/Con/"}, OPEN_PAGE, 0, false,
+    {"completing, page not opened", {"Autorun.inf/", "Autorun.inf/Con/"}, CREATE_PAGE, 0, false,
      "disk full; Con was left without its page"},
-    {"file deleted, nothing made", {"AUTORUN.INF"}, MAKE_DIRECTORY, 0, true,
+    {"file deleted, nothing made", {"AUTORUN.INF"}, MAKE_FOLDER, 0, true,
      "disk full; the Autorun.inf file was deleted, nothing was made"},
 };
 
 TEST(FailedRun, SaysWhatItLeftOnTheMedium) {
   FileLayer layer = PlatformFileLayer;
-  layer.makeDirectory = FailingMakeDirectory;
-  layer.openTextOutput = FailingOpen;
+  layer.makeFolder = FailingMakeFolder;
+  layer.createFile = FailingCreate;
   layer.writeLine = FailingWriteLine;
   for (const LeftCase& c : LEFT_CASES) {
     SCOPED_TRACE(c.name);
@@ -128,13 +130,12 @@ TEST(RepairWords, CountsAgreeWithTheirNumbers) {
   const Target drive{"K:", "K", "k:", TX_COUNT};
   for (const CountCase& c : COUNT_CASES) {
     SCOPED_TRACE(c.message);
-    Stick() = FakeStick();
+    ResetStick();
     for (std::size_t i = 0; i < c.hidden.size(); ++i) {
-      Stick().nodes[c.hidden[i]] = FakeNode{true, 0x10 | ATTRIBUTE_HIDDEN | ATTRIBUTE_SYSTEM, ""};
-      if (i < c.decoyed)
-        Stick().nodes[std::string(c.hidden[i]) + ".lnk"] = FakeNode{false, 0x20, DecoyBytes(c.hidden[i])};
+      PutFolder(c.hidden[i], ATTRIBUTE_HIDDEN | ATTRIBUTE_SYSTEM);
+      if (i < c.decoyed) PutFile(std::string(c.hidden[i]) + ".lnk", 0x20, DecoyBytes(c.hidden[i]));
     }
-    UseFileLayer(&FAKE_STICK_LAYER);
+    UseFileLayer(&MEMORY_STICK_LAYER);
     Outcome outcome = RepairTarget(drive, c.dryRun, c.language);
     UseFileLayer(nullptr);
     EXPECT_EQ(outcome.result, c.dryRun ? "would-repair" : "repaired");
@@ -147,39 +148,52 @@ TEST(RepairWords, CountsAgreeWithTheirNumbers) {
 }
 
 // An inspection that reached a bound: the message says which, the JSON
-// object lists them, and the target fails, in both languages.
+// object lists them, and the target fails, in both languages. Cut off by
+// the bound on shortcuts read, the repair deletes the decoys it read and
+// leaves the hidden entries hidden, saying to run it again; the run after
+// shows them.
 TEST(RepairWords, BoundReachedIsToldAndFails) {
   const Target drive{"K:", "K", "k:", TX_COUNT};
   struct {
     Language language;
-    const char* message;
+    const char* first;
+    const char* again;
   } cases[] = {
-      {IN_ENGLISH, "repaired: 1 hidden entry shown again, 1 shortcut deleted; read in part: "
-                   "more than 1000 shortcuts, a shortcut's arguments of more than 64 words"},
-      {IN_CHINESE, "已修复：恢复 1 个隐藏项，删除 1 个快捷方式；只检查了一部分："
-                   "快捷方式超过 1000 个, 快捷方式的参数超过 64 个词"},
+      {IN_ENGLISH,
+       "repaired: 0 hidden entries shown again, 1 shortcut deleted; not finished: run the repair again to "
+       "finish it; read in part: more than 1000 shortcuts, a shortcut's arguments of more than 64 words",
+       "repaired: 1 hidden entry shown again, 0 shortcuts deleted; read in part: "
+       "more than 1000 shortcuts, a shortcut's arguments of more than 64 words"},
+      {IN_CHINESE,
+       "已修复：恢复 0 个隐藏项，删除 1 个快捷方式；尚未修复完：请再修复一次；只检查了一部分："
+       "快捷方式超过 1000 个, 快捷方式的参数超过 64 个词",
+       "已修复：恢复 1 个隐藏项，删除 0 个快捷方式；只检查了一部分："
+       "快捷方式超过 1000 个, 快捷方式的参数超过 64 个词"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.message);
-    Stick() = FakeStick();
-    Stick().nodes["Photos"] = FakeNode{true, 0x10 | ATTRIBUTE_HIDDEN | ATTRIBUTE_SYSTEM, ""};
+    SCOPED_TRACE(c.first);
+    ResetStick();
+    PutFolder("Photos", ATTRIBUTE_HIDDEN | ATTRIBUTE_SYSTEM);
     LinkRecipe recipe = DecoyRecipe(true);
     // Its 65th word names the hidden folder: left unread, it is no decoy.
     std::string arguments = "/c start";
     for (int i = 0; i < 64; ++i) arguments += " w";
     arguments += " Photos";
     recipe.strings[LS_ARGUMENTS] = arguments.c_str();
-    Stick().nodes["0 Photos.lnk"] = FakeNode{false, 0x20, BuildLink(recipe)};
-    Stick().nodes["Photos.lnk"] = FakeNode{false, 0x20, DecoyBytes("Photos")};
-    for (int i = 0; i < 1000; ++i) Stick().nodes["s" + std::to_string(i) + ".lnk"] = FakeNode{false, 0x20, "x"};
-    UseFileLayer(&FAKE_STICK_LAYER);
+    PutFile("0 Photos.lnk", 0x20, BuildLink(recipe));
+    PutFile("Photos.lnk", 0x20, DecoyBytes("Photos"));
+    for (int i = 0; i < 1000; ++i) PutFile("s" + std::to_string(i) + ".lnk", 0x20, "x");
+    UseFileLayer(&MEMORY_STICK_LAYER);
     Outcome outcome = RepairTarget(drive, false, c.language);
+    Outcome again = RepairTarget(drive, false, c.language);
     UseFileLayer(nullptr);
     EXPECT_EQ(outcome.result, "repaired");
-    EXPECT_EQ(outcome.message, c.message);
+    EXPECT_EQ(outcome.message, c.first);
     EXPECT_TRUE(outcome.failed);
     std::string line = OutcomeLine(outcome, true);
     EXPECT_NE(line.find(", \"limits\": [\"shortcuts\", \"words\"]}"), std::string::npos) << line;
+    EXPECT_EQ(again.message, c.again);
+    EXPECT_EQ(Stick().changes, (std::vector<std::string>{"delete Photos.lnk", "attributes Photos 0"}));
   }
 }
 

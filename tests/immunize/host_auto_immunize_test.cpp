@@ -126,21 +126,21 @@ TEST_F(AutoImmunize, EachKindAndStateGivesItsLineAndFiles) {
 // Another copy of the tool makes the whole tree between this run's reading
 // of the root and its making of a directory.
 std::string Racer;
-int RaceStep;  // which makeDirectory call finds the other copy's work done
+int RaceStep;  // which makeFolder call finds the other copy's work done
 int Calls;
 
-FileResult RacedMakeDirectory(const std::string& path) {
+FileResult RacedMakeFolder(FolderHandle parent, const std::string& name, FolderHandle* made) {
   if (++Calls == RaceStep) {
     mkdir((Racer + "/Autorun.inf").c_str(), 0755);
     mkdir((Racer + "/Autorun.inf/Con").c_str(), 0755);
     WriteFile(Racer + "/" + PAGE, EXPECTED_PAGE);
   }
-  return DriveMakeDirectory(path);
+  return DriveFolderLayer().makeFolder(parent, name, made);
 }
 
 TEST_F(AutoImmunize, AStickImmunizedMeanwhileCountsAsImmunized) {
-  FileLayer raced = DRIVE_FOLDER_LAYER;
-  raced.makeDirectory = RacedMakeDirectory;
+  FileLayer raced = DriveFolderLayer();
+  raced.makeFolder = RacedMakeFolder;
   Racer = root_;
   // First Autorun.inf (an empty root), then Con (a half-made tree).
   for (Fixture fixture : {EMPTY, HALF_MADE}) {
@@ -150,7 +150,7 @@ TEST_F(AutoImmunize, AStickImmunizedMeanwhileCountsAsImmunized) {
     Calls = 0;
     UseFileLayer(&raced);
     EXPECT_EQ(AutoImmunizeDrive("e", root, RemovableDrive), "e盘已免疫\r\n") << fixture;
-    UseFileLayer(&DRIVE_FOLDER_LAYER);
+    UseFileLayer(&DriveFolderLayer());
     EXPECT_EQ(TreeOf(root_), IMMUNIZED);
   }
 }

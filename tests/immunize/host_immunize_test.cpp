@@ -118,8 +118,8 @@ TEST_F(HostDrive, InputThatIsNoDriveLetterCreatesNothing) {
 }
 
 // A layer in front of the POSIX one that fails the n-th call of one
-// operation with a chosen cause and records every call.
-enum Op { OP_MKDIR, OP_OPEN, OP_WRITE, OP_CLOSE, OP_DELETE };
+// operation with a chosen cause and counts every call.
+enum Op { OP_MKDIR, OP_CREATE, OP_WRITE, OP_CLOSE, OP_DELETE };
 struct Fault {
   Op op;
   int nth;  // 1-based
@@ -133,35 +133,46 @@ bool Fails(Op op) {
   ++Calls[op];
   return CurrentFault.op == op && CurrentFault.nth == Calls[op];
 }
-FileResult FaultyMkdir(const std::string& p) {
-  return Fails(OP_MKDIR) ? CurrentFault.cause : DRIVE_FOLDER_LAYER.makeDirectory(p);
+FileResult FaultyMakeFolder(FolderHandle parent, const std::string& name, FolderHandle* made) {
+  if (made) *made = NO_FOLDER;
+  return Fails(OP_MKDIR) ? CurrentFault.cause : DriveFolderLayer().makeFolder(parent, name, made);
 }
-FileResult FaultyOpen(const std::string& p, FileHandle* f) {
-  if (Fails(OP_OPEN)) return CurrentFault.cause;
-  FileResult e = DRIVE_FOLDER_LAYER.openTextOutput(p, f);
+FileResult FaultyCreate(FolderHandle parent, const std::string& name, FileHandle* f) {
+  *f = NO_FILE;
+  if (Fails(OP_CREATE)) return CurrentFault.cause;
+  FileResult e = DriveFolderLayer().createFile(parent, name, f);
+  if (e == FE_OK) ++OpenFiles;
+  return e;
+}
+FileResult FaultyRewrite(FolderHandle parent, const DirEntry& entry, FileHandle* f) {
+  FileResult e = DriveFolderLayer().rewriteFile(parent, entry, f);
   if (e == FE_OK) ++OpenFiles;
   return e;
 }
 FileResult FaultyWrite(FileHandle f, const std::string& t) {
-  return Fails(OP_WRITE) ? CurrentFault.cause : DRIVE_FOLDER_LAYER.writeLine(f, t);
+  return Fails(OP_WRITE) ? CurrentFault.cause : DriveFolderLayer().writeLine(f, t);
 }
 FileResult FaultyClose(FileHandle f) {
   --OpenFiles;
-  FileResult e = DRIVE_FOLDER_LAYER.closeFile(f);  // the handle is released either way
+  FileResult e = DriveFolderLayer().closeFile(f);  // the handle is released either way
   return Fails(OP_CLOSE) ? CurrentFault.cause : e;
 }
-FileResult FaultyDelete(const std::string& p) {
-  return Fails(OP_DELETE) ? CurrentFault.cause : DRIVE_FOLDER_LAYER.deleteFile(p);
+FileResult FaultyDelete(FolderHandle parent, const DirEntry& entry) {
+  return Fails(OP_DELETE) ? CurrentFault.cause : DriveFolderLayer().deleteFile(parent, entry);
 }
-const FileLayer FAULTY_LAYER = {FaultyMkdir,
-                               FaultyOpen,
-                               FaultyWrite,
-                               FaultyClose,
-                               FaultyDelete,
-                               DRIVE_FOLDER_LAYER.removeDirectory,
-                               DRIVE_FOLDER_LAYER.listDirectory,
-                               DRIVE_FOLDER_LAYER.setAttributes,
-                               DRIVE_FOLDER_LAYER.readFile};
+const FileLayer& FaultyLayer() {
+  static const FileLayer layer = [] {
+    FileLayer faulty = DriveFolderLayer();
+    faulty.makeFolder = FaultyMakeFolder;
+    faulty.createFile = FaultyCreate;
+    faulty.rewriteFile = FaultyRewrite;
+    faulty.writeLine = FaultyWrite;
+    faulty.closeFile = FaultyClose;
+    faulty.deleteFile = FaultyDelete;
+    return faulty;
+  }();
+  return layer;
+}
 
 // The page's first n lines, as the file keeps them after a failed write.
 std::string PagePrefix(int lines) {
@@ -186,13 +197,13 @@ TEST_F(HostDrive, EachFailingStepGivesOneLineAndKeepsEarlierWork) {
   const StepCase cases[] = {
       {"step 2", {OP_MKDIR, 1, FE_WRITE_PROTECTED}, {}, -1},
       {"step 3", {OP_MKDIR, 2, FE_DISK_FULL}, {"Autorun.inf/"}, -1},
-      {"step 4", {OP_OPEN, 1, FE_ACCESS_DENIED}, {"Autorun.inf/", "Autorun.inf/Con/"}, -1},
+      {"step 4", {OP_CREATE, 1, FE_ACCESS_DENIED}, {"Autorun.inf/", "Autorun.inf/Con/"}, -1},
       {"step 5, first line", {OP_WRITE, 1, FE_DISK_FULL}, IMMUNIZED_TREE, 0},
       {"step 5, third line", {OP_WRITE, 3, FE_IO}, IMMUNIZED_TREE, 2},
       {"step 5, last line", {OP_WRITE, 5, FE_NOT_READY}, IMMUNIZED_TREE, 4},
       {"step 6", {OP_CLOSE, 1, FE_DISK_FULL}, IMMUNIZED_TREE, 5},
   };
-  UseFileLayer(&FAULTY_LAYER);
+  UseFileLayer(&FaultyLayer());
   for (const StepCase& c : cases) {
     SCOPED_TRACE(c.name);
     CurrentFault = c.fault;
@@ -210,18 +221,18 @@ TEST_F(HostDrive, EachFailingStepGivesOneLineAndKeepsEarlierWork) {
     EXPECT_EQ(Calls[OP_DELETE], 0);
     RemoveTree(root + "/Autorun.inf");
   }
-  UseFileLayer(&DRIVE_FOLDER_LAYER);
+  UseFileLayer(&DriveFolderLayer());
 }
 
 TEST_F(HostDrive, ForcedModeSwallowsDeleteFailure) {
   WriteFile(root + "/Autorun.inf", BLOCKER_TEXT);
-  UseFileLayer(&FAULTY_LAYER);
+  UseFileLayer(&FaultyLayer());
   CurrentFault = {OP_DELETE, 1, FE_ACCESS_DENIED};
   std::fill(std::begin(Calls), std::end(Calls), 0);
   EXPECT_EQ(ImmunizeDrive("m", true), "");
   EXPECT_EQ(Calls[OP_DELETE], 1);
-  EXPECT_EQ(Calls[OP_MKDIR] + Calls[OP_OPEN], 0);
-  UseFileLayer(&DRIVE_FOLDER_LAYER);
+  EXPECT_EQ(Calls[OP_MKDIR] + Calls[OP_CREATE], 0);
+  UseFileLayer(&DriveFolderLayer());
   EXPECT_EQ(ReadFile(root + "/Autorun.inf"), BLOCKER_TEXT);
 }
 

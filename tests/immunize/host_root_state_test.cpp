@@ -98,15 +98,20 @@ TEST_P(Root, ImmunizeThenUndoLeavesTheRootAsItWas) {
 }
 
 // A directory left by a run that stopped half-way, in another case: Con and
-// the page go inside it, and no second Autorun.inf appears beside it.
+// the page go inside it, and no second Autorun.inf appears beside it; the
+// next run finds the root immunized and changes nothing.
 TEST_P(Root, CompletingGoesIntoTheDirectoryAsNamed) {
   MakeFixture(folder, {"AUTORUN.INF/"});
-  ASSERT_EQ(CompleteImmunity(root, "AUTORUN.INF"), FE_OK);
+  ImmunizeOutcome completed = ImmunizeRoot(root, ImmunizeOptions{true, false, false});
+  EXPECT_EQ(completed.result, IR_IMMUNIZED) << FileErrorText(completed.cause);
+  EXPECT_TRUE(completed.completed);
   std::string page = std::string(PAGE).replace(0, 11, "AUTORUN.INF");
-  EXPECT_EQ(TreeOf(folder), (std::set<std::string>{"AUTORUN.INF/", "AUTORUN.INF/Con/", page}));
+  const std::set<std::string> tree = {"AUTORUN.INF/", "AUTORUN.INF/Con/", page};
+  EXPECT_EQ(TreeOf(folder), tree);
   EXPECT_EQ(ReadFile(folder + "/" + page), EXPECTED_PAGE);
   EXPECT_EQ(ReadRootState(root), RS_IMMUNIZED);
-  EXPECT_EQ(CompleteImmunity(root, "AUTORUN.INF"), FE_EXISTS);
+  EXPECT_EQ(ImmunizeRoot(root, ImmunizeOptions{true, false, false}).result, IR_ALREADY_IMMUNIZED);
+  EXPECT_EQ(TreeOf(folder), tree);
 }
 
 // The page of an immunized root, read when asked: the directories protect
@@ -224,17 +229,17 @@ INSTANTIATE_TEST_SUITE_P(DriveAndPath, Root, ::testing::Bool(),
 
 // The second step of the undo fails: the page stays removed, Con and
 // Autorun.inf stay, and the line is the failure's text.
-FileResult RefuseRemoveDirectory(const std::string&) { return FE_WRITE_PROTECTED; }
+FileResult RefuseRemoveFolder(FolderHandle, const DirEntry&) { return FE_WRITE_PROTECTED; }
 
 TEST(UndoFault, FailingStepKeepsEarlierSteps) {
   std::string folder = MakeTempFolder();
   MapDriveToFolder(DRIVE, folder);
   ASSERT_EQ(WriteImmunity("m:"), FE_OK);
-  FileLayer faulty = DRIVE_FOLDER_LAYER;
-  faulty.removeDirectory = RefuseRemoveDirectory;
+  FileLayer faulty = DriveFolderLayer();
+  faulty.removeFolder = RefuseRemoveFolder;
   UseFileLayer(&faulty);
   RemoveOutcome outcome = RemoveImmunity("m:");
-  UseFileLayer(&DRIVE_FOLDER_LAYER);
+  UseFileLayer(&DriveFolderLayer());
   EXPECT_EQ(outcome.result, RR_FAILED);
   EXPECT_EQ(outcome.cause, FE_WRITE_PROTECTED);
   EXPECT_EQ(TreeOf(folder), (std::set<std::string>{"Autorun.inf/", "Autorun.inf/Con/"}));

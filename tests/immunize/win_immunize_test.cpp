@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "fileio/file_layer.h"
 #include "gtest/gtest.h"
 #include "tests/immunize/expected_bytes.h"
+#include "tests/support/path_walk.h"
 
 namespace {
 
@@ -108,27 +111,36 @@ FileResult Recorded(FileResult result) {
   if (result != FE_OK) LastCode = result.systemCode;
   return result;
 }
-FileResult RecMkdir(const std::string& p) { return Recorded(PlatformFileLayer.makeDirectory(p)); }
-FileResult RecOpen(const std::string& p, FileHandle* f) {
-  return Recorded(PlatformFileLayer.openTextOutput(p, f));
+FileResult RecOpenRoot(const std::string& p, FolderHandle* r) { return Recorded(PlatformFileLayer.openRoot(p, r)); }
+void RecCloseFolder(FolderHandle f) { PlatformFileLayer.closeFolder(f); }
+FileResult RecList(FolderHandle f, std::vector<DirEntry>* e) { return Recorded(PlatformFileLayer.listFolder(f, e)); }
+FileResult RecOpenFolder(FolderHandle p, const DirEntry& e, FolderHandle* c) {
+  return Recorded(PlatformFileLayer.openFolder(p, e, c));
 }
-FileResult RecWrite(FileHandle f, const std::string& t) {
-  return Recorded(PlatformFileLayer.writeLine(f, t));
+FileResult RecMakeFolder(FolderHandle p, const std::string& n, FolderHandle* m) {
+  return Recorded(PlatformFileLayer.makeFolder(p, n, m));
 }
+FileResult RecCreate(FolderHandle p, const std::string& n, FileHandle* f) {
+  return Recorded(PlatformFileLayer.createFile(p, n, f));
+}
+FileResult RecRewrite(FolderHandle p, const DirEntry& e, FileHandle* f) {
+  return Recorded(PlatformFileLayer.rewriteFile(p, e, f));
+}
+FileResult RecWrite(FileHandle f, const std::string& t) { return Recorded(PlatformFileLayer.writeLine(f, t)); }
 FileResult RecClose(FileHandle f) { return Recorded(PlatformFileLayer.closeFile(f)); }
-FileResult RecDelete(const std::string& p) { return Recorded(PlatformFileLayer.deleteFile(p)); }
-FileResult RecRmdir(const std::string& p) { return Recorded(PlatformFileLayer.removeDirectory(p)); }
-FileResult RecList(const std::string& p, std::vector<DirEntry>* e) {
-  return Recorded(PlatformFileLayer.listDirectory(p, e));
+FileResult RecDelete(FolderHandle p, const DirEntry& e) { return Recorded(PlatformFileLayer.deleteFile(p, e)); }
+FileResult RecRemove(FolderHandle p, const DirEntry& e) { return Recorded(PlatformFileLayer.removeFolder(p, e)); }
+FileResult RecAttributes(FolderHandle p, const DirEntry& e, std::uint32_t a) {
+  return Recorded(PlatformFileLayer.setAttributes(p, e, a));
 }
-FileResult RecAttributes(const std::string& p, std::uint32_t a) {
-  return Recorded(PlatformFileLayer.setAttributes(p, a));
+FileResult RecRead(FolderHandle p, const DirEntry& e, std::size_t l, std::string* b, bool* m) {
+  return Recorded(PlatformFileLayer.readFile(p, e, l, b, m));
 }
-FileResult RecRead(const std::string& p, std::size_t l, std::string* b) {
-  return Recorded(PlatformFileLayer.readFile(p, l, b));
-}
-const FileLayer RECORDING_LAYER = {RecMkdir,  RecOpen, RecWrite,      RecClose, RecDelete,
-                                   RecRmdir,  RecList, RecAttributes, RecRead};
+// Windows file systems keep the attribute bits: the platform's table has no
+// keepsAttributes either.
+const FileLayer RECORDING_LAYER = {RecOpenRoot, RecCloseFolder, RecList,   RecOpenFolder, RecMakeFolder,
+                                   RecCreate,   RecRewrite,     RecWrite,  RecClose,      RecDelete,
+                                   RecRemove,   RecAttributes,  RecRead,   nullptr};
 struct UseRecordingLayer {
   UseRecordingLayer() { UseFileLayer(&RECORDING_LAYER); }
 } RecordingLayerInUse;
@@ -228,7 +240,7 @@ TEST_F(Scratch, ForcedPutsAttributesBackWhenTheFileCannotGo) {
                             OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   EXPECT_EQ(ImmunizeDrive(letter, true), "");
-  EXPECT_NE(PlatformFileLayer.deleteFile(letter + ":/Autorun.inf"), FE_OK);
+  EXPECT_NE(DeleteAt(PlatformFileLayer, letter + ":", "Autorun.inf"), FE_OK);
   Note("forced deletion of a file held open");
   CloseHandle(held);
   EXPECT_EQ(GetFileAttributesW(blocker.c_str()) & PROTECTING, PROTECTING);
@@ -310,7 +322,8 @@ TEST(WinFileLayer, RunsUnderTheExpectedCodePage) {
   EXPECT_EQ(std::to_string(GetACP()), expected);
 }
 
-// The layer writes each line in the ANSI code page and truncates what was there.
+// The layer writes each line in the ANSI code page, into a listed file that
+// it empties first.
 TEST(WinFileLayer, WriteLineUsesTheAnsiCodePage) {
   struct CodePageBytes {
     UINT codePage;
@@ -329,10 +342,7 @@ TEST(WinFileLayer, WriteLineUsesTheAnsiCodePage) {
   ASSERT_FALSE(letter.empty());
   std::wstring path = Root(letter) + L"line.txt";
   ASSERT_TRUE(WriteAll(path, "older and longer content"));
-  FileHandle file;
-  ASSERT_EQ(PlatformFileLayer.openTextOutput(letter + ":/line.txt", &file), FE_OK);
-  EXPECT_EQ(PlatformFileLayer.writeLine(file, "磁盘"), FE_OK);
-  EXPECT_EQ(PlatformFileLayer.closeFile(file), FE_OK);
+  EXPECT_EQ(RewriteFileAt(PlatformFileLayer, letter + ":", "line.txt", {"磁盘"}), FE_OK);
   EXPECT_EQ(ReadAll(path), expected);
   DeleteFileW(path.c_str());
 }
@@ -344,37 +354,60 @@ TEST(WinFileLayer, CausesOfFailedOperations) {
   ClearTree(root);
   ASSERT_TRUE(CreateDirectoryW((root + L"dir").c_str(), nullptr));
   ASSERT_TRUE(WriteAll(root + L"held.txt", "x"));
+  ASSERT_TRUE(WriteAll(root + L"gone.txt", "x"));
+  const FileLayer& files = PlatformFileLayer;
+  OpenFolder folder(files);
+  ASSERT_EQ(files.openRoot(letter + ":", folder.Receive()), FE_OK);
+  std::vector<DirEntry> entries;
+  ASSERT_EQ(files.listFolder(folder.get(), &entries), FE_OK);
+  std::map<std::string, DirEntry> listed;
+  for (const DirEntry& entry : entries) listed.emplace(entry.name, entry);
+  ASSERT_EQ(listed.size(), 3u);
+  // Listed, then taken away before the layer acts on it.
+  ASSERT_TRUE(DeleteFileW((root + L"gone.txt").c_str()));
   HANDLE held = CreateFileW((root + L"held.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                             0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  struct Case {
-    const char* what;
-    FileResult (*op)(const std::string&);
-    std::string path;
-    FileError cause;
-  };
-  auto open = [](const std::string& p) {
+  const FolderHandle at = folder.get();
+  auto rewrite = [&](const char* name) {
     FileHandle f;
-    FileResult e = PlatformFileLayer.openTextOutput(p, &f);
-    if (e == FE_OK) PlatformFileLayer.closeFile(f);
+    FileResult e = files.rewriteFile(at, listed.at(name), &f);
+    if (e == FE_OK) files.closeFile(f);
     return e;
   };
+  struct Case {
+    const char* what;
+    std::function<FileResult()> op;
+    FileError cause;
+  };
   const Case cases[] = {
-      {"delete a missing file", PlatformFileLayer.deleteFile, letter + ":/none.txt", FE_NOT_FOUND},
-      {"create below a missing directory", PlatformFileLayer.makeDirectory,
-       letter + ":/none/sub", FE_PATH_NOT_FOUND},
-      {"open a directory for output", open, letter + ":/dir", FE_ACCESS_DENIED},
-      {"open a file held without sharing", open, letter + ":/held.txt", FE_SHARING},
-      {"a name with a wildcard", PlatformFileLayer.makeDirectory, letter + ":/a*b", FE_INVALID_NAME},
-      {"a name that is no UTF-8", PlatformFileLayer.makeDirectory, letter + ":/\xFF", FE_INVALID_NAME},
+      {"delete a file listed and gone", [&] { return files.deleteFile(at, listed.at("gone.txt")); }, FE_NOT_FOUND},
+      {"a root below a missing directory",
+       [&] {
+         OpenFolder below(files);
+         return files.openRoot(letter + ":/none/sub", below.Receive());
+       },
+       FE_PATH_NOT_FOUND},
+      {"open a directory for output", [&] { return rewrite("dir"); }, FE_ACCESS_DENIED},
+      {"open a file held without sharing", [&] { return rewrite("held.txt"); }, FE_SHARING},
+      {"a name with a wildcard", [&] { return files.makeFolder(at, "a*b", nullptr); }, FE_INVALID_NAME},
+      {"a name that is no UTF-8", [&] { return files.makeFolder(at, "\xFF", nullptr); }, FE_INVALID_NAME},
+      {"a new file under a name taken", [&] {
+         FileHandle f;
+         FileResult e = files.createFile(at, "dir", &f);
+         if (e == FE_OK) files.closeFile(f);
+         return e;
+       },
+       FE_EXISTS},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FileResult result = c.op(c.path);
+    FileResult result = c.op();
     EXPECT_EQ(result, c.cause);
     Note(c.what, result.systemCode);
   }
   CloseHandle(held);
+  folder.Close();
   ClearTree(root);
 }
 

@@ -13,6 +13,7 @@
 #include "gtest/gtest.h"
 #include "repair/worm_repair.h"
 #include "tests/immunize/expected_bytes.h"
+#include "tests/support/path_walk.h"
 
 namespace {
 
@@ -33,17 +34,19 @@ class WinRoot : public ::testing::Test {
     ASSERT_FALSE(letter.empty()) << "run through run_win_drives.sh";
     root = letter + ":";
     RemoveImmunity(root);
+    const FileLayer& files = PlatformFileLayer;
+    OpenFolder folder(files);
     std::vector<DirEntry> entries;
-    ASSERT_EQ(PlatformFileLayer.listDirectory(root + "/", &entries), FE_OK);
+    ASSERT_EQ(files.openRoot(root, folder.Receive()), FE_OK);
+    ASSERT_EQ(files.listFolder(folder.get(), &entries), FE_OK);
     for (const DirEntry& e : entries) {
-      std::string path = root + "/" + e.name;
-      PlatformFileLayer.setAttributes(path, 0);
+      files.setAttributes(folder.get(), e, 0);
       if (e.isDirectory)
-        PlatformFileLayer.removeDirectory(path);
+        files.removeFolder(folder.get(), e);
       else
-        PlatformFileLayer.deleteFile(path);
+        files.deleteFile(folder.get(), e);
     }
-    ASSERT_EQ(PlatformFileLayer.listDirectory(root + "/", &entries), FE_OK);
+    ASSERT_EQ(files.listFolder(folder.get(), &entries), FE_OK);
     ASSERT_TRUE(entries.empty());
   }
   std::string letter, root;
@@ -58,20 +61,19 @@ TEST_F(WinRoot, UndoRemovesConAndLeavesTheRootEmpty) {
   std::wstring con = std::wstring(letter.begin(), letter.end()) + L":\\Autorun.inf\\Con\\";
   EXPECT_EQ(GetFileAttributesW(con.c_str()), INVALID_FILE_ATTRIBUTES);
   std::vector<DirEntry> entries;
-  EXPECT_EQ(PlatformFileLayer.listDirectory(root + "/", &entries), FE_OK);
+  EXPECT_EQ(ListAt(PlatformFileLayer, root, "", &entries), FE_OK);
   EXPECT_TRUE(entries.empty());
   EXPECT_EQ(ReadRootState(root), RS_NOT_IMMUNIZED);
 }
 
-TEST_F(WinRoot, ListingGivesNamesKindsAndAttributes) {
+TEST_F(WinRoot, ListingGivesNamesKindsAttributesAndIds) {
+  const FileLayer& files = PlatformFileLayer;
   ASSERT_EQ(WriteImmunity(root), FE_OK);
-  FileHandle f;
-  ASSERT_EQ(PlatformFileLayer.openTextOutput(root + "/隐藏.txt", &f), FE_OK);
-  ASSERT_EQ(PlatformFileLayer.closeFile(f), FE_OK);
+  ASSERT_EQ(MakeFileAt(files, root, "隐藏.txt"), FE_OK);
   const std::uint32_t hiddenSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-  ASSERT_EQ(PlatformFileLayer.setAttributes(root + "/隐藏.txt", hiddenSystem), FE_OK);
+  ASSERT_EQ(SetAttributesAt(files, root, "隐藏.txt", hiddenSystem), FE_OK);
   std::vector<DirEntry> entries;
-  ASSERT_EQ(PlatformFileLayer.listDirectory(root, &entries), FE_OK);
+  ASSERT_EQ(ListAt(files, root, "", &entries), FE_OK);
   ASSERT_EQ(entries.size(), 2u);
   for (const DirEntry& e : entries) {
     if (e.name == "Autorun.inf") {
@@ -81,26 +83,31 @@ TEST_F(WinRoot, ListingGivesNamesKindsAndAttributes) {
       EXPECT_FALSE(e.isDirectory);
       EXPECT_EQ(e.attributes & hiddenSystem, hiddenSystem);
     }
+    EXPECT_FALSE(e.isLink) << e.name;
+    EXPECT_NE(e.id.file, 0u) << e.name;
   }
+  EXPECT_NE(entries[0].id, entries[1].id);
+  // A read stops at its limit and tells that more follows.
+  const std::string page = "Autorun.inf/Con/磁盘免疫成功！.html";
   std::string bytes;
-  EXPECT_EQ(PlatformFileLayer.readFile(root + "/Autorun.inf/Con/磁盘免疫成功！.html", 10, &bytes),
-            FE_IO);
-  EXPECT_EQ(PlatformFileLayer.readFile(root + "/Autorun.inf/Con/磁盘免疫成功！.html", 4096, &bytes),
-            FE_OK);
-  EXPECT_EQ(bytes.compare(0, 8, "<html>\r\n"), 0);
-  EXPECT_EQ(PlatformFileLayer.removeDirectory(root + "/Autorun.inf"), FE_EXISTS);
-  PlatformFileLayer.setAttributes(root + "/隐藏.txt", 0);
-  PlatformFileLayer.deleteFile(root + "/隐藏.txt");
+  bool more = false;
+  EXPECT_EQ(ReadAt(files, root, page, 10, &bytes, &more), FE_OK);
+  EXPECT_EQ(bytes, std::string(EXPECTED_PAGE).substr(0, 10));
+  EXPECT_TRUE(more);
+  EXPECT_EQ(ReadAt(files, root, page, 4096, &bytes, &more), FE_OK);
+  EXPECT_EQ(bytes, EXPECTED_PAGE);
+  EXPECT_FALSE(more);
+  EXPECT_EQ(RemoveFolderAt(files, root, "Autorun.inf"), FE_EXISTS);
+  SetAttributesAt(files, root, "隐藏.txt", 0);
+  DeleteAt(files, root, "隐藏.txt");
 }
 
 TEST_F(WinRoot, ForeignContentIsRefused) {
   ASSERT_EQ(WriteImmunity(root), FE_OK);
-  FileHandle f;
-  ASSERT_EQ(PlatformFileLayer.openTextOutput(root + "/Autorun.inf/Con/x.exe", &f), FE_OK);
-  ASSERT_EQ(PlatformFileLayer.closeFile(f), FE_OK);
+  ASSERT_EQ(MakeFileAt(PlatformFileLayer, root, "Autorun.inf/Con/x.exe"), FE_OK);
   EXPECT_EQ(RemoveImmunity(root).result, RR_FOREIGN);
   EXPECT_EQ(ReadRootState(root), RS_IMMUNIZED);
-  PlatformFileLayer.deleteFile(root + "/Autorun.inf/Con/x.exe");
+  EXPECT_EQ(DeleteAt(PlatformFileLayer, root, "Autorun.inf/Con/x.exe"), FE_OK);
   EXPECT_EQ(RemoveImmunity(root).result, RR_REMOVED);
 }
 
@@ -121,12 +128,13 @@ TEST(LongRoot, EveryOperationWorksPastMaxPath) {
   std::string letter = EnvLetter("IMM_SCRATCH_DRIVE");
   ASSERT_FALSE(letter.empty()) << "run through run_win_drives.sh";
   const FileLayer& files = PlatformFileLayer;
-  std::vector<std::string> levels;
+  std::vector<std::string> levels;  // each folder's path, below its parent's
   std::string root = letter + ":";
   for (int i = 0; i < 6; ++i) {
-    root += "/长路径" + std::string(47, (char)('a' + i));
+    std::string name = "长路径" + std::string(47, (char)('a' + i));
+    ASSERT_EQ(MakeFolderAt(files, root, name), FE_OK) << root.size();
     levels.push_back(root);
-    ASSERT_EQ(files.makeDirectory(root), FE_OK) << root.size();
+    root += "/" + name;
   }
   ASSERT_GT(WideLength(root + "/Autorun.inf/Con/"), 300u);
 
@@ -134,28 +142,27 @@ TEST(LongRoot, EveryOperationWorksPastMaxPath) {
   EXPECT_EQ(made.result, IR_IMMUNIZED) << FileErrorText(made.cause);
   EXPECT_EQ(ReadRootState(root), RS_IMMUNIZED);
   std::string page;
-  EXPECT_EQ(files.readFile(root + "/Autorun.inf/Con/磁盘免疫成功！.html", 4096, &page), FE_OK);
+  EXPECT_EQ(ReadAt(files, root, "Autorun.inf/Con/磁盘免疫成功！.html", 4096, &page), FE_OK);
   EXPECT_EQ(page, EXPECTED_PAGE);
 
-  FileHandle file;
-  ASSERT_EQ(files.openTextOutput(root + "/hidden.txt", &file), FE_OK);
-  EXPECT_EQ(files.writeLine(file, "x"), FE_OK);
-  EXPECT_EQ(files.closeFile(file), FE_OK);
-  EXPECT_EQ(files.setAttributes(root + "/hidden.txt", ATTRIBUTE_HIDDEN | ATTRIBUTE_SYSTEM), FE_OK);
+  ASSERT_EQ(MakeFileAt(files, root, "hidden.txt", {"x"}), FE_OK);
+  EXPECT_EQ(SetAttributesAt(files, root, "hidden.txt", ATTRIBUTE_HIDDEN | ATTRIBUTE_SYSTEM), FE_OK);
   EXPECT_EQ(RepairRoot(root, false).result, RP_REPAIRED);
   std::vector<DirEntry> entries;
-  EXPECT_EQ(files.listDirectory(root, &entries), FE_OK);
+  EXPECT_EQ(ListAt(files, root, "", &entries), FE_OK);
   for (const DirEntry& entry : entries) {
     if (entry.name == "hidden.txt") {
       EXPECT_EQ(entry.attributes & (ATTRIBUTE_HIDDEN | ATTRIBUTE_SYSTEM), 0u);
     }
   }
   EXPECT_EQ(entries.size(), 2u);
-  EXPECT_EQ(files.deleteFile(root + "/hidden.txt"), FE_OK);
+  EXPECT_EQ(DeleteAt(files, root, "hidden.txt"), FE_OK);
 
   EXPECT_EQ(RemoveImmunity(root).result, RR_REMOVED);
-  for (auto level = levels.rbegin(); level != levels.rend(); ++level)
-    EXPECT_EQ(files.removeDirectory(*level), FE_OK);
+  for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
+    const std::string folder = root.substr(level->size() + 1, root.find('/', level->size() + 1) - level->size() - 1);
+    EXPECT_EQ(RemoveFolderAt(files, *level, folder), FE_OK) << folder;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The inspection and the repair natively, on sticks in memory that keep
 // attributes: the fixture sticks that the Windows tests make with the shell,
-// small sticks for each rule, failing steps, and the names that show nothing.
+// small sticks for each rule, failing steps, case variants and links, entries
+// swapped between two calls, and the names that show nothing.
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -9,7 +12,7 @@
 #include "repair/worm_repair.h"
 #include "text/blank_names.h"
 #include "gtest/gtest.h"
-#include "tests/support/fake_stick_layer.h"
+#include "tests/support/memory_stick.h"
 #include "tests/repair/link_builder.h"
 #include "tests/repair/worm_stick_layout.h"
 
@@ -37,12 +40,10 @@ std::string Slashed(std::string path) {
   return path;
 }
 
-void AddDirectory(const std::string& path, std::uint32_t attributes = 0) {
-  Stick().nodes[path] = FakeNode{true, DIRECTORY | attributes, ""};
-}
+void AddDirectory(const std::string& path, std::uint32_t attributes = 0) { PutFolder(path, attributes); }
 
 void AddFile(const std::string& path, std::uint32_t attributes = 0, const std::string& bytes = "data") {
-  Stick().nodes[path] = FakeNode{false, attributes ? attributes : ARCHIVE, bytes};
+  PutFile(path, attributes ? attributes : ARCHIVE, bytes);
 }
 
 void AddShortcut(const std::string& name, const std::string& target, const std::string& arguments = "",
@@ -68,16 +69,33 @@ void AddLayoutStick(const StickLayout& layout = WORM_STICK) {
   for (const StickBuiltShortcut& shortcut : layout.builtShortcuts) AddFile(shortcut.file, ARCHIVE, shortcut.bytes);
 }
 
-class OnFakeStick : public ::testing::Test {
+// Whatever a core operation did, it closed every folder and file it opened,
+// used no handle it did not hold, and reached only entries as listed.
+void ExpectWalkedCleanly() {
+  EXPECT_EQ(OpenFolderCount(), 0u);
+  EXPECT_EQ(OpenFileCount(), 0u);
+  EXPECT_EQ(Stick().misuse, std::vector<std::string>());
+  EXPECT_EQ(Stick().unlisted, std::vector<std::string>());
+}
+
+void FreshStick() {
+  ExpectWalkedCleanly();
+  ResetStick();
+}
+
+class OnMemoryStick : public ::testing::Test {
  protected:
   void SetUp() override {
-    Stick() = FakeStick();
-    UseFileLayer(&FAKE_STICK_LAYER);
+    ResetStick();
+    UseFileLayer(&MEMORY_STICK_LAYER);
   }
-  void TearDown() override { UseFileLayer(nullptr); }
+  void TearDown() override {
+    ExpectWalkedCleanly();
+    UseFileLayer(nullptr);
+  }
 };
 
-TEST_F(OnFakeStick, InspectionOfTheWormsStick) {
+TEST_F(OnMemoryStick, InspectionOfTheWormsStick) {
   AddLayoutStick();
   const auto before = Stick().nodes;
   WormFindings findings = InspectRoot("k:");
@@ -89,7 +107,7 @@ TEST_F(OnFakeStick, InspectionOfTheWormsStick) {
   EXPECT_EQ(Stick().nodes.size(), before.size());
 }
 
-TEST_F(OnFakeStick, RepairOfTheWormsStickThenNothingLeft) {
+TEST_F(OnMemoryStick, RepairOfTheWormsStickThenNothingLeft) {
   AddLayoutStick();
   RepairOutcome outcome = RepairRoot("k:", false);
   ASSERT_EQ(outcome.result, RP_REPAIRED);
@@ -109,7 +127,7 @@ TEST_F(OnFakeStick, RepairOfTheWormsStickThenNothingLeft) {
   for (const auto& expected : after) {
     SCOPED_TRACE(expected.path);
     ASSERT_EQ(Stick().nodes.count(expected.path), 1u);
-    const FakeNode& node = Stick().nodes[expected.path];
+    const StickNode& node = Stick().nodes[expected.path];
     if (expected.attributes) EXPECT_EQ(node.attributes, expected.attributes);
     else EXPECT_EQ(node.attributes & (0x2 | 0x4), 0u);
   }
@@ -126,7 +144,7 @@ TEST_F(OnFakeStick, RepairOfTheWormsStickThenNothingLeft) {
   EXPECT_TRUE(Stick().changes.empty());
 }
 
-TEST_F(OnFakeStick, DryRunReportsTheRepairAndChangesNothing) {
+TEST_F(OnMemoryStick, DryRunReportsTheRepairAndChangesNothing) {
   AddLayoutStick();
   const auto before = Stick().nodes;
   RepairOutcome dry = RepairRoot("k:", true);
@@ -146,7 +164,7 @@ TEST_F(OnFakeStick, DryRunReportsTheRepairAndChangesNothing) {
 // The one-folder variant: the decoys named after the drive go, whatever
 // their names; the folder is shown again under its own name, and said; what
 // is inside it and the system's own desktop.ini keep their bytes and marks.
-TEST_F(OnFakeStick, RepairOfTheOneFolderStick) {
+TEST_F(OnMemoryStick, RepairOfTheOneFolderStick) {
   AddLayoutStick(FOLDER_STICK);
   const auto before = Stick().nodes;
   RepairOutcome outcome = RepairRoot("k:", false);
@@ -174,7 +192,7 @@ TEST_F(OnFakeStick, RepairOfTheOneFolderStick) {
 // The variant with the two hidden folders: its one decoy, whose target is
 // in its ID list alone, goes; both folders are shown again, and so are the
 // scripts that its wildcard renames, which are reported and keep their bytes.
-TEST_F(OnFakeStick, RepairOfTheStickWithAnIdListDecoy) {
+TEST_F(OnMemoryStick, RepairOfTheStickWithAnIdListDecoy) {
   AddLayoutStick(ANDROID_STICK);
   RepairOutcome outcome = RepairRoot("k:", false);
   ASSERT_EQ(outcome.result, RP_REPAIRED);
@@ -192,7 +210,7 @@ TEST_F(OnFakeStick, RepairOfTheStickWithAnIdListDecoy) {
 
 // A decoy whose payload is only hidden, with nothing hidden and system
 // beside it, is still repaired.
-TEST_F(OnFakeStick, DecoyWithoutHiddenEntriesIsRepaired) {
+TEST_F(OnMemoryStick, DecoyWithoutHiddenEntriesIsRepaired) {
   AddFile("go.vbs", 0x2);
   AddShortcut("USB.lnk", "C:\\Windows\\System32\\wscript.exe", "go.vbs", "k:\\");
   RepairOutcome outcome = RepairRoot("k:", false);
@@ -388,15 +406,19 @@ const RuleCase RULE_CASES[] = {
                    "k:\\");
      },
      {"s"}, {}, {}},
-    {"files that are no shortcut, or too large to be one",
+    {"a file that is no shortcut",
      [] {
        AddDirectory("Photos", HS);
-       AddDirectory("Music", HS);
        AddFile("Photos.lnk", ARCHIVE, ShortcutBytes("C:\\Windows\\System32\\cmd.exe").substr(0, 100));
+     },
+     {"Photos"}, {}, {}},
+    {"a shortcut read from its start, whatever follows it, as the shell reads it",
+     [] {
+       AddDirectory("Music", HS);
        AddFile("Music.lnk", ARCHIVE,
                ShortcutBytes("C:\\Windows\\System32\\cmd.exe") + std::string(70000, '\0'));
      },
-     {"Music", "Photos"}, {}, {}},
+     {"Music"}, {"Music.lnk"}, {}},
     {"a directory named like a shortcut",
      [] {
        AddDirectory("Photos", HS);
@@ -405,10 +427,10 @@ const RuleCase RULE_CASES[] = {
      {"Photos"}, {}, {}},
 };
 
-TEST_F(OnFakeStick, EachRuleOfTheInspection) {
+TEST_F(OnMemoryStick, EachRuleOfTheInspection) {
   for (const RuleCase& c : RULE_CASES) {
     SCOPED_TRACE(c.name);
-    Stick() = FakeStick();
+    FreshStick();
     c.make();
     WormFindings findings = InspectRoot("k:");
     EXPECT_EQ(findings.cause, FE_OK);
@@ -419,7 +441,7 @@ TEST_F(OnFakeStick, EachRuleOfTheInspection) {
 }
 
 // A decoy that the worm hid as well is deleted, not shown first.
-TEST_F(OnFakeStick, HiddenDecoyIsDeletedOnly) {
+TEST_F(OnMemoryStick, HiddenDecoyIsDeletedOnly) {
   AddDirectory("Photos", HS);
   AddShortcut("Photos.lnk", "C:\\Windows\\System32\\cmd.exe", "/c start x.vbs", "k:\\");
   Stick().nodes["Photos.lnk"].attributes = HS;
@@ -430,7 +452,7 @@ TEST_F(OnFakeStick, HiddenDecoyIsDeletedOnly) {
             (std::vector<std::string>{"delete Photos.lnk", "attributes Photos 0", "attributes x.vbs 0"}));
 }
 
-TEST_F(OnFakeStick, UnreadableRootFailsAndChangesNothing) {
+TEST_F(OnMemoryStick, UnreadableRootFailsAndChangesNothing) {
   AddLayoutStick();
   Stick().rootCause = FE_NOT_READY;
   RepairOutcome outcome = RepairRoot("k:", false);
@@ -443,7 +465,7 @@ TEST_F(OnFakeStick, UnreadableRootFailsAndChangesNothing) {
 // A step that fails stops the repair there; what went before stays done,
 // and the next repair finishes the job: the stick ends as one repair in one
 // go leaves it.
-TEST_F(OnFakeStick, FailingStepStopsAndTheNextRepairFinishes) {
+TEST_F(OnMemoryStick, FailingStepStopsAndTheNextRepairFinishes) {
   AddLayoutStick();
   RepairRoot("k:", false);
   const auto repairedInOneGo = Stick().nodes;
@@ -460,7 +482,7 @@ TEST_F(OnFakeStick, FailingStepStopsAndTheNextRepairFinishes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.failing);
-    Stick() = FakeStick();
+    FreshStick();
     AddLayoutStick();
     Stick().failingCall = c.failing;
     Stick().failingCause = c.cause;
@@ -482,26 +504,15 @@ TEST_F(OnFakeStick, FailingStepStopsAndTheNextRepairFinishes) {
   }
 }
 
-// The calls an inspection makes: the shortcuts it reads and the folders
-// below the root it lists.
-int ShortcutReads, FolderListings;
-
-FileResult CountedRead(const std::string& path, std::size_t limit, std::string* bytes) {
-  if (path.size() > 4 && path.compare(path.size() - 4, 4, ".lnk") == 0) ++ShortcutReads;
-  return FAKE_STICK_LAYER.readFile(path, limit, bytes);
+// The calls an inspection made: the shortcuts it read and the folders
+// below the root it listed.
+int CallsCounted(bool (*counts)(const std::string& call)) {
+  return (int)std::count_if(Stick().calls.begin(), Stick().calls.end(), counts);
 }
-
-FileResult CountedList(const std::string& path, std::vector<DirEntry>* entries) {
-  if (path != "k:/") ++FolderListings;
-  return FAKE_STICK_LAYER.listDirectory(path, entries);
+bool IsShortcutRead(const std::string& call) {
+  return call.compare(0, 5, "read ") == 0 && call.size() > 9 && call.compare(call.size() - 4, 4, ".lnk") == 0;
 }
-
-FileLayer CountingLayer() {
-  FileLayer layer = FAKE_STICK_LAYER;
-  layer.readFile = CountedRead;
-  layer.listDirectory = CountedList;
-  return layer;
-}
+bool IsFolderListing(const std::string& call) { return call.compare(0, 5, "list ") == 0; }
 
 std::string Numbered(const char* stem, std::size_t number) { return stem + std::to_string(number); }
 
@@ -603,34 +614,262 @@ const BoundCase BOUND_CASES[] = {
 // Whatever a stick holds, one inspection reads at most so many shortcuts,
 // words of each one's arguments and folders, and says which bound it
 // reached; a folder that does not exist is never asked for.
-TEST_F(OnFakeStick, BoundsOfTheInspection) {
-  const FileLayer counting = CountingLayer();
+TEST_F(OnMemoryStick, BoundsOfTheInspection) {
   for (const BoundCase& c : BOUND_CASES) {
     SCOPED_TRACE(c.name);
-    Stick() = FakeStick();
+    FreshStick();
     c.make();
-    UseFileLayer(&counting);
-    ShortcutReads = FolderListings = 0;
     WormFindings findings = InspectRoot("k:");
     EXPECT_EQ(findings.cause, FE_OK);
     EXPECT_EQ(findings.limits, c.limits);
-    EXPECT_EQ(ShortcutReads, c.shortcutsRead);
-    EXPECT_EQ(FolderListings, c.foldersListed);
+    EXPECT_EQ(CallsCounted(IsShortcutRead), c.shortcutsRead);
+    EXPECT_EQ(CallsCounted(IsFolderListing), c.foldersListed);
     EXPECT_EQ(findings.decoys.size(), c.decoys);
     EXPECT_EQ(findings.payloads.size(), c.payloads);
   }
 }
 
 // A repair that reached a bound says so after its own line.
-TEST_F(OnFakeStick, BoundReachedIsTold) {
+TEST_F(OnMemoryStick, BoundReachedIsTold) {
   AddPlainShortcuts(MOST_SHORTCUTS_READ + 1);
   EXPECT_EQ(RepairLines("k", RepairRoot("k:", false)),
             "k盘未发现隐藏项\r\nk盘只检查了一部分：快捷方式超过 1000 个\r\n");
-  Stick() = FakeStick();
+  FreshStick();
   AddDecoyAfterFillers(MOST_ARGUMENT_WORDS);
   EXPECT_EQ(RepairLines("k", RepairRoot("k:", false)),
             "k盘已修复：恢复 2 个隐藏项，删除 1 个快捷方式\r\n"
             "k盘只检查了一部分：快捷方式的参数超过 64 个词\r\n");
+}
+
+// Names from a shortcut meet the listing by the one rule: the entry spelled
+// so, else the one entry that folds to the name; where two entries differ
+// only in case and neither is spelled so, which one is meant is not known
+// and neither is touched. On the stick in memory, as in a folder of Linux
+// or Wine, CFS and cfs are two folders.
+struct VariantCase {
+  const char* name;
+  void (*make)();
+  std::vector<std::string> hidden, decoys, payloads, ambiguous;
+  std::vector<std::string> changes;  // of the repair after
+};
+
+void AddCaseVariantFolders() {
+  for (const char* folder : {"CFS", "cfs"}) {
+    AddDirectory(folder, HS);
+    AddFile(std::string(folder) + "/x.vbs", HS);
+  }
+}
+
+const VariantCase VARIANT_CASES[] = {
+    {"a path spelled as one of two folders is that folder",
+     [] {
+       AddCaseVariantFolders();
+       AddShortcut("USB.lnk", "C:\\Windows\\System32\\cmd.exe", "/c start cfs\\x.vbs", "k:\\");
+     },
+     {"CFS", "cfs"}, {"USB.lnk"}, {"cfs/x.vbs"}, {},
+     {"delete USB.lnk", "attributes CFS 0", "attributes cfs 0", "attributes cfs/x.vbs 0"}},
+    {"a path spelled as neither is neither",
+     [] {
+       AddCaseVariantFolders();
+       AddShortcut("USB.lnk", "C:\\Windows\\System32\\cmd.exe", "/c start Cfs\\x.vbs", "k:\\");
+     },
+     {"CFS", "cfs"}, {}, {}, {"Cfs"},
+     {"attributes CFS 0", "attributes cfs 0"}},
+    {"one folder in another case is that folder",
+     [] {
+       AddDirectory("cfs", HS);
+       AddFile("cfs/x.vbs", HS);
+       AddShortcut("USB.lnk", "C:\\Windows\\System32\\cmd.exe", "/c start CFS\\X.VBS", "k:\\");
+     },
+     {"cfs"}, {"USB.lnk"}, {"cfs/x.vbs"}, {},
+     {"delete USB.lnk", "attributes cfs 0", "attributes cfs/x.vbs 0"}},
+    // A name spelled as neither of two hidden entries names something
+    // hidden whichever it means: its shortcut is a decoy, though neither
+    // entry is its payload.
+    {"files of the root in two cases",
+     [] {
+       AddFile("X.VBS", HS);
+       AddFile("x.vbs", HS);
+       AddShortcut("a.lnk", "C:\\Windows\\System32\\wscript.exe", "x.vbs", "k:\\");
+       AddShortcut("b.lnk", "C:\\Windows\\System32\\wscript.exe", "X.vbs", "k:\\");
+     },
+     {"X.VBS", "x.vbs"}, {"a.lnk", "b.lnk"}, {"x.vbs"}, {"X.vbs"},
+     {"delete a.lnk", "delete b.lnk", "attributes X.VBS 0", "attributes x.vbs 0"}},
+    {"a name spelled as neither of a hidden entry and a visible one names nothing hidden",
+     [] {
+       AddFile("X.VBS", HS);
+       AddFile("x.vbs", ARCHIVE);
+       AddShortcut("b.lnk", "C:\\Windows\\System32\\wscript.exe", "X.vbs", "k:\\");
+     },
+     {"X.VBS"}, {}, {}, {"X.vbs"},
+     {"attributes X.VBS 0"}},
+    {"a decoy named like one of two hidden folders stands in for it alone",
+     [] {
+       AddDirectory("PHOTOS", HS);
+       AddDirectory("photos", HS);
+       AddShortcut("photos.lnk", "C:\\Windows\\System32\\cmd.exe");
+       AddShortcut("Photos.lnk", "C:\\Windows\\System32\\cmd.exe");
+     },
+     {"PHOTOS", "photos"}, {"photos.lnk"}, {}, {},
+     {"delete photos.lnk", "attributes PHOTOS 0", "attributes photos 0"}},
+};
+
+TEST_F(OnMemoryStick, CaseVariantsMeetTheNameRule) {
+  for (const VariantCase& c : VARIANT_CASES) {
+    SCOPED_TRACE(c.name);
+    FreshStick();
+    c.make();
+    WormFindings findings = InspectRoot("k:");
+    EXPECT_EQ(findings.cause, FE_OK);
+    EXPECT_EQ(Paths(findings.hidden), c.hidden);
+    EXPECT_EQ(Paths(findings.decoys), c.decoys);
+    EXPECT_EQ(Paths(findings.payloads), c.payloads);
+    EXPECT_EQ(Paths(findings.ambiguous), c.ambiguous);
+    EXPECT_EQ(RepairRoot("k:", false).result, RP_REPAIRED);
+    EXPECT_EQ(Stick().changes, c.changes);
+  }
+}
+
+// The calls that reached a link (or something below one) other than to
+// delete it, by the stick as it is now.
+std::vector<std::string> CallsOnLinks() {
+  std::vector<std::string> onLinks;
+  for (const std::string& call : Stick().calls) {
+    std::size_t space = call.find(' ');
+    if (space == std::string::npos || call.compare(0, space, "delete") == 0) continue;
+    const std::string path = call.substr(space + 1);
+    for (std::size_t end = path.find('/'); ; end = path.find('/', end + 1)) {
+      auto node = Stick().nodes.find(path.substr(0, end));
+      if (node != Stick().nodes.end() && node->second.kind == SK_LINK) {
+        onLinks.push_back(call);
+        break;
+      }
+      if (end == std::string::npos) break;
+    }
+  }
+  return onLinks;
+}
+
+// Links on the stick are reported and left as they are: never opened,
+// listed, read or marked, whether a decoy stands in for one, a command line
+// names one, or a path goes through one.
+TEST_F(OnMemoryStick, LinksAreToldAndNeverReached) {
+  PutLink("Photos", HS, "/home/owner/Photos");
+  AddShortcut("Photos.lnk", "C:\\Windows\\System32\\cmd.exe", "/c start x.vbs & explorer Photos", "k:\\");
+  AddFile("x.vbs", HS);
+  PutLink("y.vbs", HS, "/home/owner/y.vbs");
+  AddDirectory("s", HS);
+  PutLink("s/sub", HS, "/home/owner");
+  PutLink("t", 0, "/home/owner/t");
+  AddShortcut("USB.lnk", "C:\\Windows\\System32\\wscript.exe", "y.vbs s\\sub\\x.vbs t\\x.vbs Photos\\x.vbs",
+              "k:\\");
+  const auto before = Stick().nodes;
+  RepairOutcome outcome = RepairRoot("k:", false);
+  EXPECT_EQ(outcome.result, RP_REPAIRED);
+  EXPECT_EQ(Paths(outcome.findings.links), (std::vector<std::string>{"Photos", "y.vbs"}));
+  EXPECT_EQ(Paths(outcome.findings.hidden), (std::vector<std::string>{"s", "x.vbs"}));
+  EXPECT_EQ(Paths(outcome.findings.decoys), (std::vector<std::string>{"Photos.lnk", "USB.lnk"}));
+  EXPECT_EQ(Paths(outcome.findings.payloads), (std::vector<std::string>{"x.vbs"}));
+  EXPECT_EQ(Stick().changes, (std::vector<std::string>{"delete Photos.lnk", "delete USB.lnk", "attributes s 0",
+                                                       "attributes x.vbs 0"}));
+  EXPECT_EQ(CallsOnLinks(), std::vector<std::string>());
+  for (const char* link : {"Photos", "y.vbs", "s/sub", "t"}) {
+    SCOPED_TRACE(link);
+    ASSERT_EQ(Stick().nodes.count(link), 1u);
+    EXPECT_EQ(Stick().nodes[link].kind, SK_LINK);
+    EXPECT_EQ(Stick().nodes[link].attributes, before.at(link).attributes);
+  }
+}
+
+// An entry swapped or replaced between the reading and the step that acts
+// on it is refused by the layer (FE_CHANGED): the step fails there, what
+// went before stays done, and neither what now stands under the name nor
+// the entry moved away is touched, nor anything below a folder that became
+// a link.
+struct SwapCase {
+  const char* name;
+  void (*make)();
+  const char* swappedBefore;  // the call before which the hook swaps
+  void (*swap)();
+  const char* failedPath;
+  std::vector<std::string> changes;
+  std::vector<std::string> untouched;  // paths whose nodes stay as the swap left them
+  std::vector<std::string> refused;    // the calls that the layer found reaching another entry
+};
+
+void AddPhotosAndItsDecoy() {
+  AddDirectory("Photos", HS);
+  AddFile("Photos/beach.jpg", ARCHIVE, "JPEG");
+  AddShortcut("Photos.lnk", "C:\\Windows\\System32\\cmd.exe", "/c start x.vbs & explorer Photos", "k:\\");
+  AddFile("x.vbs", HS);
+}
+
+const SwapCase SWAP_CASES[] = {
+    {"a hidden folder swapped for a link before it is shown", AddPhotosAndItsDecoy, "attributes Photos",
+     [] {
+       MoveEntry("Photos", "Photos.moved");
+       PutLink("Photos", HS, "/home/owner");
+     },
+     "Photos", {"delete Photos.lnk"}, {"Photos", "Photos.moved", "Photos.moved/beach.jpg", "x.vbs"},
+     {"attributes Photos"}},
+    {"a decoy replaced by another file before it is deleted", AddPhotosAndItsDecoy, "delete Photos.lnk",
+     [] { PutFile("Photos.lnk", ARCHIVE, "the owner's own shortcut"); },
+     "Photos.lnk", {}, {"Photos", "Photos.lnk", "x.vbs"}, {"delete Photos.lnk"}},
+    {"a payload replaced by a folder before it is shown", AddPhotosAndItsDecoy, "attributes x.vbs",
+     [] { PutFolder("x.vbs", HS); },
+     "x.vbs", {"delete Photos.lnk", "attributes Photos 0"}, {"x.vbs"}, {"attributes x.vbs"}},
+    {"a folder of payloads swapped for a link before it is opened",
+     [] {
+       AddDirectory("s", HS);
+       AddFile("s/a.vbs", HS);
+       AddShortcut("USB.lnk", "C:\\Windows\\System32\\cmd.exe", "/c wscript s\\a.vbs", "k:\\");
+     },
+     "open s",
+     [] {
+       MoveEntry("s", "s.old");
+       PutLink("s", HS, "/home/owner");
+     },
+     "s", {}, {"s", "s.old", "s.old/a.vbs", "USB.lnk"}, {"open s", "attributes s"}},
+};
+
+TEST_F(OnMemoryStick, EntrySwappedMeanwhileIsLeftAlone) {
+  for (const SwapCase& c : SWAP_CASES) {
+    SCOPED_TRACE(c.name);
+    FreshStick();
+    c.make();
+    std::map<std::string, StickNode> afterSwap;
+    bool swapped = false;
+    Stick().beforeCall = [&](const std::string& call) {
+      if (swapped || call != c.swappedBefore) return;
+      c.swap();
+      swapped = true;
+      afterSwap = Stick().nodes;
+    };
+    RepairOutcome outcome = RepairRoot("k:", false);
+    EXPECT_EQ(outcome.result, RP_FAILED);
+    EXPECT_EQ(outcome.cause, FE_CHANGED);
+    EXPECT_EQ(outcome.failedPath, c.failedPath);
+    EXPECT_EQ(Stick().changes, c.changes);
+    ASSERT_TRUE(swapped) << "no call " << c.swappedBefore;
+    for (const std::string& path : c.untouched) {
+      SCOPED_TRACE(path);
+      ASSERT_EQ(Stick().nodes.count(path), 1u);
+      const StickNode& node = Stick().nodes[path];
+      EXPECT_EQ(node.kind, afterSwap[path].kind);
+      EXPECT_EQ(node.attributes, afterSwap[path].attributes);
+      EXPECT_EQ(node.bytes, afterSwap[path].bytes);
+    }
+    // Only the refused calls named what is now a link: nothing reached below it.
+    std::vector<std::string> onLinks;
+    for (const std::string& call : CallsOnLinks()) {
+      if (std::find(c.refused.begin(), c.refused.end(), call) == c.refused.end()) onLinks.push_back(call);
+    }
+    EXPECT_EQ(onLinks, std::vector<std::string>());
+    std::vector<std::string> refused;
+    for (const std::string& call : c.refused) refused.push_back(call + ": not the entry listed");
+    EXPECT_EQ(Stick().unlisted, refused);
+    Stick().unlisted.clear();
+  }
 }
 
 TEST(WormPaths, PathBelowRoot) {

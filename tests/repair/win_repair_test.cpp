@@ -17,6 +17,7 @@
 #include "gtest/gtest.h"
 #include "tests/repair/worm_stick_layout.h"
 #include "tests/repair/worm_stick_maker.h"
+#include "tests/support/path_walk.h"
 
 namespace {
 
@@ -249,18 +250,22 @@ TEST_F(WormStick, AHandleLetGoAMomentLaterIsWaitedOut) {
 // the layer nor turned into U+FFFD (Wine keeps names in UTF-8 and so cannot
 // make it: Windows can). Names listed come back exactly.
 TEST_F(WormStick, NamesReachTheSystemAsListed) {
-  const std::string lone = Drive() + ":/x\xED\xA0\x80y";  // U+D800 alone
-  FileResult made = PlatformFileLayer.makeDirectory(lone);
+  const FileLayer& files = PlatformFileLayer;
+  const std::string lone = "x\xED\xA0\x80y";  // U+D800 alone
+  FileResult made = MakeFolderAt(files, Drive() + ":", lone);
   EXPECT_NE(made.systemCode, (unsigned long)ERROR_NO_UNICODE_TRANSLATION) << FileErrorText(made);
-  if (made == FE_OK) EXPECT_EQ(PlatformFileLayer.removeDirectory(lone), FE_OK);
-  const std::string replacement = MakeFresh("names") + "\\x\xEF\xBF\xBDy";  // U+FFFD
-  ASSERT_EQ(PlatformFileLayer.makeDirectory(replacement), FE_OK);
+  if (made == FE_OK) {
+    EXPECT_EQ(RemoveFolderAt(files, Drive() + ":", lone), FE_OK);
+  }
+  const std::string names = MakeFresh("names");
+  const std::string replacement = "x\xEF\xBF\xBDy";  // U+FFFD
+  ASSERT_EQ(MakeFolderAt(files, names, replacement), FE_OK);
   std::vector<DirEntry> entries;
-  ASSERT_EQ(PlatformFileLayer.listDirectory(Drive() + ":/names/", &entries), FE_OK);
+  ASSERT_EQ(ListAt(files, Drive() + ":", "names", &entries), FE_OK);
   bool found = false;
-  for (const DirEntry& entry : entries) found = found || entry.name == "x\xEF\xBF\xBDy";
+  for (const DirEntry& entry : entries) found = found || entry.name == replacement;
   EXPECT_TRUE(found);
-  EXPECT_EQ(PlatformFileLayer.removeDirectory(replacement), FE_OK);
+  EXPECT_EQ(RemoveFolderAt(files, names, replacement), FE_OK);
 }
 
 // Wine's link object writes a non-ASCII local base path in the ANSI code
@@ -268,7 +273,7 @@ TEST_F(WormStick, NamesReachTheSystemAsListed) {
 TEST(WineShortcuts, AnsiPathReadInTheSystemsCodePage) {
   ASSERT_EQ(GetACP(), 936u) << "run in the zh_CN locale";
   std::string bytes;
-  ASSERT_EQ(PlatformFileLayer.readFile(REPAIR_FIXTURES "/chinese_doc.lnk", 4096, &bytes), FE_OK);
+  ASSERT_EQ(ReadAt(PlatformFileLayer, REPAIR_FIXTURES, "chinese_doc.lnk", 4096, &bytes), FE_OK);
   ShellLink link;
   ASSERT_TRUE(ParseShellLink(bytes, &link));
   EXPECT_EQ(link.localBasePath, "Z:\\tmp\\lnkgen\\stick\\\xE6\x8A\xA5\xE5\x91\x8A.txt");

@@ -13,7 +13,7 @@ namespace {
 // One inspection by letter: C clean, H hidden entries without a decoy,
 // D decoys (the worm's pattern), U a root that could not be read.
 WormFindings Inspection(char kind) {
-  WormFindings findings{FE_OK, 0, {}, {}, {}, {}};
+  WormFindings findings;
   if (kind == 'U') findings.cause = FileResult(FE_NOT_READY, 21);
   if (kind == 'H' || kind == 'D') findings.hidden = {{"Photos", 0x6}};
   if (kind == 'D') {
