@@ -208,22 +208,15 @@ bool IsListed(const HandleFacts& facts, const DirEntry& entry) {
   return ((facts.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) == entry.isDirectory;
 }
 
-// The path the system gives for an open handle, links resolved; "" when it
-// gives none.
-std::wstring FinalPath(HANDLE handle) {
-  std::wstring path(MAX_PATH, L'\0');
-  DWORD length = GetFinalPathNameByHandleW(handle, &path[0], (DWORD)path.size(), 0);
-  if (length >= path.size()) {
-    path.assign(length + 1, L'\0');
-    length = GetFinalPathNameByHandleW(handle, &path[0], (DWORD)path.size(), 0);
-  }
-  if (length == 0 || length >= path.size()) return std::wstring();
-  path.resize(length);
-  return path;
+// The path the system recorded for an open handle below its volume's root,
+// links resolved; "" when it gives none.
+std::wstring OpenedPath(HANDLE handle) {
+  std::wstring path;
+  return QueryOpenedPath(handle, &path) == ERROR_SUCCESS ? path : std::wstring();
 }
 
-// A path as a final path gives it: Win32 drops a trailing dot or space
-// from a part, from the last part or from each, depending on the system.
+// A path as the system recorded it: Win32 may drop a trailing dot or
+// space from a part, from the last part or from each, depending on the system.
 std::wstring WithoutTrailingDots(const std::wstring& path) {
   std::wstring out;
   std::size_t start = 0;
@@ -244,7 +237,7 @@ std::wstring WithoutTrailingDots(const std::wstring& path) {
 // ended at tells a link within the stick apart. A path the system cannot
 // give fails the check.
 bool EndsAtListedName(FolderHandle parent, HANDLE handle, const std::wstring& name) {
-  std::wstring folder = FinalPath(AsHandle(parent)), found = FinalPath(handle);
+  std::wstring folder = OpenedPath(AsHandle(parent)), found = OpenedPath(handle);
   if (folder.empty() || found.empty()) return false;
   if (folder.back() != L'\\') folder += L'\\';
   std::wstring expected = WithoutTrailingDots(folder + name);
@@ -317,8 +310,8 @@ bool LooksTheSame(FolderHandle parent, const DirEntry& entry, HANDLE opened, con
   HANDLE again;
   HandleFacts seen;
   if (OpenListed(parent, entry, FILE_READ_ATTRIBUTES, SHARE_ALL, 0, false, &again, &seen) != FE_OK) return false;
-  std::wstring path = FinalPath(again);
-  bool same = seen.id == facts.id && !path.empty() && path == FinalPath(opened);
+  std::wstring path = OpenedPath(again);
+  bool same = seen.id == facts.id && !path.empty() && path == OpenedPath(opened);
   CloseHandle(again);
   return same;
 }

@@ -13,12 +13,14 @@ typedef NTSTATUS(NTAPI* QueryDirectoryCall)(HANDLE, HANDLE, PIO_APC_ROUTINE, PVO
                                              ULONG, FILE_INFORMATION_CLASS, BOOLEAN, PUNICODE_STRING, BOOLEAN);
 typedef NTSTATUS(NTAPI* SetInformationCall)(HANDLE, PIO_STATUS_BLOCK, PVOID, ULONG, FILE_INFORMATION_CLASS);
 typedef ULONG(NTAPI* StatusToErrorCall)(NTSTATUS);
+typedef NTSTATUS(NTAPI* QueryInformationCall)(HANDLE, PIO_STATUS_BLOCK, PVOID, ULONG, FILE_INFORMATION_CLASS);
 
 struct NtCalls {
   CreateFileCall createFile;
   QueryDirectoryCall queryDirectory;
   SetInformationCall setInformation;
   StatusToErrorCall statusToError;
+  QueryInformationCall queryInformation;
 };
 
 const NTSTATUS STATUS_NO_MORE_FILES_CODE = (NTSTATUS)0x80000006L;
@@ -63,13 +65,15 @@ const NtCalls& Calls() {
     found.queryDirectory = (QueryDirectoryCall)(void*)GetProcAddress(ntdll, "NtQueryDirectoryFile");
     found.setInformation = (SetInformationCall)(void*)GetProcAddress(ntdll, "NtSetInformationFile");
     found.statusToError = (StatusToErrorCall)(void*)GetProcAddress(ntdll, "RtlNtStatusToDosError");
+    found.queryInformation = (QueryInformationCall)(void*)GetProcAddress(ntdll, "NtQueryInformationFile");
     return found;
   }();
   return calls;
 }
 
 bool Ready(const NtCalls& calls) {
-  return calls.createFile && calls.queryDirectory && calls.setInformation && calls.statusToError;
+  return calls.createFile && calls.queryDirectory && calls.setInformation && calls.statusToError &&
+         calls.queryInformation;
 }
 
 DWORD ErrorOf(const NtCalls& calls, NTSTATUS status) {
@@ -156,4 +160,20 @@ DWORD SetDeleteDispositionIgnoringReadOnly(HANDLE handle) {
       result == STATUS_INVALID_PARAMETER_CODE)
     return ERROR_INVALID_FUNCTION;
   return ErrorOf(calls, result);
+}
+
+DWORD QueryOpenedPath(HANDLE handle, std::wstring* path) {
+  path->clear();
+  const NtCalls& calls = Calls();
+  if (!Ready(calls)) return ERROR_CALL_NOT_IMPLEMENTED;
+  // FileNameInformation: the length in bytes, then the name; room for the longest path.
+  std::vector<unsigned char> buffer(sizeof(ULONG) + (LONGEST_NAME + 1) * sizeof(wchar_t));
+  IO_STATUS_BLOCK status = {};
+  NTSTATUS result = calls.queryInformation(handle, &status, buffer.data(), (ULONG)buffer.size(),
+                                           (FILE_INFORMATION_CLASS)FileNameInformation);
+  if (result < 0) return ErrorOf(calls, result);
+  ULONG bytes = *(const ULONG*)buffer.data();
+  if (bytes > buffer.size() - sizeof(ULONG)) return ERROR_INVALID_DATA;
+  path->assign((const wchar_t*)(buffer.data() + sizeof(ULONG)), bytes / sizeof(wchar_t));
+  return ERROR_SUCCESS;
 }

@@ -26,6 +26,11 @@ struct NtListedEntry {
 // ERROR_SUCCESS when it went through.
 DWORD ListRelative(HANDLE folder, void (*each)(const NtListedEntry& entry, void* context), void* context);
 
+// The path of an open entry below its volume's root ("\\dir\\name"), as the
+// system recorded it, links resolved; ERROR_SUCCESS when *path is set. Not
+// bound to MAX_PATH, as a final path is under Wine.
+DWORD QueryOpenedPath(HANDLE handle, std::wstring* path);
+
 // Marks an open entry for deletion when its last handle closes.
 DWORD SetDeleteDisposition(HANDLE handle);
 // The same, a read-only file too, without changing its marks first (Windows
