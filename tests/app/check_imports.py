@@ -50,7 +50,7 @@ WINDOWS7_EXPORTS = {
         WaitForSingleObject WideCharToMultiByte WriteConsoleW WriteFile
         CreateFileMappingW MapViewOfFile GetACP TerminateProcess
         CreateMutexW OpenMutexW QueryFullProcessImageNameW CompareStringOrdinal lstrcmpA
-        GetFileInformationByHandle GetFinalPathNameByHandleW SetEndOfFile SetFileInformationByHandle
+        GetFileInformationByHandle GetFinalPathNameByHandleW SetEndOfFile SetFileInformationByHandle GetFileType
     """,
     "user32.dll": """
         EnumWindows AppendMenuA CreatePopupMenu DestroyMenu TrackPopupMenu CreateWindowExW DefWindowProcW DispatchMessageW GetMessageW PostMessageW RegisterClassW

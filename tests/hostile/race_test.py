@@ -162,7 +162,7 @@ def judge_repair(done, root, before):
 # deletion checks the path, then unlinks it by path. Under Wine these count
 # their outside changes without failing; natively, where the program's own
 # openat and unlinkat are the whole story, they must be none.
-WINE_SERVER_RACES = {"remove_at_autorun", "force_at_autorun"}
+WINE_SERVER_RACES = {"remove_at_autorun", "remove_at_con", "force_at_autorun"}
 
 RACES = {
     "immunize_half_made_at_autorun": (["immunize"], half_made, "Autorun.inf", "", judge_immunize, False),
