@@ -16,7 +16,10 @@ static LRESULT CALLBACK TextBoxProc(HWND textBox, UINT message, WPARAM wParam, L
 
 const char* RegisterTextBoxClass()
 {
-    if (!SystemEditProc) SystemEditProc = RegisterSuperclass("EDIT", TEXT_BOX_CLASS_NAME, TextBoxProc);
+    // Drawing through its parent's DC (CS_PARENTDC), the edit control
+    // scrolled a page under Wine copies a row of what lies below it (the
+    // bottom links) onto its top border: the box gets a DC clipped to itself.
+    if (!SystemEditProc) SystemEditProc = RegisterSuperclass("EDIT", TEXT_BOX_CLASS_NAME, TextBoxProc, CS_PARENTDC);
     return TEXT_BOX_CLASS_NAME;
 }
 
