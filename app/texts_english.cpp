@@ -70,6 +70,6 @@ const WindowTexts ENGLISH_WINDOW_TEXTS = {
     },
     {"immunized", "partly immunized", "Autorun.inf file", "not immunized", "unreadable"},
     {"", "Removable Disk", "Local Disk", "Network Drive", "CD Drive", "RAM Disk"},
-    "MS Shell Dlg",  // the system's dialog font
+    "Tahoma",        // on every Windows; MS Shell Dlg follows the substitutes (SimSun on a Chinese one)
     1,               // DEFAULT_CHARSET
 };
