@@ -5,7 +5,7 @@
 root_sandbox_env=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${QUELLIBOR_BUILD:-$root_sandbox_env/build}
 export BUILD_WIN="$build/win"
-export SANDBOX="$build/sandbox"
+export SANDBOX="${QUELLIBOR_SANDBOX:-$build/sandbox}"
 export SESSION_HOME="$SANDBOX"
 # The programs and the helpers as the sandbox sees them: C:\Quellibor and
 # C:\sandbox-tools, copied from the build tree, which no drive reaches.

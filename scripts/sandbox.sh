@@ -11,9 +11,13 @@
 #   bash scripts/sandbox.sh clean e         the stick in e: emptied, as if formatted
 #   bash scripts/sandbox.sh pull e          the stick in e: pulled out
 #   bash scripts/sandbox.sh list e          what the stick holds, with its marks (attrib)
+#   bash scripts/sandbox.sh immunize e      what Explorer's verbs run (Wine's Explorer has no
+#   bash scripts/sandbox.sh repair e        drive menu): handed over to the window
 #   bash scripts/sandbox.sh cli ARGS...     quellibor-cli in the sandbox: status, repair e, ...
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+usage() { sed -n '/^#   bash/,/^set /p' "$here/sandbox.sh" | sed -n 's/^# //p'; }
+case ${1:-help} in help|-h|--help) usage; exit 0 ;; esac
 . "$here/sandbox-env.sh"
 if [ ! -x "$SANDBOX_TOOLS/e2e_probe.exe" ]; then
   echo "sandbox.sh: no sandbox yet: start it with bash scripts/run.sh" >&2
@@ -23,7 +27,6 @@ if [ -f "$SANDBOX/display" ]; then DISPLAY=$(cat "$SANDBOX/display"); export DIS
 . "$here/wine-env.sh"
 cd "$SANDBOX/$SANDBOX_LETTER" || exit 1
 
-usage() { sed -n '6,13p' "$0" | sed 's/^# \{0,1\}//'; }
 
 REMOVABLE="e f g h i k"
 slot_of() {
@@ -44,8 +47,10 @@ worm() {
 
 command=${1:-help}
 letter=${2:-}
-if [ "$command" != cli ] && [ "$command" != help ]; then
-  letter=$(echo "$letter" | tr 'A-Z' 'a-z' | tr -d ':')
+letter=$(echo "$letter" | tr 'A-Z' 'a-z' | tr -d ':\\')
+if [ "$command" = immunize ] || [ "$command" = repair ]; then
+  case $letter in [a-z]) ;; *) echo "sandbox.sh: $2 is no drive letter" >&2; exit 2 ;; esac
+elif [ "$command" != cli ]; then
   if ! slot=$(slot_of "$letter"); then
     echo "sandbox.sh: $2 is no removable slot of the sandbox (e f g h i k)" >&2
     exit 2
@@ -80,9 +85,14 @@ case $command in
   list)
     [ -d "$slot" ] || { echo "sandbox.sh: no stick in $letter:" >&2; exit 1; }
     wine cmd /c attrib /d "$letter:\\*" 2>/dev/null | tr -d '\r' ;;
+  immunize|repair)
+    # As Explorer runs the verb: "C:\Quellibor\Quellibor.exe" /immunize "E:\". A
+    # copy running takes the command over and the new one ends at once.
+    drive="$(echo "$letter" | tr 'a-z' 'A-Z'):\\"
+    (wine 'C:\Quellibor\Quellibor.exe' "/$command" "$drive" </dev/null >/dev/null 2>&1 &)
+    echo "Started C:\\Quellibor\\Quellibor.exe /$command $drive, as Explorer's verb runs it." ;;
   cli)
     shift
     wine 'C:\Quellibor\quellibor-cli.exe' "$@" ;;
-  help|-h|--help) usage ;;
   *) usage >&2; exit 2 ;;
 esac
