@@ -16,9 +16,9 @@ static LRESULT CALLBACK TextBoxProc(HWND textBox, UINT message, WPARAM wParam, L
 
 const char* RegisterTextBoxClass()
 {
-    // Drawing through its parent's DC (CS_PARENTDC), the edit control
-    // scrolled a page under Wine copies a row of what lies below it (the
-    // bottom links) onto its top border: the box gets a DC clipped to itself.
+    // Not through its parent's DC (CS_PARENTDC), whose clipping is the
+    // parent's: scrolled a page under Wine, the log once took a row of the
+    // bottom links below it onto its border. A DC of its own is clipped to it.
     if (!SystemEditProc) SystemEditProc = RegisterSuperclass("EDIT", TEXT_BOX_CLASS_NAME, TextBoxProc, CS_PARENTDC);
     return TEXT_BOX_CLASS_NAME;
 }
