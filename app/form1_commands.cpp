@@ -31,8 +31,10 @@ static void CloseForm1()
 }
 
 // In the icon menu's order; the system menu shows its own in the same order.
+// No item is the menu's bold default: Wine draws bold by thickening the
+// Song face's bitmaps, which fills the access key's W into a blob.
 static const Form1Command Commands[] = {
-    {SHOW_WINDOW_COMMAND, WT_SHOW_WINDOW_ITEM, IN_TRAY_MENU | TRAY_DEFAULT, nullptr, RestoreForm1},
+    {SHOW_WINDOW_COMMAND, WT_SHOW_WINDOW_ITEM, IN_TRAY_MENU, nullptr, RestoreForm1},
     {AUTO_IMMUNIZE_COMMAND, WT_AUTO_IMMUNIZE_ITEM, IN_SYSTEM_MENU | IN_TRAY_MENU, AutoImmunizeState, ToggleAutoImmunize},
     {START_AT_LOGON_COMMAND, WT_START_AT_LOGON_ITEM, IN_SYSTEM_MENU | IN_TRAY_MENU, StartAtLogonState,
      ToggleStartAtLogon},
@@ -57,7 +59,6 @@ static void AppendCommands(HMENU menu, unsigned place)
         if (!(command.places & place)) continue;
         AppendMenuA(menu, MF_STRING | MenuFlags(StateOf(command)), command.id,
                     AnsiFromUtf8(Text(command.text)).c_str());
-        if (place == IN_TRAY_MENU && (command.places & TRAY_DEFAULT)) SetMenuDefaultItem(menu, command.id, FALSE);
     }
 }
 

@@ -18,7 +18,6 @@ const UINT EXPLORER_VERBS_COMMAND = 0x0050;
 // Where a command shows (bits).
 const unsigned IN_SYSTEM_MENU = 1;
 const unsigned IN_TRAY_MENU = 2;
-const unsigned TRAY_DEFAULT = 4;  // the icon menu's default item (bold)
 
 // What a command's item stands at when it is shown. An item decided by
 // policy is greyed and choosing it does nothing.

@@ -84,14 +84,33 @@ void OnTaskbarCreated()
     if (TrayIcon) AddIcon();
 }
 
+// Wine draws a balloon's lines in the Song face's bitmaps a little wider
+// than it measured them (at 96 dpi about a pixel for every ten characters),
+// which cut off their last character or two: each line, and the title, ends
+// in blanks enough for that, unseen where the balloon is wide enough.
+std::string WithRoomAtTheEnd(const std::string& lines)
+{
+    std::string out;
+    for (size_t start = 0;;) {
+        size_t end = lines.find("\r\n", start);
+        std::string line = lines.substr(start, end == std::string::npos ? end : end - start);
+        size_t characters = 0;
+        for (unsigned char c : line) characters += (c & 0xC0) != 0x80;  // the lead bytes of UTF-8
+        out += line + std::string(2 + characters / 16, ' ');
+        if (end == std::string::npos) return out;
+        out += "\r\n";
+        start = end + 2;
+    }
+}
+
 void ShowTrayBalloon(const std::string& linesUtf8, BalloonIcon icon)
 {
     if (!IconAdded) return;
     NOTIFYICONDATAW data = IconData(NIF_INFO);
     std::string text = linesUtf8;
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    CopyText(data.szInfo, text);
-    CopyText(data.szInfoTitle, Text(WT_BALLOON_TITLE));
+    CopyText(data.szInfo, WithRoomAtTheEnd(text));
+    CopyText(data.szInfoTitle, WithRoomAtTheEnd(Text(WT_BALLOON_TITLE)));
     data.dwInfoFlags = icon == WARNING_BALLOON ? NIIF_WARNING : NIIF_INFO;
     NotifyIconCall(NIM_MODIFY, &data);
 }

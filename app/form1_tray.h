@@ -24,8 +24,12 @@ bool TrayIconShown();
 void OnTaskbarCreated();
 // A balloon of the icon titled "Quellibor" telling the lines (UTF-8), with
 // the information icon, or the warning icon for the worm found on a stick.
+// Each of its lines and its title end in blanks, WithRoomAtTheEnd.
 enum BalloonIcon { INFO_BALLOON, WARNING_BALLOON };
 void ShowTrayBalloon(const std::string& linesUtf8, BalloonIcon icon = INFO_BALLOON);
+// The lines (joined by CR LF), each ending in two blanks and one more for
+// every 16 characters of it: room that Wine's balloon needs.
+std::string WithRoomAtTheEnd(const std::string& lines);
 
 // Hides Form1, taskbar button included; shows and activates it again.
 void HideForm1ToTray();

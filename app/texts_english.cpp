@@ -74,6 +74,9 @@ const WindowTexts ENGLISH_WINDOW_TEXTS = {
     },
     {"immunized", "partly immunized", "Autorun.inf file", "not immunized", "unreadable"},
     {"", "Removable Disk", "Local Disk", "Network Drive", "CD Drive", "RAM Disk"},
-    "MS Shell Dlg",  // the system's dialog font
-    1,               // DEFAULT_CHARSET
+    // Tahoma is on every Windows; MS Shell Dlg follows the font substitutes
+    // (SimSun on a Chinese one). With the default charset, that of the code
+    // page, a Chinese system would take a Chinese face instead.
+    "Tahoma",
+    0,  // ANSI_CHARSET
 };

@@ -2,7 +2,7 @@
 
 #include "forms/props.h"
 
-WNDPROC RegisterSuperclass(const char* systemClass, const char* newClass, WNDPROC procedure)
+WNDPROC RegisterSuperclass(const char* systemClass, const char* newClass, WNDPROC procedure, UINT stylesLeftOut)
 {
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof wc;
@@ -11,7 +11,7 @@ WNDPROC RegisterSuperclass(const char* systemClass, const char* newClass, WNDPRO
     wc.lpfnWndProc = procedure;
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = newClass;
-    wc.style &= ~CS_GLOBALCLASS;
+    wc.style &= ~(CS_GLOBALCLASS | stylesLeftOut);
     if (!RegisterClassExA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return nullptr;
     return systemProcedure;
 }

@@ -16,7 +16,10 @@ static LRESULT CALLBACK TextBoxProc(HWND textBox, UINT message, WPARAM wParam, L
 
 const char* RegisterTextBoxClass()
 {
-    if (!SystemEditProc) SystemEditProc = RegisterSuperclass("EDIT", TEXT_BOX_CLASS_NAME, TextBoxProc);
+    // Not through its parent's DC (CS_PARENTDC), whose clipping is the
+    // parent's: scrolled a page under Wine, the log once took a row of the
+    // bottom links below it onto its border. A DC of its own is clipped to it.
+    if (!SystemEditProc) SystemEditProc = RegisterSuperclass("EDIT", TEXT_BOX_CLASS_NAME, TextBoxProc, CS_PARENTDC);
     return TEXT_BOX_CLASS_NAME;
 }
 

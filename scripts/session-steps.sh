@@ -84,9 +84,26 @@ replace_chinese_fonts() {
   done
 }
 
+# Wine's own Tahoma (the English texts' face, as on every Windows) and
+# Marlett (the title bar's buttons), from Debian's fonts-wine, copied into
+# the prefix's Fonts folder: this Wine does not look in fonts-wine's. Not
+# its Tahoma Bold: Wine would take it for its bold captions of MS Shell Dlg
+# (Tahoma here) in Chinese too, whose characters it has not, and which it
+# otherwise draws in the Song face.
+WINE_FONTS=/usr/share/wine/fonts
+copy_wine_fonts() {
+  local font
+  mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+  rm -f "$WINEPREFIX/drive_c/windows/Fonts/tahomabd.ttf"
+  for font in tahoma.ttf marlett.ttf; do
+    if [ -f "$WINE_FONTS/$font" ]; then cp -f "$WINE_FONTS/$font" "$WINEPREFIX/drive_c/windows/Fonts/"; fi
+  done
+}
+
 # Once per prefix: a prefix made before gets them too.
-FONTS_STAMP=.fonts-uming
+FONTS_STAMP=.fonts-uming-tahoma
 set_up_prefix_fonts() {
   replace_chinese_fonts
+  copy_wine_fonts
   touch "$WINEPREFIX/$FONTS_STAMP"
 }

@@ -252,8 +252,8 @@ TEST_F(Form1InItsLanguage, TheIconsTooltipAndBalloonAndTheAboutBox)
     ShowTrayBalloon(LogLine(WT_SETTING_NOT_SAVED));
     ASSERT_GE(IconCalls.size(), 2u);
     EXPECT_SHOWN(IconCalls.front().szTip, Text(WT_TRAY_TOOLTIP));
-    EXPECT_SHOWN(IconCalls.back().szInfo, Text(WT_SETTING_NOT_SAVED));
-    EXPECT_SHOWN(IconCalls.back().szInfoTitle, Text(WT_BALLOON_TITLE));
+    EXPECT_SHOWN(IconCalls.back().szInfo, WithRoomAtTheEnd(Text(WT_SETTING_NOT_SAVED)).c_str());
+    EXPECT_SHOWN(IconCalls.back().szInfoTitle, WithRoomAtTheEnd(Text(WT_BALLOON_TITLE)).c_str());
 
     AboutTitle.clear();
     UINT_PTR timer = SetTimer(nullptr, 0, 50, ReadAboutBox);

@@ -117,13 +117,18 @@ TEST_F(Form1Tray, ABalloonTitledQuelliborTellsEachLineWhileHidden)
     Minimize();
     PumpMessages(Form1);
     ASSERT_FALSE(IsWindowVisible(Form1));
-    for (const char* line : {"e盘免疫成功！\r\n", "f盘有Autorun.inf文件，未自动免疫\r\n"}) {
-        LogAndNotify(line);
+    // Each ends in room for Wine's balloon (BalloonText below).
+    struct Line {
+        const char* logged;
+        const char* shown;
+    } lines[] = {{"e盘免疫成功！\r\n", "e盘免疫成功！  "},
+                 {"f盘有Autorun.inf文件，未自动免疫\r\n", "f盘有Autorun.inf文件，未自动免疫   "}};
+    for (const Line& line : lines) {
+        LogAndNotify(line.logged);
         const Call* balloon = LastCall(NIM_MODIFY, NIF_INFO);
         ASSERT_NE(balloon, nullptr);
-        std::string text = line;
-        EXPECT_EQ(std::wstring(balloon->data.szInfo), WideFromUtf8(text.substr(0, text.size() - 2)));
-        EXPECT_EQ(std::wstring(balloon->data.szInfoTitle), L"Quellibor");
+        EXPECT_EQ(std::wstring(balloon->data.szInfo), WideFromUtf8(line.shown));
+        EXPECT_EQ(std::wstring(balloon->data.szInfoTitle), L"Quellibor  ");
         EXPECT_EQ(balloon->data.dwInfoFlags, (DWORD)NIIF_INFO);
         EXPECT_EQ(balloon->data.hWnd, Form1);
     }
@@ -162,11 +167,11 @@ TEST_F(Form1Tray, TheWormsWarningsAndTheRepairAfterThemHaveTheWarningIcon)
                 if (call.message == NIM_MODIFY && (call.data.uFlags & NIF_INFO)) balloons.push_back(call);
         }
         ASSERT_EQ(balloons.size(), c.autoImmunize ? 2u : 1u);
-        EXPECT_EQ(std::wstring(balloons[0].data.szInfo), WideFromUtf8(c.warning));
+        EXPECT_EQ(std::wstring(balloons[0].data.szInfo), WideFromUtf8(std::string(c.warning) + "   "));
         for (const Call& balloon : balloons) EXPECT_EQ(balloon.data.dwInfoFlags, (DWORD)NIIF_WARNING);
         if (c.autoImmunize) {
             std::wstring repair = balloons[1].data.szInfo;
-            std::wstring under = WideFromUtf8(std::string(c.warning) + "\r\nq盘修复失败：");
+            std::wstring under = WideFromUtf8(std::string(c.warning) + "   \r\nq盘修复失败：");
             EXPECT_EQ(repair.substr(0, under.size()), under);
         }
     }
@@ -175,6 +180,25 @@ TEST_F(Form1Tray, TheWormsWarningsAndTheRepairAfterThemHaveTheWarningIcon)
     PumpMessages(Form1);
     LogAndNotify("q盘免疫成功！\r\n");
     EXPECT_EQ(LastCall(NIM_MODIFY, NIF_INFO)->data.dwInfoFlags, (DWORD)NIIF_INFO);
+}
+
+// Wine's balloon draws its lines wider than it measured them: each line
+// keeps two blanks and one more for every 16 characters (not bytes) of it.
+TEST(BalloonText, EachLineEndsInRoomForWine)
+{
+    struct Case {
+        const char* lines;
+        const char* shown;
+    } cases[] = {
+        {"", "  "},
+        {"Quellibor", "Quellibor  "},
+        {"e盘免疫成功！", "e盘免疫成功！  "},
+        {"0123456789abcdef", "0123456789abcdef   "},
+        {"警告：q盘刚被改成快捷方式病毒的样子，这台电脑可能已感染病毒", "警告：q盘刚被改成快捷方式病毒的样子，这台电脑可能已感染病毒   "},
+        {"警告：q盘插入时已带有快捷方式病毒\r\nq盘已修复", "警告：q盘插入时已带有快捷方式病毒   \r\nq盘已修复  "},
+        {"a\r\n\r\nb", "a  \r\n  \r\nb  "},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WithRoomAtTheEnd(c.lines), c.shown) << c.lines;
 }
 
 TEST_F(Form1Tray, TheSystemMenuEndsWithTheSettingsAsTheyStand)

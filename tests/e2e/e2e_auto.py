@@ -43,6 +43,12 @@ def reg(*args):
     return run([WINE_RUN, "reg"] + list(args), capture_output=True)
 
 
+def balloon_lines(tip):
+    """A balloon's text as its lines were logged: without the blanks that end
+    each line, room for Wine's balloon (tests/app/form1_tray_test.cpp)."""
+    return "\r\n".join(line.rstrip(" ") for line in tip["text"].split("\r\n"))
+
+
 def reg_value(key, name):
     """(type, data) of a registry value as `reg query` shows it, or None."""
     out = reg("query", key, "/v", name).stdout.decode("utf-8", "replace")
@@ -312,7 +318,7 @@ class TrayTests(AutoTest):
         plug("e")
         self.device("arrive", "e")
         balloons = wait_for(lambda: [t for t in self.tray()["tips"] if t["style"] & TTS_BALLOON], timeout=10)
-        self.assertEqual([b["text"] for b in balloons], ["e盘免疫成功！"])
+        self.assertEqual([balloon_lines(b) for b in balloons], ["e盘免疫成功！"])
         b = balloons[0]["rect"]
         save_screenshot((0, 0, max(b[2], 200) + 4, b[3] + 4), "tray-balloon.png")
         self.assertEqual(tree(slot("e")), IMMUNIZED_TREE)
@@ -325,8 +331,8 @@ class TrayTests(AutoTest):
         plug("f")
         self.device("arrive", "f")
         self.wait_log(LOG_START + "已插入磁盘 e:\r\ne盘免疫成功！\r\n已插入磁盘 f:\r\nf盘免疫成功！\r\n")
-        self.assertEqual([t["text"] for t in self.tray()["tips"] if t["style"] & TTS_BALLOON
-                          and t["text"] != "e盘免疫成功！"], [])
+        self.assertEqual([balloon_lines(t) for t in self.tray()["tips"] if t["style"] & TTS_BALLOON
+                          and balloon_lines(t) != "e盘免疫成功！"], [])
 
     def click_at_icon(self, button):
         x, y = self.icon_centre()

@@ -16,7 +16,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "repair"))
-from e2e_auto import (IMMUNIZED_TREE, SETTINGS_KEY, TTS_BALLOON, AutoTest, reg,  # noqa: E402
+from e2e_auto import (IMMUNIZED_TREE, SETTINGS_KEY, TTS_BALLOON, AutoTest, balloon_lines, reg,  # noqa: E402
                       windows_path)
 from e2e_drives import plug, slot, tree  # noqa: E402
 from e2e_quellibor import (LOG_START, WINE_RUN, Quellibor, display_env, map_drive, unmap_drive, wait_for,  # noqa: E402
@@ -257,7 +257,7 @@ class VerbCommandTests(VerbTest):
         plug("e")
         self.assertEqual(self.launch(self.as_explorer_runs("Quellibor.Immunize", "E:\\")), 0)
         balloons = wait_for(lambda: [t for t in self.tray()["tips"] if t["style"] & TTS_BALLOON], timeout=10)
-        self.assertEqual([b["text"] for b in balloons], ["e盘免疫成功！"])
+        self.assertEqual([balloon_lines(b) for b in balloons], ["e盘免疫成功！"])
         self.assertEqual(self.visible(), 0)
         self.assertEqual(tree(slot("e")), IMMUNIZED_TREE)
         self.assertEqual(self.app.log_text(), LOG_START + "e盘免疫成功！\r\n")

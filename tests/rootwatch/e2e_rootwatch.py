@@ -36,7 +36,7 @@ sys.path.insert(0, os.path.join(TESTS, "repair"))
 import e2e_quellibor as e2e  # noqa: E402
 from cli_fixtures import wine_env  # noqa: E402
 from e2e_repair import ANDROID_PAYLOADS, DECOYS, PAYLOADS, REPAIRED, SHOWN, dos_marks  # noqa: E402
-from e2e_auto import SETTINGS_KEY, TTS_BALLOON, clear_settings, reg  # noqa: E402
+from e2e_auto import SETTINGS_KEY, TTS_BALLOON, balloon_lines, clear_settings, reg  # noqa: E402
 from e2e_drives import empty_slot as pull, slot  # noqa: E402
 
 WORM_STICK_EXE = os.environ.get("WORM_STICK_EXE", "")
@@ -233,7 +233,7 @@ class WindowTests(Sticks, RootHandles):
         self.expect(window_alarm("e") + repaired)
         # The repair's balloon, under the warning that it takes the place of.
         warning = window_alarm("e").split("\r\n")[0]
-        balloons = e2e.wait_for(lambda: [t["text"] for t in self.tray()["tips"]
+        balloons = e2e.wait_for(lambda: [balloon_lines(t) for t in self.tray()["tips"]
                                          if t["style"] & TTS_BALLOON and t["text"].startswith(warning)],
                                 timeout=LINE_WAIT)
         self.assertEqual(balloons, [warning + "\r\n" + repaired.split("\r\n")[0]])
@@ -305,7 +305,7 @@ class WindowTests(Sticks, RootHandles):
         self.assertEqual(self.window.probe("device", "arrive", "f").returncode, 0)
         self.expect("已插入磁盘 f:\r\nf盘免疫成功！\r\n" + window_arrival("f") + window_repaired("f"))
         warning = window_arrival("f").split("\r\n")[0]
-        balloon = e2e.wait_for(lambda: [t["text"] for t in self.tray()["tips"]
+        balloon = e2e.wait_for(lambda: [balloon_lines(t) for t in self.tray()["tips"]
                                         if t["style"] & TTS_BALLOON and t["text"].startswith(warning)],
                                timeout=LINE_WAIT)
         self.assertEqual(balloon, [warning + "\r\n" + window_repaired("f").split("\r\n")[0]])
