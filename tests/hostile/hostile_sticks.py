@@ -25,7 +25,7 @@ QUELLIBOR = os.path.abspath(os.environ["QUELLIBOR"]) if os.environ.get("QUELLIBO
 CLI = os.environ.get("QUELLIBOR_CLI", "")
 WORM_STICK = os.environ.get("WORM_STICK", "")
 UNDER_WINE = bool(CLI)
-# A letter no other test maps (RESOURCE_LOCK hostile_drive_w), between c: and z: so that
+# A letter that only the command line's Windows tests map too (RESOURCE_LOCK drive_w), between c: and z: so that
 # the drive list tests, which expect c: first and z: last, may run meanwhile.
 LETTER = "w"
 TARGET = LETTER.upper() + ":"

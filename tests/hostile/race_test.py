@@ -257,6 +257,12 @@ class Race(unittest.TestCase):
                     shutil.rmtree(outside)
                     sticks.make_outside(outside)
                 fault = judge(answer, root, before) if len(done.json) == 1 else "no answer: %r" % done
+                if fault and os.path.lexists(b) and not is_link(b) and os.path.lexists(a):
+                    # With the link taken away, the stick's own entry went to b, and the
+                    # swapper may have exchanged it with what the run left at a after
+                    # the run ended: the run's words are about that, back at a.
+                    sticks.exchange(a, b)
+                    fault = judge(answer, root, before)
                 if fault:
                     contradictions.append(fault)
         finally:
