@@ -202,10 +202,23 @@ bool FactsOf(HANDLE handle, HandleFacts* facts) {
 // id for a link, the handle is that target, which callers never write or mark.
 bool IsListed(const HandleFacts& facts, const DirEntry& entry) {
   if (entry.id.file != 0 && facts.id.file != entry.id.file) return false;
-  if (facts.id.volume != entry.id.volume) return false;
   if (entry.isLink) return true;
   if (IsLink(facts.attributes)) return false;
   return ((facts.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) == entry.isDirectory;
+}
+
+// The path the system gives for an open handle, drive and all, links
+// resolved; "" when it gives none (Wine gives none past MAX_PATH).
+std::wstring FinalPath(HANDLE handle) {
+  std::wstring path(MAX_PATH, L'\0');
+  DWORD length = GetFinalPathNameByHandleW(handle, &path[0], (DWORD)path.size(), 0);
+  if (length >= path.size()) {
+    path.assign(length + 1, L'\0');
+    length = GetFinalPathNameByHandleW(handle, &path[0], (DWORD)path.size(), 0);
+  }
+  if (length == 0 || length >= path.size()) return std::wstring();
+  path.resize(length);
+  return path;
 }
 
 // The path the system recorded for an open handle below its volume's root,
@@ -237,7 +250,13 @@ std::wstring WithoutTrailingDots(const std::wstring& path) {
 // ended at tells a link within the stick apart. A path the system cannot
 // give fails the check.
 bool EndsAtListedName(FolderHandle parent, HANDLE handle, const std::wstring& name) {
-  std::wstring folder = OpenedPath(AsHandle(parent)), found = OpenedPath(handle);
+  std::wstring folder = FinalPath(AsHandle(parent)), found = FinalPath(handle);
+  if (folder.empty() || found.empty()) {
+    // Past MAX_PATH Wine gives no final path: the path below the volume's
+    // root, which every link off the drive leaves all the same.
+    folder = OpenedPath(AsHandle(parent));
+    found = OpenedPath(handle);
+  }
   if (folder.empty() || found.empty()) return false;
   if (folder.back() != L'\\') folder += L'\\';
   std::wstring expected = WithoutTrailingDots(folder + name);
@@ -268,10 +287,10 @@ FileResult OpenListed(FolderHandle parent, const DirEntry& entry, ACCESS_MASK ac
   // A link that the system followed all the same is never acted on: not
   // even to delete it, since deleting that handle deletes what it leads to.
   else if (entry.isLink) result = IsLink(facts->attributes) && IsListed(*facts, entry) ? FileResult() : LINK_REFUSED;
-  // The file listed, but reached on another volume or at another path:
-  // the name is a link to it.
-  else if (!IsListed(*facts, entry))
-    result = facts->id.file == entry.id.file && facts->id.volume != entry.id.volume ? LINK_REFUSED : CHANGED;
+  else if (!IsListed(*facts, entry)) result = CHANGED;
+  // The file listed, but reached at another path (another drive): the name
+  // is a link to it. (The volume's serial is no witness under Wine, which
+  // asks its mount manager for it and may get none while busy.)
   else if (!EndsAtListedName(parent, *handle, name)) result = LINK_REFUSED;
   if (result != FE_OK) CloseHandle(*handle);
   return result;
@@ -310,8 +329,12 @@ bool LooksTheSame(FolderHandle parent, const DirEntry& entry, HANDLE opened, con
   HANDLE again;
   HandleFacts seen;
   if (OpenListed(parent, entry, FILE_READ_ATTRIBUTES, SHARE_ALL, 0, false, &again, &seen) != FE_OK) return false;
-  std::wstring path = OpenedPath(again);
-  bool same = seen.id == facts.id && !path.empty() && path == OpenedPath(opened);
+  std::wstring path = FinalPath(again), before = FinalPath(opened);
+  if (path.empty() || before.empty()) {
+    path = OpenedPath(again);
+    before = OpenedPath(opened);
+  }
+  bool same = seen.id.file == facts.id.file && !path.empty() && path == before;
   CloseHandle(again);
   return same;
 }
