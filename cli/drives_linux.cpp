@@ -17,23 +17,6 @@ namespace {
 const char DEV_PREFIX[] = "/dev/";
 const char USB_BUS[] = "/usb";
 
-// The mount table writes space, tab, newline and backslash as \ooo.
-std::string Unescape(const std::string& field) {
-  std::string out;
-  for (size_t i = 0; i < field.size(); ++i) {
-    if (field[i] == '\\' && i + 3 < field.size()) {
-      const std::string digits = field.substr(i + 1, 3);
-      if (digits.find_first_not_of("01234567") == std::string::npos) {
-        out += (char)std::strtol(digits.c_str(), nullptr, 8);
-        i += 3;
-        continue;
-      }
-    }
-    out += field[i];
-  }
-  return out;
-}
-
 std::string BaseName(const std::string& path) {
   size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -77,14 +60,6 @@ std::string DiskOf(const std::string& device, const std::string& sysBlock) {
 
 }  // namespace
 
-std::string ReadWholeText(int fd) {
-  std::string text;
-  char chunk[4096];
-  ssize_t n;
-  while ((n = read(fd, chunk, sizeof chunk)) > 0) text.append(chunk, (size_t)n);
-  return text;
-}
-
 std::vector<MountEntry> ParseMounts(const std::string& text) {
   std::vector<MountEntry> mounts;
   std::istringstream lines(text);
@@ -93,7 +68,7 @@ std::vector<MountEntry> ParseMounts(const std::string& text) {
     std::istringstream fields(line);
     MountEntry entry;
     if (fields >> entry.source >> entry.point >> entry.type)
-      mounts.push_back(MountEntry{Unescape(entry.source), Unescape(entry.point), entry.type});
+      mounts.push_back(MountEntry{UnescapedMountField(entry.source), UnescapedMountField(entry.point), entry.type});
   }
   return mounts;
 }

@@ -24,5 +24,5 @@ std::vector<std::string> RemovableMountPoints(const std::string& mountsText,
 // QUELLIBOR_SYS_BLOCK name other places.
 std::string MountsPath();
 std::string SysBlockPath();
-// The whole of a file that stat cannot size (/proc files); "" when unreadable.
-std::string ReadWholeText(int fd);
+// ReadWholeText: the whole of a file that stat cannot size (/proc files).
+#include "fileio/mount_table.h"

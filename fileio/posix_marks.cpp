@@ -1,6 +1,8 @@
 // Which file system keeps attribute bits, and reading and writing them.
 #include "fileio/posix_marks.h"
 
+#include "fileio/mount_table.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <linux/msdos_fs.h>
@@ -60,30 +62,10 @@ struct MountLine {
   std::string type, source;
 };
 
-// The mount table writes space, tab, newline and backslash as \ooo.
-std::string Unescaped(const std::string& field) {
-  std::string out;
-  for (std::size_t i = 0; i < field.size(); ++i) {
-    if (field[i] == '\\' && i + 3 < field.size()) {
-      const std::string digits = field.substr(i + 1, 3);
-      if (digits.find_first_not_of("01234567") == std::string::npos) {
-        out += (char)std::strtol(digits.c_str(), nullptr, 8);
-        i += 3;
-        continue;
-      }
-    }
-    out += field[i];
-  }
-  return out;
-}
-
 std::string WholeFile(const char* path) {
   int fd = open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::string();
-  std::string text;
-  char chunk[4096];
-  ssize_t got;
-  while ((got = read(fd, chunk, sizeof chunk)) > 0) text.append(chunk, (std::size_t)got);
+  std::string text = ReadWholeText(fd);
   close(fd);
   return text;
 }
@@ -101,7 +83,7 @@ MountLine MountOf(dev_t device) {
     if (!(fields >> id >> parent >> numbers) || numbers != wanted) continue;
     while (fields >> field && field != "-") {}
     MountLine mount;
-    if (fields >> mount.type >> mount.source) found = MountLine{mount.type, Unescaped(mount.source)};
+    if (fields >> mount.type >> mount.source) found = MountLine{mount.type, UnescapedMountField(mount.source)};
   }
   return found;
 }
