@@ -65,7 +65,9 @@ const std::uint32_t ATTRIBUTE_DIRECTORY = 0x10;
 
 // Which entry of a volume an entry is: the file id and the volume, as the
 // system tells them for a listing and for an open handle alike. All zero
-// when the listing gave none (an in-memory layer may leave it so).
+// when the listing gave none (an in-memory layer may leave it so); the
+// Windows layer leaves the volume 0 and tells another volume by the path
+// an open ended at.
 struct EntryId {
   std::uint64_t volume = 0;
   std::uint64_t file = 0;

@@ -190,7 +190,6 @@ bool FactsOf(HANDLE handle, HandleFacts* facts) {
   BY_HANDLE_FILE_INFORMATION information;
   if (!GetFileInformationByHandle(handle, &information)) return false;
   facts->attributes = information.dwFileAttributes;
-  facts->id.volume = information.dwVolumeSerialNumber;
   facts->id.file = ((std::uint64_t)information.nFileIndexHigh << 32) | information.nFileIndexLow;
   facts->links = information.nNumberOfLinks;
   return true;
@@ -244,20 +243,28 @@ std::wstring WithoutTrailingDots(const std::wstring& path) {
   }
 }
 
+// The paths two handles ended at, told the same way for both: drive and
+// all where the system gives both, else below the volume's root (Wine gives
+// no final path past MAX_PATH, and every link off the drive leaves the path
+// below the root all the same). False when it gives neither.
+bool PathsOf(HANDLE first, HANDLE second, std::wstring* firstPath, std::wstring* secondPath) {
+  *firstPath = FinalPath(first);
+  *secondPath = FinalPath(second);
+  if (firstPath->empty() || secondPath->empty()) {
+    *firstPath = OpenedPath(first);
+    *secondPath = OpenedPath(second);
+  }
+  return !firstPath->empty() && !secondPath->empty();
+}
+
 // Whether the open entry's final path is its folder's and its listed name.
 // Wine opens what a Unix symbolic link leads to whatever it is asked, and
 // lists a link to a file as that file, id and all: only the path the handle
 // ended at tells a link within the stick apart. A path the system cannot
 // give fails the check.
 bool EndsAtListedName(FolderHandle parent, HANDLE handle, const std::wstring& name) {
-  std::wstring folder = FinalPath(AsHandle(parent)), found = FinalPath(handle);
-  if (folder.empty() || found.empty()) {
-    // Past MAX_PATH Wine gives no final path: the path below the volume's
-    // root, which every link off the drive leaves all the same.
-    folder = OpenedPath(AsHandle(parent));
-    found = OpenedPath(handle);
-  }
-  if (folder.empty() || found.empty()) return false;
+  std::wstring folder, found;
+  if (!PathsOf(AsHandle(parent), handle, &folder, &found)) return false;
   if (folder.back() != L'\\') folder += L'\\';
   std::wstring expected = WithoutTrailingDots(folder + name);
   return WithoutTrailingDots(found) == expected;
@@ -329,12 +336,8 @@ bool LooksTheSame(FolderHandle parent, const DirEntry& entry, HANDLE opened, con
   HANDLE again;
   HandleFacts seen;
   if (OpenListed(parent, entry, FILE_READ_ATTRIBUTES, SHARE_ALL, 0, false, &again, &seen) != FE_OK) return false;
-  std::wstring path = FinalPath(again), before = FinalPath(opened);
-  if (path.empty() || before.empty()) {
-    path = OpenedPath(again);
-    before = OpenedPath(opened);
-  }
-  bool same = seen.id.file == facts.id.file && !path.empty() && path == before;
+  std::wstring path, before;
+  bool same = seen.id.file == facts.id.file && PathsOf(again, opened, &path, &before) && path == before;
   CloseHandle(again);
   return same;
 }
@@ -358,29 +361,21 @@ void CloseFolder(FolderHandle folder) {
   if (folder != NO_FOLDER) CloseHandle(AsHandle(folder));
 }
 
-struct Listing {
-  std::vector<DirEntry>* entries;
-  std::uint64_t volume;
-};
-
+// An entry of a listing, with the file id it gives. The volume is left
+// unknown: an open is told from another volume by the path it ended at.
 void AddListed(const NtListedEntry& found, void* context) {
   if (found.name == L"." || found.name == L"..") return;
-  Listing* listing = (Listing*)context;
   bool link = IsLink(found.attributes);
   DirEntry entry{NameFromWide(found.name), (found.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && !link,
                  found.attributes, link};
-  entry.id.volume = listing->volume;
   entry.id.file = found.fileId;
-  listing->entries->push_back(entry);
+  ((std::vector<DirEntry>*)context)->push_back(entry);
 }
 
 FileResult ListFolder(FolderHandle folder, std::vector<DirEntry>* entries) {
   entries->clear();
   QuietErrors quiet;
-  HandleFacts facts;
-  if (!FactsOf(AsHandle(folder), &facts)) return Cause(GetLastError());
-  Listing listing{entries, facts.id.volume};
-  DWORD error = ListRelative(AsHandle(folder), AddListed, &listing);
+  DWORD error = ListRelative(AsHandle(folder), AddListed, entries);
   if (error != ERROR_SUCCESS) {
     entries->clear();
     return Cause(error);
