@@ -22,6 +22,15 @@ StickWalk::~StickWalk() {
   for (auto& folder : folders) files.closeFolder(folder.second.handle);
 }
 
+bool TakeFolderRead(StickWalk* walk) {
+  if (walk->foldersListed == MOST_FOLDERS_LISTED) {
+    walk->folderLimitReached = true;
+    return false;
+  }
+  ++walk->foldersListed;
+  return true;
+}
+
 FileResult OpenStick(const std::string& root, StickWalk* walk) {
   walk->root = root;
   WalkedFolder top{NO_FOLDER, {}, {}};
@@ -74,11 +83,7 @@ WalkResult WalkToFolder(StickWalk* walk, const std::string& relative, const Walk
     std::string next = Joined(path, entry->name);
     auto known = walk->folders.find(next);
     if (known == walk->folders.end()) {
-      if (walk->foldersListed == MOST_FOLDERS_LISTED) {
-        walk->folderLimitReached = true;
-        return WALK_LIMIT;
-      }
-      ++walk->foldersListed;
+      if (!TakeFolderRead(walk)) return WALK_LIMIT;
       WalkedFolder child{NO_FOLDER, {}, {}};
       if (walk->files.openFolder(at->handle, *entry, &child.handle) != FE_OK) return WALK_MISSING;
       if (walk->files.listFolder(child.handle, &child.entries) != FE_OK) child.entries.clear();

@@ -44,6 +44,10 @@ FileResult OpenStick(const std::string& root, StickWalk* walk);
 ListedMatch FindInFolder(const WalkedFolder& folder, const std::string& name,
                          bool (*wanted)(const DirEntry& entry), const DirEntry** found);
 
+// One more folder listed (or read through for a wildcard), unless the
+// bound is reached: then folderLimitReached is set and nothing is taken.
+bool TakeFolderRead(StickWalk* walk);
+
 // How far a path below the root was followed.
 enum WalkResult {
   WALK_FOUND,       // *folder is the open folder, *listedPath its path as listed

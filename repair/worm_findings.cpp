@@ -91,13 +91,9 @@ const WalkedFolder* FolderAt(StickReading* reading, const std::string& relative,
 
 // One more folder read through for a wildcard, unless the bound is reached.
 bool TakeFolderRead(StickReading* reading) {
-  StickWalk* walk = reading->walk;
-  if (walk->foldersListed == MOST_FOLDERS_LISTED) {
-    reading->findings->limits |= LIMIT_FOLDERS;
-    return false;
-  }
-  ++walk->foldersListed;
-  return true;
+  if (TakeFolderRead(reading->walk)) return true;
+  reading->findings->limits |= LIMIT_FOLDERS;
+  return false;
 }
 
 void SplitPath(const std::string& relative, std::string* folder, std::string* name) {
