@@ -106,7 +106,12 @@ shot() {
   for step in $steps; do
     case $step in
       # By the mouse: a virtual desktop passes keys on only once clicked.
-      immunize) xdotool mousemove $(( cx + $(scale 340) )) $(( cy + $(scale 32) )) click 1 ;;
+      # The first click may only wake a desktop just started: again until
+      # the drive is immunized.
+      immunize) for _ in 1 2 3; do
+                  xdotool mousemove $(( cx + $(scale 340) )) $(( cy + $(scale 32) )) click 1
+                  wait_until test -d "$SANDBOX/s/Autorun.inf" && break
+                done ;;
       undo) xdotool mousemove $(( cx + $(scale 100) )) $(( cy + $(scale 18) )) click 3
             sleep 0.8
             xdotool mousemove_relative 20 10 click 1 ;;
