@@ -510,6 +510,35 @@ class LogTests(QuelliborTest):
         self.assertGreaterEqual(view["firstVisible"] + view["linesInView"], view["lineCount"] - 1, view)
 
 
+    def test_scrolling_the_log_leaves_its_border_and_what_is_around_it(self):
+        self.add_lines(30, LOG_START)
+        left, top, right, bottom = self.view()["rect"]
+
+        def around():
+            # The rows above the log's top border with the border itself, and
+            # the same below: a scroll drawn through a DC clipped to the
+            # window would carry the bottom links up onto the border.
+            return (grab((left - 2, top - 6, right + 2, top + 1)),
+                    grab((left - 2, bottom - 1, right + 2, bottom + 6)))
+
+        before = around()
+        bar_x = right - 9
+        first = self.view()["firstVisible"]
+        # A page up and a page down on the scroll bar's track, then lines by the wheel.
+        xdotool("mousemove", bar_x, top + 24, "click", 1)
+        wait_for(lambda: self.view()["firstVisible"] < first, timeout=5)
+        paged = self.view()["firstVisible"]
+        self.assertLess(paged, first)
+        xdotool("mousemove", bar_x, bottom - 24, "click", 1)
+        wait_for(lambda: self.view()["firstVisible"] > paged, timeout=5)
+        xdotool("mousemove", (left + right) // 2, (top + bottom) // 2, "click", "--repeat", "3", "4")
+        wait_for(lambda: self.view()["firstVisible"] < first, timeout=5)
+        xdotool("mousemove", 5, 5)
+        self.settle()
+        save_screenshot(self.app.read()["form"]["client"], "log-scrolled.png")
+        self.assertEqual(around(), before)
+
+
 class LabelTests(QuelliborTest):
     extra_letters = ("j",)
 
