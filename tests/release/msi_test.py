@@ -16,6 +16,7 @@ import os
 import re
 import shutil
 import subprocess
+import struct
 import sys
 import tempfile
 import time
@@ -42,6 +43,12 @@ VERB_KEYS = {"Quellibor.Immunize": ("201", "/immunize"), "Quellibor.Repair": ("2
 SHELL_KEY = r"Software\Classes\Drive\shell"
 APPLIES_TO = ("System.Volume.IsMappedDrive:=System.StructuredQueryType.Boolean#False"
               " AND NOT System.Volume.FileSystem:=CDFS AND NOT System.Volume.FileSystem:=UDF")
+# The window's version block is fixed; the command line's is the project's.
+PROGRAM_VERSIONS = {"Quellibor.exe": "2012.0.0.0",
+                    "quellibor-cli.exe": ".".join((VERSION.split(".") + ["0"] * 4)[:4])}
+WINDOWS_7 = "VersionNT >= 601"
+USER_RUN_KEY = "HKCU\\" + RUN_KEY
+USER_VERB_KEYS = ["HKCU\\" + SHELL_KEY + "\\" + verb for verb in VERB_KEYS]
 DOWNGRADE_MESSAGE = ("A newer version of Quellibor is already installed, so this older version was not "
                      "installed. To go back to it, first remove Quellibor in Programs and Features.")
 
@@ -69,21 +76,32 @@ def read_tables(package):
         shutil.rmtree(folder)
 
 
-def lower_version_package(work):
-    """A package of LOWER_VERSION from the files of the released one, its
-    README.txt telling the version, built as release.sh builds packages."""
-    unpacked = os.path.join(work, "unpacked")
+def rebuilt_package(work, name, version, readme):
+    """A package of version from the files of the released one, its
+    README.txt replaced, built as release.sh builds packages."""
+    unpacked = os.path.join(work, "unpacked-" + name)
     os.makedirs(unpacked)
     subprocess.run(["msiextract", "--directory", unpacked, MSI], check=True, capture_output=True)
     stage = os.path.join(unpacked, "Program Files", "Quellibor")
     with open(os.path.join(stage, "README.txt"), "w", newline="\r\n") as f:
-        f.write("Quellibor %s\n" % LOWER_VERSION)
+        f.write(readme)
     icon = os.path.join(work, "Quellibor.ico")
     with open(icon, "wb") as f:
         f.write(run(["msiinfo", "extract", MSI, "Icon.Quellibor.ico"]).stdout)
-    package = os.path.join(work, "Quellibor-%s-x86.msi" % LOWER_VERSION)
-    subprocess.run([sys.executable, MAKE_MSI, stage, icon, LOWER_VERSION, package], check=True)
+    package = os.path.join(work, name)
+    subprocess.run([sys.executable, MAKE_MSI, stage, icon, version, package], check=True)
     return package
+
+
+def lower_version_package(work):
+    """A package of LOWER_VERSION, its README.txt telling the version."""
+    return rebuilt_package(work, "Quellibor-%s-x86.msi" % LOWER_VERSION, LOWER_VERSION,
+                           "Quellibor %s\n" % LOWER_VERSION)
+
+
+def size_in_kb(files):
+    """What Programs and Features shows as the size of these files."""
+    return (sum(len(data) for data in files.values()) + 1023) // 1024
 
 
 def tree(folder):
@@ -155,6 +173,45 @@ class TableTests(unittest.TestCase):
         self.addCleanup(shutil.rmtree, work)
         subprocess.run(["msiextract", "--directory", work, MSI], check=True, capture_output=True)
         self.assertEqual(tree(os.path.join(work, "Program Files", "Quellibor")), zipped)
+
+    def test_each_program_carries_the_version_of_its_version_block(self):
+        versions = {row["FileName"]: row["Version"] for row in self.tables["File"]}
+        self.assertEqual({name: version for name, version in versions.items() if version}, PROGRAM_VERSIONS)
+        # The versions are the programs' own, as Windows Installer reads them.
+        work = tempfile.mkdtemp(prefix="quellibor-msiextract-")
+        self.addCleanup(shutil.rmtree, work)
+        subprocess.run(["msiextract", "--directory", work, MSI], check=True, capture_output=True)
+        for name, version in PROGRAM_VERSIONS.items():
+            with open(os.path.join(work, "Program Files", "Quellibor", name), "rb") as f:
+                data = f.read()
+            key = data.find("VS_VERSION_INFO\0".encode("utf-16-le"))
+            self.assertGreater(key, 0, name)
+            signature, _, high, low = struct.unpack_from("<4I", data, key - 6 + 40)
+            self.assertEqual(signature, 0xFEEF04BD, name)
+            self.assertEqual("%d.%d.%d.%d" % (high >> 16, high & 0xFFFF, low >> 16, low & 0xFFFF), version, name)
+
+    def test_launch_condition_refuses_windows_before_7(self):
+        message, = [row["Description"] for row in self.rows("LaunchCondition", Condition=WINDOWS_7)]
+        self.assertIn("Windows 7 or later", message)
+        sequence = {row["Action"]: int(row["Sequence"]) for row in self.tables["InstallExecuteSequence"]}
+        self.assertLess(sequence["LaunchConditions"], sequence["InstallInitialize"])
+
+    def test_uninstall_entry_gets_the_install_folder_and_the_files_size(self):
+        actions = {row["Action"]: row for row in self.tables["CustomAction"]}
+        sequence = {row["Action"]: (int(row["Sequence"]), row["Condition"])
+                    for row in self.tables["InstallExecuteSequence"]}
+        location, = [row for row in actions.values() if row["Source"] == "ARPINSTALLLOCATION"]
+        self.assertEqual(location["Target"], "[INSTALLDIR]")
+        self.assertGreater(sequence[location["Action"]][0], sequence["CostFinalize"][0])
+        self.assertLess(sequence[location["Action"]][0], sequence["RegisterProduct"][0])
+        # Wine's msiexec writes 0; the package writes the size after it.
+        written = [row for row in actions.values() if " /v EstimatedSize " in row["Target"]]
+        self.assertEqual(len(written), 1, actions)
+        self.assertIn(" /d %d " % size_in_kb(zipped_files()), written[0]["Target"])
+        place, condition = sequence[written[0]["Action"]]
+        self.assertLess(sequence["PublishProduct"][0], place)
+        self.assertLess(place, sequence["InstallFinalize"][0])
+        self.assertEqual(condition, 'NOT REMOVE~="ALL"')
 
     def test_start_menu_shortcut_starts_the_installed_program(self):
         shortcut, = self.tables["Shortcut"]
