@@ -296,6 +296,8 @@ class TableTests(unittest.TestCase):
 
 
 ERROR_INSTALL_FAILURE = 1603
+DEFAULT_INSTALLDIR = "C:\\Program Files\\Quellibor\\"
+OTHER_INSTALLDIR = "C:\\Tools\\Q\\"
 PRODUCTS_KEY = r"HKLM\Software\Classes\Installer\Products"
 
 
@@ -379,14 +381,16 @@ class InstallTests(unittest.TestCase):
         entries = {key: self.values(key) for key in keys}
         return {key: values for key, values in entries.items() if values.get("DisplayName", ("", ""))[1] == "Quellibor"}
 
-    def assert_installed(self, logged, version):
-        folder = self.unix(logged["INSTALLDIR"])
-        self.assertEqual(os.path.normpath(folder), os.path.join(self.prefix, "drive_c", "Program Files", "Quellibor"))
-        self.assertEqual(tree(folder), self.zipped)
+    def assert_installed(self, logged, version, install_dir=DEFAULT_INSTALLDIR, files=None):
+        self.assertEqual(logged["INSTALLDIR"], install_dir)
+        folder = self.unix(install_dir)
+        self.assertEqual(tree(folder), files or self.zipped)
         self.assertTrue(os.path.isfile(os.path.join(self.unix(logged["ProgramMenuFolder"]), "Quellibor.lnk")))
         (key, entry), = self.products().items()
         self.assertEqual(key.rsplit("\\", 1)[1], logged["ProductCode"])
         self.assertEqual((entry["DisplayVersion"][1], entry["Publisher"][1]), (version, "Xyr"))
+        self.assertEqual(entry.get("InstallLocation"), ("REG_SZ", install_dir))
+        self.assertEqual(entry.get("EstimatedSize"), ("REG_DWORD", hex(size_in_kb(files or self.zipped))))
         # Programs and Features shows the product's icon, which Windows
         # Installer keeps for it.
         published = self.values(PRODUCTS_KEY + "\\" + packed(logged["ProductCode"]))
@@ -416,7 +420,7 @@ class InstallTests(unittest.TestCase):
                              [("REG_SZ", '"%s" %s "%%1"' % (program, command))])
 
     def assert_nothing_left(self, logged):
-        self.assertFalse(os.path.exists(self.unix(logged["INSTALLDIR"])))
+        self.assertFalse(os.path.exists(self.unix(logged["INSTALLDIR"])), logged["INSTALLDIR"])
         self.assertFalse(os.path.exists(os.path.join(self.unix(logged["ProgramMenuFolder"]), "Quellibor.lnk")))
         self.assertEqual(self.products(), {})
         self.assertIsNone(self.values(PRODUCTS_KEY + "\\" + packed(logged["ProductCode"])))
@@ -467,7 +471,8 @@ class InstallTests(unittest.TestCase):
         logged = self.install(MSI)
         self.assert_installed(logged, VERSION)
         self.assert_values(False, False)
-        self.assertIsNone(self.values("HKLM\\" + REMEMBERED_KEY))
+        # It remembers the folder alone.
+        self.assertEqual(self.values("HKLM\\" + REMEMBERED_KEY), {"InstallDir": ("REG_SZ", DEFAULT_INSTALLDIR)})
         self.uninstall(MSI)
         self.assert_nothing_left(logged)
 
@@ -488,6 +493,89 @@ class InstallTests(unittest.TestCase):
         self.assert_installed(logged, VERSION)
         self.assert_values(True, False)
         self.uninstall(MSI)
+        self.assert_nothing_left(logged)
+
+    def test_install_into_another_folder_and_uninstall_from_there(self):
+        logged = self.install(MSI, "INSTALLDIR=" + OTHER_INSTALLDIR, "STARTATLOGON=1")
+        self.assert_installed(logged, VERSION, OTHER_INSTALLDIR)
+        self.assertEqual(self.values("HKLM\\" + RUN_KEY).get("Quellibor"),
+                         ("REG_SZ", '"%sQuellibor.exe" /tray' % OTHER_INSTALLDIR))
+        self.assertFalse(os.path.exists(self.unix(DEFAULT_INSTALLDIR)))
+        self.uninstall(MSI)
+        self.assert_nothing_left(logged)
+        # An upgrade without the property installs in the same folder.
+        self.install(self.lower, "INSTALLDIR=" + OTHER_INSTALLDIR)
+        upgraded = self.install(MSI)
+        self.assert_installed(upgraded, VERSION, OTHER_INSTALLDIR)
+        self.uninstall(MSI)
+        self.assert_nothing_left(upgraded)
+
+    def user_commands(self):
+        """The installing user's own Run value and verbs' commands, None for each missing."""
+        run_value = (self.values(USER_RUN_KEY) or {}).get("Quellibor")
+        verbs = [self.values(key + r"\command") for key in USER_VERB_KEYS]
+        return [run_value] + [list(values.values())[0] if values else None for values in verbs]
+
+    def set_user_commands(self, run_program, immunize_program, repair_program):
+        self.wine("reg", "add", USER_RUN_KEY, "/v", "Quellibor", "/d", '"%s" /tray' % run_program, "/f")
+        for key, program, command in zip(USER_VERB_KEYS, (immunize_program, repair_program), ("/immunize", "/repair")):
+            self.wine("reg", "add", key, "/v", "Icon", "/d", program + ",0", "/f")
+            self.wine("reg", "add", key + r"\command", "/ve", "/d", '"%s" %s "%%1"' % (program, command), "/f")
+
+    def test_uninstall_removes_the_users_own_entries_that_start_the_installed_program(self):
+        installed = OTHER_INSTALLDIR + "Quellibor.exe"
+        other_copy = r"D:\Tools\Q\Quellibor.exe"
+        # Each entry naming the installed program, as the window writes it
+        # (the path in another case too), or another copy (in a folder of
+        # the same name elsewhere, or a program whose name only begins the
+        # same): only the first go.
+        cases = [(installed, installed.lower(), other_copy),
+                 (other_copy, OTHER_INSTALLDIR + "Quellibor.exe2", installed)]
+        self.addCleanup(self.wine, "reg", "delete", USER_RUN_KEY, "/v", "Quellibor", "/f")
+        for key in USER_VERB_KEYS:
+            self.addCleanup(self.wine, "reg", "delete", key, "/f")
+        for programs in cases:
+            with self.subTest(programs=programs):
+                logged = self.install(MSI, "INSTALLDIR=" + OTHER_INSTALLDIR)
+                self.set_user_commands(*programs)
+                written = self.user_commands()
+                self.uninstall(MSI)
+                expected = [None if program.lower() == installed.lower() else command
+                            for program, command in zip(programs, written)]
+                self.assertEqual(self.user_commands(), expected)
+                for key, program in zip(USER_VERB_KEYS, programs[1:]):
+                    # A verb that goes goes whole; one that stays keeps its values.
+                    removed = program.lower() == installed.lower()
+                    self.assertEqual(self.values(key) is None, removed, key)
+                self.assert_nothing_left(logged)
+
+    def test_upgrade_keeps_the_users_own_entries(self):
+        program = DEFAULT_INSTALLDIR + "Quellibor.exe"
+        self.addCleanup(self.wine, "reg", "delete", USER_RUN_KEY, "/v", "Quellibor", "/f")
+        for key in USER_VERB_KEYS:
+            self.addCleanup(self.wine, "reg", "delete", key, "/f")
+        self.install(self.lower)
+        self.set_user_commands(program, program, program)
+        written = self.user_commands()
+        logged = self.install(MSI)
+        self.assert_installed(logged, VERSION)
+        self.assertEqual(self.user_commands(), written)
+        self.uninstall(MSI)
+        self.assertEqual(self.user_commands(), [None, None, None])
+
+    def test_same_version_rebuild_replaces_the_files_only_when_reinstalled(self):
+        rebuilt = rebuilt_package(self.work, "rebuilt-%s-x86.msi" % VERSION, VERSION, "Quellibor rebuilt\n")
+        files = dict(self.zipped, **{"README.txt": b"Quellibor rebuilt\r\n"})
+        logged = self.install(MSI)
+        # Installed again as a new version would be: it succeeds and
+        # changes nothing, since the product is installed already.
+        self.install(rebuilt)
+        self.assert_installed(logged, VERSION)
+        # Reinstalled from the rebuilt package, every file replaced.
+        again = self.install(rebuilt, "REINSTALL=ALL", "REINSTALLMODE=vamus")
+        self.assertEqual(again["ProductCode"], logged["ProductCode"])
+        self.assert_installed(again, VERSION, files=files)
+        self.uninstall(rebuilt)
         self.assert_nothing_left(logged)
 
 
