@@ -177,7 +177,7 @@ class TableTests(unittest.TestCase):
     def test_each_program_carries_the_version_of_its_version_block(self):
         versions = {row["FileName"]: row["Version"] for row in self.tables["File"]}
         self.assertEqual({name: version for name, version in versions.items() if version}, PROGRAM_VERSIONS)
-        # The versions are the programs' own, as Windows Installer reads them.
+        # They are those of the programs' own version blocks (VS_FIXEDFILEINFO).
         work = tempfile.mkdtemp(prefix="quellibor-msiextract-")
         self.addCleanup(shutil.rmtree, work)
         subprocess.run(["msiextract", "--directory", work, MSI], check=True, capture_output=True)
