@@ -2,7 +2,7 @@
 # Builds the Windows and the native program in release trees of their own
 # and packs them into dist/ (QUELLIBOR_DIST names another folder):
 # Quellibor-<version>-win32.zip, Quellibor-<version>-x86.msi,
-# quellibor_<version>_amd64.deb, SHA256SUMS.
+# quellibor_<version>_amd64.deb, SHA256SUMS (and SHA256SUMS.asc when signed).
 #
 # Reproducible: the same commit gives the same bytes in any folder and at any
 # time. Every time stamp packed is SOURCE_DATE_EPOCH, the commit's time
@@ -15,6 +15,11 @@
 # package after it is built, by osslsigncode with SHA-256. The certificate
 # and the password reach it through file descriptors, never by its command
 # line, and are written nowhere.
+#
+# The checksums are signed when QUELLIBOR_GPG_KEY names an OpenPGP key of
+# gpg's key ring (GNUPGHOME, else ~/.gnupg): SHA256SUMS.asc is their
+# detached signature, in ASCII armour, which `gpg --verify SHA256SUMS.asc
+# SHA256SUMS` checks.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -42,6 +47,11 @@ if [ -n "${QUELLIBOR_SIGN_PKCS12:-}" ]; then
     exit 1
   fi
   signing=1
+fi
+
+if [ -n "${QUELLIBOR_GPG_KEY:-}" ] && ! gpg --batch --list-secret-keys -- "$QUELLIBOR_GPG_KEY" >/dev/null 2>&1; then
+  echo "release.sh: QUELLIBOR_GPG_KEY must name a secret key of gpg's key ring" >&2
+  exit 1
 fi
 
 # The native program gets the flags Debian builds its packages with
@@ -111,9 +121,15 @@ if [ "$signing" = 1 ]; then sign "$msi"; fi
 
 # Only the release's own files are replaced: the folder may hold others.
 mkdir -p "$dist"
-rm -f "$dist"/Quellibor-*-win32.zip "$dist"/Quellibor-*-x86.msi "$dist"/quellibor_*_amd64.deb "$dist"/SHA256SUMS
+rm -f "$dist"/Quellibor-*-win32.zip "$dist"/Quellibor-*-x86.msi "$dist"/quellibor_*_amd64.deb "$dist"/SHA256SUMS \
+      "$dist"/SHA256SUMS.asc
 files=("$zip" "$msi" "$deb")
 cp "${files[@]}" "$dist"/
 cd "$dist"
 sha256sum -- "${files[@]##*/}" >SHA256SUMS
+if [ -n "${QUELLIBOR_GPG_KEY:-}" ]; then
+  gpg --batch --yes --local-user "$QUELLIBOR_GPG_KEY" --armor --detach-sign --output SHA256SUMS.asc SHA256SUMS
+else
+  echo "release.sh: no OpenPGP key (QUELLIBOR_GPG_KEY) given: SHA256SUMS has no signature"
+fi
 ls -l "$dist"

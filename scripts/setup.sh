@@ -23,7 +23,7 @@ RUN_PKGS=(cmake make g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i6
 TEST_PKGS=(g++ googletest clang libclang-rt-14-dev llvm xauth xdotool imagemagick
            exfatprogs exfat-fuse ntfs-3g dosfstools strace tmux git
            dpkg-dev lintian mandoc man-db systemd bash-completion
-           msitools wixl osslsigncode openssl diffoscope-minimal)
+           msitools wixl osslsigncode openssl gnupg diffoscope-minimal)
 
 case "${1:-all}" in
   run) PKGS=("${RUN_PKGS[@]}") ;;

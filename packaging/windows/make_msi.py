@@ -8,7 +8,10 @@ STAGE holds the files to install, as they are installed below
 Start-menu shortcut and Programs and Features. quellibor.wxs beside this
 script is the package; every staged file but Quellibor.exe (which the
 package names itself) becomes a component of a fragment made here, so
-that a file or folder added to the stage is in the package too.
+that a file or folder added to the stage is in the package too. Each
+program's File row gets the version of its version block, which Windows
+Installer compares with an installed file's before replacing it, and the
+uninstall entry the installed files' size.
 
 The same stage and version give the same package, byte for byte: the
 product code comes from the version, the package code from what is
@@ -47,6 +50,9 @@ OWNED_KEYS = [
     ("RepairVerbKey", r"Software\Classes\Drive\shell\Quellibor.Repair", "ExplorerMenu"),
 ]
 HKLM = 2
+# A program's version block: its key, then the fixed part's signature.
+VERSION_KEY = "VS_VERSION_INFO\0".encode("utf-16-le")
+FIXED_FILE_INFO_SIGNATURE = 0xFEEF04BD
 EXPANDABLE = {"EventMessageFile": "[#Quellibor.exe]"}
 
 
@@ -66,6 +72,36 @@ def staged_files(stage):
         for name in sorted(files):
             found.append(os.path.relpath(os.path.join(folder, name), stage).replace(os.sep, "/"))
     return found
+
+
+def file_version(path):
+    """The file version of a program's version block ("1.2.3.4"), None for
+    a file without one."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:2] != b"MZ":
+        return None
+    key = data.find(VERSION_KEY)
+    while key >= 6:
+        # The block's header (three 16-bit words) comes before its key; the
+        # fixed part after the key, on a 32-bit boundary of the block.
+        fixed = key - 6 + ((6 + len(VERSION_KEY) + 3) & ~3)
+        if struct.unpack_from("<I", data, fixed)[0] == FIXED_FILE_INFO_SIGNATURE:
+            high, low = struct.unpack_from("<I I", data, fixed + 8)
+            return "%d.%d.%d.%d" % (high >> 16, high & 0xFFFF, low >> 16, low & 0xFFFF)
+        key = data.find(VERSION_KEY, key + 1)
+    return None
+
+
+def file_row(relative):
+    """The File table's key of a staged file."""
+    return relative if relative in NAMED_IN_SOURCE else identifier("f", relative)
+
+
+def estimated_size(stage, files):
+    """What Programs and Features shows: the installed files' size in KB."""
+    total = sum(os.path.getsize(os.path.join(stage, relative)) for relative in files)
+    return (total + 1023) // 1024
 
 
 def fragment(stage, files):
@@ -90,7 +126,7 @@ def fragment(stage, files):
         # The same path keeps its component code in every version.
         lines.append('<Component Id=%s Guid=%s><File Id=%s Name=%s Source=%s KeyPath="yes" /></Component>' % (
             quoteattr(component), quoteattr(guid("component " + relative.lower())),
-            quoteattr(identifier("f", relative)), quoteattr(relative.split("/")[-1]),
+            quoteattr(file_row(relative)), quoteattr(relative.split("/")[-1]),
             quoteattr("stage/" + relative)))
     lines += ["</Directory>"] * len(opened)
     lines.append("</DirectoryRef>")
@@ -209,7 +245,7 @@ def main(stage, icon, version, output):
         built = os.path.join(work, "package.msi")
         defines = {"Version": version, "ProductCode": guid("product " + version),
                    "PackageCode": package_code(stage, files, version), "UpgradeCode": UPGRADE_CODE,
-                   "Stage": "stage", "Icon": "Quellibor.ico"}
+                   "Stage": "stage", "Icon": "Quellibor.ico", "EstimatedSize": str(estimated_size(stage, files))}
         command = ["wixl", "-a", "x86", "-o", built]
         for name, value in defines.items():
             command += ["-D", "%s=%s" % (name, value)]
@@ -223,6 +259,12 @@ def main(stage, icon, version, output):
         queries += ["INSERT INTO `Registry` (`Registry`, `Root`, `Key`, `Name`, `Component_`) "
                     "VALUES (%s, %d, %s, '-', %s)" % (sql(row), HKLM, sql(key), sql(component))
                     for row, key, component in OWNED_KEYS]
+        # wixl gives no file a version.
+        for relative in files:
+            version = file_version(os.path.join(stage, relative))
+            if version:
+                queries.append("UPDATE `File` SET `Version` = %s WHERE `File` = %s" % (sql(version),
+                                                                                      sql(file_row(relative))))
         for query in queries:
             subprocess.run(["msibuild", built, "-q", query], check=True)
         set_summary(built, defines["PackageCode"], int(os.environ.get("SOURCE_DATE_EPOCH") or time.time()))

@@ -16,6 +16,7 @@ import os
 import re
 import shutil
 import subprocess
+import struct
 import sys
 import tempfile
 import time
@@ -42,6 +43,12 @@ VERB_KEYS = {"Quellibor.Immunize": ("201", "/immunize"), "Quellibor.Repair": ("2
 SHELL_KEY = r"Software\Classes\Drive\shell"
 APPLIES_TO = ("System.Volume.IsMappedDrive:=System.StructuredQueryType.Boolean#False"
               " AND NOT System.Volume.FileSystem:=CDFS AND NOT System.Volume.FileSystem:=UDF")
+# The window's version block is fixed; the command line's is the project's.
+PROGRAM_VERSIONS = {"Quellibor.exe": "2012.0.0.0",
+                    "quellibor-cli.exe": ".".join((VERSION.split(".") + ["0"] * 4)[:4])}
+WINDOWS_7 = "VersionNT >= 601"
+USER_RUN_KEY = "HKCU\\" + RUN_KEY
+USER_VERB_KEYS = ["HKCU\\" + SHELL_KEY + "\\" + verb for verb in VERB_KEYS]
 DOWNGRADE_MESSAGE = ("A newer version of Quellibor is already installed, so this older version was not "
                      "installed. To go back to it, first remove Quellibor in Programs and Features.")
 
@@ -69,21 +76,32 @@ def read_tables(package):
         shutil.rmtree(folder)
 
 
-def lower_version_package(work):
-    """A package of LOWER_VERSION from the files of the released one, its
-    README.txt telling the version, built as release.sh builds packages."""
-    unpacked = os.path.join(work, "unpacked")
+def rebuilt_package(work, name, version, readme):
+    """A package of version from the files of the released one, its
+    README.txt replaced, built as release.sh builds packages."""
+    unpacked = os.path.join(work, "unpacked-" + name)
     os.makedirs(unpacked)
     subprocess.run(["msiextract", "--directory", unpacked, MSI], check=True, capture_output=True)
     stage = os.path.join(unpacked, "Program Files", "Quellibor")
     with open(os.path.join(stage, "README.txt"), "w", newline="\r\n") as f:
-        f.write("Quellibor %s\n" % LOWER_VERSION)
+        f.write(readme)
     icon = os.path.join(work, "Quellibor.ico")
     with open(icon, "wb") as f:
         f.write(run(["msiinfo", "extract", MSI, "Icon.Quellibor.ico"]).stdout)
-    package = os.path.join(work, "Quellibor-%s-x86.msi" % LOWER_VERSION)
-    subprocess.run([sys.executable, MAKE_MSI, stage, icon, LOWER_VERSION, package], check=True)
+    package = os.path.join(work, name)
+    subprocess.run([sys.executable, MAKE_MSI, stage, icon, version, package], check=True)
     return package
+
+
+def lower_version_package(work):
+    """A package of LOWER_VERSION, its README.txt telling the version."""
+    return rebuilt_package(work, "Quellibor-%s-x86.msi" % LOWER_VERSION, LOWER_VERSION,
+                           "Quellibor %s\n" % LOWER_VERSION)
+
+
+def size_in_kb(files):
+    """What Programs and Features shows as the size of these files."""
+    return (sum(len(data) for data in files.values()) + 1023) // 1024
 
 
 def tree(folder):
@@ -155,6 +173,45 @@ class TableTests(unittest.TestCase):
         self.addCleanup(shutil.rmtree, work)
         subprocess.run(["msiextract", "--directory", work, MSI], check=True, capture_output=True)
         self.assertEqual(tree(os.path.join(work, "Program Files", "Quellibor")), zipped)
+
+    def test_each_program_carries_the_version_of_its_version_block(self):
+        versions = {row["FileName"]: row["Version"] for row in self.tables["File"]}
+        self.assertEqual({name: version for name, version in versions.items() if version}, PROGRAM_VERSIONS)
+        # They are those of the programs' own version blocks (VS_FIXEDFILEINFO).
+        work = tempfile.mkdtemp(prefix="quellibor-msiextract-")
+        self.addCleanup(shutil.rmtree, work)
+        subprocess.run(["msiextract", "--directory", work, MSI], check=True, capture_output=True)
+        for name, version in PROGRAM_VERSIONS.items():
+            with open(os.path.join(work, "Program Files", "Quellibor", name), "rb") as f:
+                data = f.read()
+            key = data.find("VS_VERSION_INFO\0".encode("utf-16-le"))
+            self.assertGreater(key, 0, name)
+            signature, _, high, low = struct.unpack_from("<4I", data, key - 6 + 40)
+            self.assertEqual(signature, 0xFEEF04BD, name)
+            self.assertEqual("%d.%d.%d.%d" % (high >> 16, high & 0xFFFF, low >> 16, low & 0xFFFF), version, name)
+
+    def test_launch_condition_refuses_windows_before_7(self):
+        message, = [row["Description"] for row in self.rows("LaunchCondition", Condition=WINDOWS_7)]
+        self.assertIn("Windows 7 or later", message)
+        sequence = {row["Action"]: int(row["Sequence"]) for row in self.tables["InstallExecuteSequence"]}
+        self.assertLess(sequence["LaunchConditions"], sequence["InstallInitialize"])
+
+    def test_uninstall_entry_gets_the_install_folder_and_the_files_size(self):
+        actions = {row["Action"]: row for row in self.tables["CustomAction"]}
+        sequence = {row["Action"]: (int(row["Sequence"]), row["Condition"])
+                    for row in self.tables["InstallExecuteSequence"]}
+        location, = [row for row in actions.values() if row["Source"] == "ARPINSTALLLOCATION"]
+        self.assertEqual(location["Target"], "[INSTALLDIR]")
+        self.assertGreater(sequence[location["Action"]][0], sequence["CostFinalize"][0])
+        self.assertLess(sequence[location["Action"]][0], sequence["RegisterProduct"][0])
+        # Wine's msiexec writes 0; the package writes the size after it.
+        written = [row for row in actions.values() if " /v EstimatedSize " in row["Target"]]
+        self.assertEqual(len(written), 1, actions)
+        self.assertIn(" /d %d " % size_in_kb(zipped_files()), written[0]["Target"])
+        place, condition = sequence[written[0]["Action"]]
+        self.assertLess(sequence["PublishProduct"][0], place)
+        self.assertLess(place, sequence["InstallFinalize"][0])
+        self.assertEqual(condition, 'NOT REMOVE~="ALL"')
 
     def test_start_menu_shortcut_starts_the_installed_program(self):
         shortcut, = self.tables["Shortcut"]
@@ -239,6 +296,8 @@ class TableTests(unittest.TestCase):
 
 
 ERROR_INSTALL_FAILURE = 1603
+DEFAULT_INSTALLDIR = "C:\\Program Files\\Quellibor\\"
+OTHER_INSTALLDIR = "C:\\Tools\\Q\\"
 PRODUCTS_KEY = r"HKLM\Software\Classes\Installer\Products"
 
 
@@ -322,14 +381,16 @@ class InstallTests(unittest.TestCase):
         entries = {key: self.values(key) for key in keys}
         return {key: values for key, values in entries.items() if values.get("DisplayName", ("", ""))[1] == "Quellibor"}
 
-    def assert_installed(self, logged, version):
-        folder = self.unix(logged["INSTALLDIR"])
-        self.assertEqual(os.path.normpath(folder), os.path.join(self.prefix, "drive_c", "Program Files", "Quellibor"))
-        self.assertEqual(tree(folder), self.zipped)
+    def assert_installed(self, logged, version, install_dir=DEFAULT_INSTALLDIR, files=None):
+        self.assertEqual(logged["INSTALLDIR"], install_dir)
+        folder = self.unix(install_dir)
+        self.assertEqual(tree(folder), files or self.zipped)
         self.assertTrue(os.path.isfile(os.path.join(self.unix(logged["ProgramMenuFolder"]), "Quellibor.lnk")))
         (key, entry), = self.products().items()
         self.assertEqual(key.rsplit("\\", 1)[1], logged["ProductCode"])
         self.assertEqual((entry["DisplayVersion"][1], entry["Publisher"][1]), (version, "Xyr"))
+        self.assertEqual(entry.get("InstallLocation"), ("REG_SZ", install_dir))
+        self.assertEqual(entry.get("EstimatedSize"), ("REG_DWORD", hex(size_in_kb(files or self.zipped))))
         # Programs and Features shows the product's icon, which Windows
         # Installer keeps for it.
         published = self.values(PRODUCTS_KEY + "\\" + packed(logged["ProductCode"]))
@@ -359,7 +420,7 @@ class InstallTests(unittest.TestCase):
                              [("REG_SZ", '"%s" %s "%%1"' % (program, command))])
 
     def assert_nothing_left(self, logged):
-        self.assertFalse(os.path.exists(self.unix(logged["INSTALLDIR"])))
+        self.assertFalse(os.path.exists(self.unix(logged["INSTALLDIR"])), logged["INSTALLDIR"])
         self.assertFalse(os.path.exists(os.path.join(self.unix(logged["ProgramMenuFolder"]), "Quellibor.lnk")))
         self.assertEqual(self.products(), {})
         self.assertIsNone(self.values(PRODUCTS_KEY + "\\" + packed(logged["ProductCode"])))
@@ -410,7 +471,8 @@ class InstallTests(unittest.TestCase):
         logged = self.install(MSI)
         self.assert_installed(logged, VERSION)
         self.assert_values(False, False)
-        self.assertIsNone(self.values("HKLM\\" + REMEMBERED_KEY))
+        # It remembers the folder alone.
+        self.assertEqual(self.values("HKLM\\" + REMEMBERED_KEY), {"InstallDir": ("REG_SZ", DEFAULT_INSTALLDIR)})
         self.uninstall(MSI)
         self.assert_nothing_left(logged)
 
@@ -431,6 +493,89 @@ class InstallTests(unittest.TestCase):
         self.assert_installed(logged, VERSION)
         self.assert_values(True, False)
         self.uninstall(MSI)
+        self.assert_nothing_left(logged)
+
+    def test_install_into_another_folder_and_uninstall_from_there(self):
+        logged = self.install(MSI, "INSTALLDIR=" + OTHER_INSTALLDIR, "STARTATLOGON=1")
+        self.assert_installed(logged, VERSION, OTHER_INSTALLDIR)
+        self.assertEqual(self.values("HKLM\\" + RUN_KEY).get("Quellibor"),
+                         ("REG_SZ", '"%sQuellibor.exe" /tray' % OTHER_INSTALLDIR))
+        self.assertFalse(os.path.exists(self.unix(DEFAULT_INSTALLDIR)))
+        self.uninstall(MSI)
+        self.assert_nothing_left(logged)
+        # An upgrade without the property installs in the same folder.
+        self.install(self.lower, "INSTALLDIR=" + OTHER_INSTALLDIR)
+        upgraded = self.install(MSI)
+        self.assert_installed(upgraded, VERSION, OTHER_INSTALLDIR)
+        self.uninstall(MSI)
+        self.assert_nothing_left(upgraded)
+
+    def user_commands(self):
+        """The installing user's own Run value and verbs' commands, None for each missing."""
+        run_value = (self.values(USER_RUN_KEY) or {}).get("Quellibor")
+        verbs = [self.values(key + r"\command") for key in USER_VERB_KEYS]
+        return [run_value] + [list(values.values())[0] if values else None for values in verbs]
+
+    def set_user_commands(self, run_program, immunize_program, repair_program):
+        self.wine("reg", "add", USER_RUN_KEY, "/v", "Quellibor", "/d", '"%s" /tray' % run_program, "/f")
+        for key, program, command in zip(USER_VERB_KEYS, (immunize_program, repair_program), ("/immunize", "/repair")):
+            self.wine("reg", "add", key, "/v", "Icon", "/d", program + ",0", "/f")
+            self.wine("reg", "add", key + r"\command", "/ve", "/d", '"%s" %s "%%1"' % (program, command), "/f")
+
+    def test_uninstall_removes_the_users_own_entries_that_start_the_installed_program(self):
+        installed = OTHER_INSTALLDIR + "Quellibor.exe"
+        other_copy = r"D:\Tools\Q\Quellibor.exe"
+        # Each entry naming the installed program, as the window writes it
+        # (the path in another case too), or another copy (in a folder of
+        # the same name elsewhere, or a program whose name only begins the
+        # same): only the first go.
+        cases = [(installed, installed.lower(), other_copy),
+                 (other_copy, OTHER_INSTALLDIR + "Quellibor.exe2", installed)]
+        self.addCleanup(self.wine, "reg", "delete", USER_RUN_KEY, "/v", "Quellibor", "/f")
+        for key in USER_VERB_KEYS:
+            self.addCleanup(self.wine, "reg", "delete", key, "/f")
+        for programs in cases:
+            with self.subTest(programs=programs):
+                logged = self.install(MSI, "INSTALLDIR=" + OTHER_INSTALLDIR)
+                self.set_user_commands(*programs)
+                written = self.user_commands()
+                self.uninstall(MSI)
+                expected = [None if program.lower() == installed.lower() else command
+                            for program, command in zip(programs, written)]
+                self.assertEqual(self.user_commands(), expected)
+                for key, program in zip(USER_VERB_KEYS, programs[1:]):
+                    # A verb that goes goes whole; one that stays keeps its values.
+                    removed = program.lower() == installed.lower()
+                    self.assertEqual(self.values(key) is None, removed, key)
+                self.assert_nothing_left(logged)
+
+    def test_upgrade_keeps_the_users_own_entries(self):
+        program = DEFAULT_INSTALLDIR + "Quellibor.exe"
+        self.addCleanup(self.wine, "reg", "delete", USER_RUN_KEY, "/v", "Quellibor", "/f")
+        for key in USER_VERB_KEYS:
+            self.addCleanup(self.wine, "reg", "delete", key, "/f")
+        self.install(self.lower)
+        self.set_user_commands(program, program, program)
+        written = self.user_commands()
+        logged = self.install(MSI)
+        self.assert_installed(logged, VERSION)
+        self.assertEqual(self.user_commands(), written)
+        self.uninstall(MSI)
+        self.assertEqual(self.user_commands(), [None, None, None])
+
+    def test_same_version_rebuild_replaces_the_files_only_when_reinstalled(self):
+        rebuilt = rebuilt_package(self.work, "rebuilt-%s-x86.msi" % VERSION, VERSION, "Quellibor rebuilt\n")
+        files = dict(self.zipped, **{"README.txt": b"Quellibor rebuilt\r\n"})
+        logged = self.install(MSI)
+        # Installed again as a new version would be: it succeeds and
+        # changes nothing, since the product is installed already.
+        self.install(rebuilt)
+        self.assert_installed(logged, VERSION)
+        # Reinstalled from the rebuilt package, every file replaced.
+        again = self.install(rebuilt, "REINSTALL=ALL", "REINSTALLMODE=vamus")
+        self.assertEqual(again["ProductCode"], logged["ProductCode"])
+        self.assert_installed(again, VERSION, files=files)
+        self.uninstall(rebuilt)
         self.assert_nothing_left(logged)
 
 

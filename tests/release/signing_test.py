@@ -3,9 +3,14 @@
 that openssl makes: every signed file verified by osslsigncode against
 that certificate, a signed file changed afterwards failing, and neither
 the certificate's key nor its password in the output, in the release or
-on osslsigncode's command line (a stand-in on PATH records that).
+on osslsigncode's command line (a stand-in on PATH records that). And
+its checksums signed with a throw-away OpenPGP key that gpg makes in a
+key ring of its own: the signature verified by gpg with the public key
+alone, changed checksums failing, and no signature (nor an old one left)
+from a release made without the key.
 
     signing_test.py SigningTests
+    signing_test.py ChecksumSigningTests
 
 Environment: QUELLIBOR_VERSION, QUELLIBOR_BUILD (the build folder whose
 release trees release.sh reuses: nothing is compiled again),
@@ -24,6 +29,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from release_files import ROOT, VERSION, ZIP  # noqa: E402
 
 PROGRAMS = ["Quellibor.exe", "quellibor-cli.exe"]
+NO_OPENPGP_KEY = "release.sh: no OpenPGP key (QUELLIBOR_GPG_KEY) given: SHA256SUMS has no signature"
 
 
 def run(args, **kwargs):
@@ -139,6 +145,90 @@ class SigningTests(unittest.TestCase):
             for secret in (self.password.encode(), self.password.encode("utf-16-le"), pkcs12[:256],
                            key_der[-256:]):
                 self.assertNotIn(secret, data, name)
+
+
+class ChecksumSigningTests(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.mkdtemp(prefix="quellibor-gpg-")
+        cls.keyring = cls.file("keyring")
+        os.mkdir(cls.keyring, 0o700)
+        made = cls.gpg(cls.keyring, "--passphrase", "", "--quick-generate-key",
+                       "Quellibor test release <release@example.org>", "ed25519", "sign", "1d")
+        if made.returncode:
+            raise AssertionError(made.stderr)
+        listed = cls.gpg(cls.keyring, "--with-colons", "--list-secret-keys").stdout
+        cls.fingerprint = [line.split(":")[9] for line in listed.splitlines() if line.startswith("fpr:")][0]
+        cls.dist = cls.file("dist")
+        env = dict(os.environ, QUELLIBOR_DIST=cls.dist, GNUPGHOME=cls.keyring)
+        release = os.path.join(ROOT, "scripts", "release.sh")
+        cls.signed_release = run(["bash", release], env=dict(env, QUELLIBOR_GPG_KEY=cls.fingerprint), text=True)
+        # What a signed release published: kept before the folder is used again.
+        cls.published = cls.file("published")
+        os.mkdir(cls.published)
+        for name in ("SHA256SUMS", "SHA256SUMS.asc"):
+            if os.path.isfile(os.path.join(cls.dist, name)):
+                shutil.copy(os.path.join(cls.dist, name), cls.published)
+        # Made again into the same folder without the key.
+        env.pop("QUELLIBOR_GPG_KEY", None)
+        cls.plain_release = run(["bash", release], env=env, text=True)
+        # One who checks a release has the public key alone.
+        cls.checker = cls.file("checker")
+        os.mkdir(cls.checker, 0o700)
+        public = cls.file("public.asc")
+        cls.gpg(cls.keyring, "--armor", "--output", public, "--export", cls.fingerprint)
+        cls.gpg(cls.checker, "--import", public)
+
+    @classmethod
+    def tearDownClass(cls):
+        for home in (cls.keyring, cls.checker):
+            run(["gpgconf", "--homedir", home, "--kill", "all"])
+        shutil.rmtree(cls.work, ignore_errors=True)
+
+    @classmethod
+    def file(cls, name):
+        return os.path.join(cls.work, name)
+
+    @classmethod
+    def gpg(cls, home, *args, **kwargs):
+        return run(["gpg", "--homedir", home, "--batch", "--status-fd", "1"] + list(args), text=True, **kwargs)
+
+    def setUp(self):
+        for release in (self.signed_release, self.plain_release):
+            self.assertEqual(release.returncode, 0, release.stdout[-3000:] + release.stderr[-3000:])
+
+    def verify(self, checksums):
+        return self.gpg(self.checker, "--verify", os.path.join(self.published, "SHA256SUMS.asc"), checksums)
+
+    def test_checksums_verify_against_the_key(self):
+        self.assertNotIn(NO_OPENPGP_KEY, self.signed_release.stdout)
+        with open(os.path.join(self.published, "SHA256SUMS.asc")) as f:
+            self.assertTrue(f.read().startswith("-----BEGIN PGP SIGNATURE-----\n"))
+        verified = self.verify(os.path.join(self.published, "SHA256SUMS"))
+        self.assertEqual(verified.returncode, 0, verified.stdout + verified.stderr)
+        self.assertIn("[GNUPG:] VALIDSIG %s " % self.fingerprint, verified.stdout)
+        # The checksums signed are those of the release's files.
+        checked = run(["sha256sum", "--strict", "-c", os.path.join(self.published, "SHA256SUMS")], cwd=self.dist)
+        self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
+
+    def test_changed_checksums_fail(self):
+        with open(os.path.join(self.published, "SHA256SUMS")) as f:
+            checksums = f.read()
+        digit = checksums[0]
+        for name, changed in [("a digit", ("1" if digit == "0" else "0") + checksums[1:]),
+                              ("a line more", checksums + "0" * 64 + "  other.exe\n")]:
+            with self.subTest(name):
+                path = self.file("changed-SHA256SUMS")
+                with open(path, "w") as f:
+                    f.write(changed)
+                verified = self.verify(path)
+                self.assertNotEqual(verified.returncode, 0, verified.stdout)
+                self.assertIn("[GNUPG:] BADSIG ", verified.stdout)
+
+    def test_without_the_key_no_signature_is_made_or_left(self):
+        self.assertEqual(self.plain_release.stdout.splitlines().count(NO_OPENPGP_KEY), 1)
+        self.assertFalse(os.path.exists(os.path.join(self.dist, "SHA256SUMS.asc")))
+        self.assertTrue(os.path.isfile(os.path.join(self.dist, "SHA256SUMS")))
 
 
 if __name__ == "__main__":
