@@ -15,11 +15,8 @@ const char IMMUNIZE[] = "immunize";
 const char REMOVE[] = "remove";
 const char FAILED[] = "failed";
 
-Outcome Failure(const Target& target, const char* action, const std::string& message,
-                EventId event = NO_EVENT) {
-  Outcome outcome = MakeOutcome(target, action, FAILED, message, true);
-  outcome.event = event;
-  return outcome;
+Outcome Failure(const Target& target, const char* action, const std::string& message) {
+  return MakeOutcome(target, action, FAILED, message, true);
 }
 
 Outcome Immunized(const Target& target, Language language) {
@@ -135,11 +132,16 @@ Outcome ImmunizeOutcomeOf(const Target& target, const ImmunizeOutcome& outcome, 
 }  // namespace
 
 Outcome ImmunizeTarget(const Target& target, bool force, Language language, bool watching) {
-  if (target.problem != TX_COUNT)
-    return Failure(target, IMMUNIZE, Text(language, target.problem), EV_IMMUNIZE_FAILED);
+  if (target.problem != TX_COUNT) {
+    Outcome failed = Failure(target, IMMUNIZE, Text(language, target.problem));
+    failed.event = EV_IMMUNIZE_FAILED;
+    failed.detail = Text(IN_ENGLISH, target.problem);
+    return failed;
+  }
   ImmunizeOutcome run = ImmunizeRoot(target.root, ImmunizeOptions{true, force, false});
   Outcome outcome = ImmunizeOutcomeOf(target, run, language);
   outcome.event = ImmunizeEvent(run, watching);
+  outcome.detail = ImmunizeDetail(run, TargetRoot(target));
   return outcome;
 }
 
