@@ -86,6 +86,13 @@ std::string UnreadableWords(const Target& target, Language language, FileResult 
   return problem != TX_COUNT ? Text(language, problem) : FailureWords(language, cause);
 }
 
+std::string UnreadableDetail(const Target& target, FileResult cause) {
+  CliText problem = cause == FE_NOT_READY ? TX_COUNT : DiagnoseTarget(target);
+  if (problem != TX_COUNT) return Text(IN_ENGLISH, problem);
+  if (cause == FE_INVALID_NAME && IsPathTooLong(cause)) return Text(IN_ENGLISH, TX_PATH_TOO_LONG);
+  return CauseDetail(cause);
+}
+
 Outcome TargetStatus(const Target& target, Language language, bool listing) {
   std::string unreadable = StateWords(language, RS_UNREADABLE);
   if (target.problem != TX_COUNT)
@@ -141,7 +148,8 @@ Outcome ImmunizeTarget(const Target& target, bool force, Language language, bool
   ImmunizeOutcome run = ImmunizeRoot(target.root, ImmunizeOptions{true, force, false});
   Outcome outcome = ImmunizeOutcomeOf(target, run, language);
   outcome.event = ImmunizeEvent(run, watching);
-  outcome.detail = ImmunizeDetail(run, TargetRoot(target));
+  bool unreadable = run.result == IR_FAILED && run.failedStep == IS_READING_ROOT;
+  outcome.detail = unreadable ? UnreadableDetail(target, run.cause) : ImmunizeDetail(run, TargetRoot(target));
   return outcome;
 }
 

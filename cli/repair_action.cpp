@@ -130,7 +130,12 @@ Outcome RepairTarget(const Target& target, bool dryRun, Language language) {
   bool would = dryRun && repair.result == RP_REPAIRED;
   Outcome outcome = RepairObject(target, dryRun, would ? WOULD_REPAIR : RESULT_WORDS[repair.result], message);
   outcome.event = RepairEvent(repair, dryRun);
-  outcome.detail = target.problem != TX_COUNT ? Text(IN_ENGLISH, target.problem) : RepairDetail(repair, TargetRoot(target));
+  if (target.problem != TX_COUNT)
+    outcome.detail = Text(IN_ENGLISH, target.problem);
+  else if (repair.result == RP_FAILED && repair.failedPath.empty() && repair.findings.unmarkedFileSystem.empty())
+    outcome.detail = UnreadableDetail(target, repair.cause);
+  else
+    outcome.detail = RepairDetail(repair, TargetRoot(target));
   // What was done (in a dry run: what would be), also when a step failed.
   outcome.lists = {{"shown", UserPaths(target, repair.shownAgain)},
                    {"deleted", UserPaths(target, repair.deleted)},
