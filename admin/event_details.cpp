@@ -31,8 +31,9 @@ ShownRoot DriveRoot(char letter) {
 
 std::string ShownPath(const ShownRoot& root, const std::string& relative) {
   std::string path = root.root + root.separator + relative;
-  for (std::size_t i = root.root.size(); i < path.size(); ++i)
-    if (path[i] == '/') path[i] = root.separator;
+  for (char& c : path) {
+    if (c == '/') c = root.separator;
+  }
   return path;
 }
 

@@ -22,7 +22,7 @@ struct ShownRoot {
 
 // A drive's root as the events show it: "E:" for 'e'.
 ShownRoot DriveRoot(char letter);
-// "E:\\Photos\\x.vbs" for "Photos/x.vbs".
+// "E:\\Photos\\x.vbs" for "Photos/x.vbs": every '/' as the root's separator.
 std::string ShownPath(const ShownRoot& root, const std::string& relative);
 
 // The first MOST_FILES_LISTED paths joined by ", ", then " and N more".
