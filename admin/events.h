@@ -4,7 +4,8 @@
 // stable (administrators' queries name them) and match the message tables
 // of admin/messages.mc. Each event's strings are, in order: the drive
 // ("E:"), its volume label, its volume serial number ("1A2B-3C4D") and the
-// detail. Plain code: which outcome makes which event is tested natively.
+// detail (admin/event_details.h). Plain code: which outcome makes which
+// event is tested natively.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -13,6 +14,7 @@
 #include "immunity/immunize.h"
 #include "immunity/unimmunize.h"
 #include "repair/worm_repair.h"
+#include "rootwatch/alarm_rule.h"
 
 enum EventId : unsigned {
   NO_EVENT = 0,
@@ -23,6 +25,7 @@ enum EventId : unsigned {
   EV_INFECTED_HERE = 10,         // a stick turned into the worm's pattern while plugged in
   EV_REPAIRED = 11,              // with the counts
   EV_REPAIR_FAILED = 12,         // with the reason
+  EV_ARRIVED_INFECTED = 13,      // a stick plugged in with the worm's pattern, from elsewhere
 };
 
 enum EventLevel { EVENT_INFORMATION, EVENT_WARNING, EVENT_ERROR };
@@ -52,6 +55,13 @@ struct EventRecord {
   std::vector<std::string> strings;  // drive, label, serial, detail (UTF-8)
 };
 
+// ReportEventW takes each string up to 31,839 characters (UTF-16 units).
+// Each string of an event is kept within MOST_STRING_UNITS, on one line
+// (a control character becomes a space), and one past it is cut at a
+// character and ends with "...": an event's four strings together stay
+// within 8,000 units (16,000 bytes), a quarter of what one string may be.
+const std::size_t MOST_STRING_UNITS = 2000;
+
 EventRecord BuildEvent(const EventReport& report, const DriveIdentity& drive);
 
 // How an immunity came or went, the detail of IDs 1 and 3 (the rest tell
@@ -68,6 +78,8 @@ extern const char BY_WATCH[];
 EventId ImmunizeEvent(const ImmunizeOutcome& outcome, bool automatic);
 EventId RemoveEvent(const RemoveOutcome& outcome);
 EventId RepairEvent(const RepairOutcome& outcome, bool dryRun);
+// The alarm (10) for a stick turned infected here, 13 for one that came so.
+EventId SightedEvent(Sighting sighting);
 
 // Writes the event to the Application log; a log that cannot be written
 // is skipped without a word. Windows only.

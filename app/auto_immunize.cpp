@@ -54,8 +54,6 @@ std::string AutoImmunizeDrive(const std::string& driveLetter, const std::string&
   bool madeMeanwhile = MadeMeanwhile(root, outcome);
   std::string line = LineOf(driveLetter, outcome, madeMeanwhile);
   // Found immunized, also by another copy meanwhile: nothing was done here.
-  // A failure's event gives its reason: the event names the drive itself.
-  if (!madeMeanwhile)
-    *event = AutoImmunizeEvent(outcome, outcome.result == IR_FAILED ? FailureLine(outcome.cause) : line);
+  if (!madeMeanwhile) *event = AutoImmunizeEvent(driveLetter, outcome);
   return line;
 }

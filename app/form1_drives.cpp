@@ -66,11 +66,11 @@ static void SelectArrivedDrive(const std::string& letters)
 }
 
 // What every repair back from its thread ends with, after its lines: its
-// event (in the repair's own words), the drive's entry read again, and the
-// button back once no repair runs or waits.
-static void FinishRepair(char letter, const RepairOutcome& outcome, const std::string& repairLines)
+// event, the drive's entry read again, and the button back once no repair
+// runs or waits.
+static void FinishRepair(char letter, const RepairOutcome& outcome)
 {
-    ReportDriveEvent(letter, RepairEventOf(outcome, repairLines));
+    ReportDriveEvent(letter, RepairEventOf(std::string(1, letter), outcome));
     DriveList_RefreshDrive(Drive1, letter);
     EnableWindow(Command1, !RepairRunning());
 }
@@ -79,7 +79,7 @@ static void Form1_RepairEnded(char letter, const RepairOutcome& outcome)
 {
     std::string lines = RepairLines(std::string(1, letter), outcome);
     LogAndNotify(lines);
-    FinishRepair(letter, outcome, lines);
+    FinishRepair(letter, outcome);
 }
 
 // The repair runs on a thread of its own; the button waits for it.
@@ -111,20 +111,20 @@ static void Form1_RepairAfterWarningEnded(char letter, const RepairOutcome& outc
     std::string firstLine = lines.substr(0, lines.find(LOG_LINE_END));
     if (TrayIconShown())
         ShowTrayBalloon(WarningBefore[letter - 'a'] + LOG_LINE_END + firstLine, WARNING_BALLOON);
-    FinishRepair(letter, outcome, RepairLines(std::string(1, letter), outcome));
+    FinishRepair(letter, outcome);
 }
 
-// A stick that came with the worm's pattern, or (the alarm, with its
-// event) one seen clean since it was plugged in that turned into it: the
-// warning's lines, a balloon of the icon when it is there, and the repair
-// at once where the policy (else automatic immunizing) asks for it.
+// A stick that came with the worm's pattern, or (the alarm) one seen clean
+// since it was plugged in that turned into it: the warning's lines, its
+// event, a balloon of the icon when it is there, and the repair at once
+// where the policy (else automatic immunizing) asks for it.
 void Form1_WormSighted(char letter, Sighting sighting, const WormFindings& findings)
 {
     std::string drive(1, letter);
     bool here = sighting == SIGHTED_HERE;
     std::string warning = here ? WormCaughtWarning(drive) : ArrivedInfectedWarning(drive);
     AppendToLog(here ? WormCaughtLines(drive, findings) : ArrivedInfectedLines(drive, findings));
-    if (here) ReportDriveEvent(letter, AlarmEvent(drive, findings));
+    ReportDriveEvent(letter, SightingEvent(drive, sighting, findings));
     if (TrayIconShown()) ShowTrayBalloon(warning, WARNING_BALLOON);
     if (!RepairsAfterAlarm()) return;
     WarningBefore[letter - 'a'] = warning;

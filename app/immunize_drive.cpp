@@ -26,6 +26,6 @@ std::string ImmunizeDrive(const std::string& driveLetter, bool forced, EventRepo
   if (!IsDriveLetter(driveLetter)) return FailureLine(FE_INVALID_NAME);
   ImmunizeOutcome outcome = ImmunizeRoot(driveLetter + ":", BUTTON_RUN);
   std::string line = outcome.result == IR_FAILED ? FailureLine(outcome.cause) : ImmunizedLine(driveLetter);
-  *event = ButtonEvent(outcome, line);
+  *event = ButtonEvent(driveLetter, outcome);
   return line;
 }

@@ -1,40 +1,37 @@
 #include "app/window_events.h"
 
+#include "admin/event_details.h"
+
 namespace {
 
-// The lines as one detail, without the last line end.
-std::string Detail(const std::string& lines) {
-  std::string detail = lines;
-  while (!detail.empty() && (detail.back() == '\n' || detail.back() == '\r')) detail.pop_back();
-  return detail;
-}
-
-EventReport Reported(EventId id, const char* how, const std::string& lines) {
-  return EventReport{id, id == EV_IMMUNIZED || id == EV_IMMUNITY_REMOVED ? std::string(how) : Detail(lines)};
+EventReport Immunizing(EventId id, const char* how, const std::string& driveLetter,
+                       const ImmunizeOutcome& outcome) {
+  if (id == NO_EVENT) return EventReport{id, std::string()};
+  if (id == EV_IMMUNIZED) return EventReport{id, how};
+  return EventReport{id, ImmunizeDetail(outcome, DriveRoot(driveLetter[0]))};
 }
 
 }  // namespace
 
-EventReport ButtonEvent(const ImmunizeOutcome& outcome, const std::string& line) {
-  return Reported(ImmunizeEvent(outcome, false), BY_BUTTON, line);
+EventReport ButtonEvent(const std::string& driveLetter, const ImmunizeOutcome& outcome) {
+  return Immunizing(ImmunizeEvent(outcome, false), BY_BUTTON, driveLetter, outcome);
 }
 
-EventReport AutoImmunizeEvent(const ImmunizeOutcome& outcome, const std::string& line) {
-  return Reported(ImmunizeEvent(outcome, true), BY_AUTOMATIC, line);
+EventReport AutoImmunizeEvent(const std::string& driveLetter, const ImmunizeOutcome& outcome) {
+  return Immunizing(ImmunizeEvent(outcome, true), BY_AUTOMATIC, driveLetter, outcome);
 }
 
 EventReport RemoveImmunityEvent(const RemoveOutcome& outcome) {
-  return Reported(RemoveEvent(outcome), BY_MENU, std::string());
+  EventId id = RemoveEvent(outcome);
+  return EventReport{id, id == NO_EVENT ? "" : BY_MENU};
 }
 
-EventReport RepairEventOf(const RepairOutcome& outcome, const std::string& lines) {
-  return Reported(RepairEvent(outcome, false), "", lines);
+EventReport RepairEventOf(const std::string& driveLetter, const RepairOutcome& outcome) {
+  EventId id = RepairEvent(outcome, false);
+  return EventReport{id, id == NO_EVENT ? std::string() : RepairDetail(outcome, DriveRoot(driveLetter[0]))};
 }
 
-EventReport AlarmEvent(const std::string& driveLetter, const WormFindings& findings) {
-  const std::vector<RootItem>& suspicious = findings.payloads.empty() ? findings.decoys : findings.payloads;
-  std::string files;
-  for (const RootItem& item : suspicious)
-    files += (files.empty() ? "" : ", ") + DisplayPath(driveLetter + ":", item.path);
-  return EventReport{EV_INFECTED_HERE, files};
+EventReport SightingEvent(const std::string& driveLetter, Sighting sighting, const WormFindings& findings) {
+  EventId id = SightedEvent(sighting);
+  return EventReport{id, id == NO_EVENT ? std::string() : SuspiciousFilesDetail(findings, DriveRoot(driveLetter[0]))};
 }

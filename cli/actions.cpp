@@ -15,11 +15,8 @@ const char IMMUNIZE[] = "immunize";
 const char REMOVE[] = "remove";
 const char FAILED[] = "failed";
 
-Outcome Failure(const Target& target, const char* action, const std::string& message,
-                EventId event = NO_EVENT) {
-  Outcome outcome = MakeOutcome(target, action, FAILED, message, true);
-  outcome.event = event;
-  return outcome;
+Outcome Failure(const Target& target, const char* action, const std::string& message) {
+  return MakeOutcome(target, action, FAILED, message, true);
 }
 
 Outcome Immunized(const Target& target, Language language) {
@@ -89,6 +86,13 @@ std::string UnreadableWords(const Target& target, Language language, FileResult 
   return problem != TX_COUNT ? Text(language, problem) : FailureWords(language, cause);
 }
 
+std::string UnreadableDetail(const Target& target, FileResult cause) {
+  CliText problem = cause == FE_NOT_READY ? TX_COUNT : DiagnoseTarget(target);
+  if (problem != TX_COUNT) return Text(IN_ENGLISH, problem);
+  if (cause == FE_INVALID_NAME && IsPathTooLong(cause)) return Text(IN_ENGLISH, TX_PATH_TOO_LONG);
+  return CauseDetail(cause);
+}
+
 Outcome TargetStatus(const Target& target, Language language, bool listing) {
   std::string unreadable = StateWords(language, RS_UNREADABLE);
   if (target.problem != TX_COUNT)
@@ -135,11 +139,17 @@ Outcome ImmunizeOutcomeOf(const Target& target, const ImmunizeOutcome& outcome, 
 }  // namespace
 
 Outcome ImmunizeTarget(const Target& target, bool force, Language language, bool watching) {
-  if (target.problem != TX_COUNT)
-    return Failure(target, IMMUNIZE, Text(language, target.problem), EV_IMMUNIZE_FAILED);
+  if (target.problem != TX_COUNT) {
+    Outcome failed = Failure(target, IMMUNIZE, Text(language, target.problem));
+    failed.event = EV_IMMUNIZE_FAILED;
+    failed.detail = Text(IN_ENGLISH, target.problem);
+    return failed;
+  }
   ImmunizeOutcome run = ImmunizeRoot(target.root, ImmunizeOptions{true, force, false});
   Outcome outcome = ImmunizeOutcomeOf(target, run, language);
   outcome.event = ImmunizeEvent(run, watching);
+  bool unreadable = run.result == IR_FAILED && run.failedStep == IS_READING_ROOT;
+  outcome.detail = unreadable ? UnreadableDetail(target, run.cause) : ImmunizeDetail(run, TargetRoot(target));
   return outcome;
 }
 

@@ -18,4 +18,7 @@ Outcome RemoveTargetImmunity(const Target& target, Language language);
 // read (no such directory, not a directory, or the file layer's cause), and
 // the cause of a failed step.
 std::string UnreadableWords(const Target& target, Language language, FileResult cause);
+// The same for the event, in English: what the target is not, else the
+// cause as admin/event_details.h words it for both programs.
+std::string UnreadableDetail(const Target& target, FileResult cause);
 std::string FailureWords(Language language, FileResult cause);

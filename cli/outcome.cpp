@@ -32,7 +32,7 @@ std::string ControlsEscaped(const std::string& text) {
 
 Outcome MakeOutcome(const Target& target, const std::string& action,
                     const std::string& result, const std::string& message, bool failed) {
-  return Outcome{target.shown, target.label, action, result, message, failed, false, target.root, NO_EVENT, {}};
+  return Outcome{target.shown, target.label, action, result, message, failed, false, target.root, NO_EVENT, std::string(), {}};
 }
 
 std::string OutcomeLine(const Outcome& outcome, bool json) {

@@ -18,6 +18,7 @@ struct Outcome {
   bool dryRun;          // a dry run's: its JSON object says "dryRun": true
   std::string root;     // the target's root, for the event's volume
   EventId event;        // what goes to the event log; NO_EVENT for nothing
+  std::string detail;   // the event's detail beyond IDs 1 and 3 (admin/event_details.h), in English
   // Extra JSON fields of a command, each a list of strings.
   std::vector<std::pair<std::string, std::vector<std::string>>> lists;
 };

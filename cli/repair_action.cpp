@@ -19,16 +19,10 @@ const char* const SIGHTED_WORDS[] = {"", "infected-on-arrival", "infected-here"}
 const CliText SIGHTED_TEXTS[] = {TX_COUNT, TX_INFECTED_ON_ARRIVAL, TX_INFECTED_HERE};
 const char WOULD_REPAIR[] = "would-repair";  // a dry run's word for what a repair would do
 
-// Paths as the user finds them: below the drive shown upper-case, or below
-// the directory typed, its parts joined as the system joins them.
+// Paths as the user finds them (TargetRoot).
 std::vector<std::string> UserPaths(const Target& target, const std::vector<std::string>& below) {
   std::vector<std::string> paths;
-#ifdef _WIN32
-  bool drive = target.root.size() == 2 && target.root[1] == ':';
-  for (const std::string& path : below) paths.push_back(DisplayPath(drive ? target.shown : target.root, path));
-#else
-  for (const std::string& path : below) paths.push_back(target.root + "/" + path);
-#endif
+  for (const std::string& path : below) paths.push_back(ShownPath(TargetRoot(target), path));
   return paths;
 }
 
@@ -136,6 +130,12 @@ Outcome RepairTarget(const Target& target, bool dryRun, Language language) {
   bool would = dryRun && repair.result == RP_REPAIRED;
   Outcome outcome = RepairObject(target, dryRun, would ? WOULD_REPAIR : RESULT_WORDS[repair.result], message);
   outcome.event = RepairEvent(repair, dryRun);
+  if (target.problem != TX_COUNT)
+    outcome.detail = Text(IN_ENGLISH, target.problem);
+  else if (repair.result == RP_FAILED && repair.failedPath.empty() && repair.findings.unmarkedFileSystem.empty())
+    outcome.detail = UnreadableDetail(target, repair.cause);
+  else
+    outcome.detail = RepairDetail(repair, TargetRoot(target));
   // What was done (in a dry run: what would be), also when a step failed.
   outcome.lists = {{"shown", UserPaths(target, repair.shownAgain)},
                    {"deleted", UserPaths(target, repair.deleted)},
@@ -152,7 +152,8 @@ Outcome WormSightedOutcome(const Target& target, Sighting sighting, const WormFi
   std::vector<std::string> payloads = UserPaths(target, PathsOf(findings.payloads));
   Outcome outcome = MakeOutcome(target, WATCH, SIGHTED_WORDS[sighting],
                                 WithPayloads(language, Text(language, SIGHTED_TEXTS[sighting]), payloads), true);
-  outcome.event = sighting == SIGHTED_HERE ? EV_INFECTED_HERE : NO_EVENT;
+  outcome.event = SightedEvent(sighting);
+  outcome.detail = SuspiciousFilesDetail(findings, TargetRoot(target));
   outcome.lists = {{"hidden", UserPaths(target, PathsOf(findings.hidden))},
                    {"decoys", UserPaths(target, PathsOf(findings.decoys))},
                    {"payloads", payloads}};

@@ -8,7 +8,6 @@
 namespace {
 
 const char WATCH_COMMAND[] = "watch";
-const char PAYLOADS_LIST[] = "payloads";  // the alarm's suspicious files
 
 bool IsWatching(const Invocation& invocation) {
   return invocation.command && std::strcmp(invocation.command->name, WATCH_COMMAND) == 0;
@@ -23,12 +22,8 @@ EventReport OutcomeEvent(const Outcome& outcome, bool watching) {
       return EventReport{outcome.event, watching ? BY_WATCH : BY_COMMAND_LINE};
     case EV_IMMUNITY_REMOVED:
       return EventReport{outcome.event, BY_COMMAND_LINE};
-    case EV_INFECTED_HERE:
-      for (const auto& list : outcome.lists)
-        if (list.first == PAYLOADS_LIST) return EventReport{outcome.event, Listed(list.second)};
-      return EventReport{outcome.event, std::string()};
     default:
-      return EventReport{outcome.event, outcome.message};
+      return EventReport{outcome.event, outcome.detail};
   }
 }
 

@@ -6,7 +6,8 @@
 #include "cli/outcome.h"
 
 // The event of an outcome: IDs 1 and 3 tell how (the command line, or the
-// watch), the others the outcome's own words.
+// watch), the others the outcome's detail, in English whatever the
+// language of its line.
 EventReport OutcomeEvent(const Outcome& outcome, bool watching);
 
 void ReportOutcome(const Outcome& outcome, const Invocation& invocation);

@@ -2,6 +2,9 @@
 #pragma once
 #include <string>
 
+#include "admin/event_details.h"
+#include "cli/target.h"
+
 // path with its parts joined by '\\' on Windows; as it is elsewhere.
 inline std::string UserPath(std::string path) {
 #ifdef _WIN32
@@ -10,4 +13,15 @@ inline std::string UserPath(std::string path) {
   }
 #endif
   return path;
+}
+
+// Where the paths below a target lie: below the drive shown upper-case, or
+// below the directory typed, its parts joined as the system joins them.
+inline ShownRoot TargetRoot(const Target& target) {
+#ifdef _WIN32
+  bool drive = target.root.size() == 2 && target.root[1] == ':';
+  return ShownRoot{drive ? target.shown : target.root, '\\'};
+#else
+  return ShownRoot{target.root, '/'};
+#endif
 }

@@ -21,6 +21,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 from collections import Counter
@@ -32,6 +33,7 @@ for area in ("e2e", "cli", "repair", "rootwatch"):
 sys.path.insert(0, HERE)
 import admx  # noqa: E402
 import e2e_quellibor as e2e  # noqa: E402
+from e2e_repair import WORK_DOCS  # noqa: E402
 from cli_fixtures import IMMUNE_TREE, make_tree, tree, wine_env  # noqa: E402
 from e2e_auto import RUN_KEY, SETTINGS_KEY, AutoTest, clear_settings, reg, reg_value, windows_path  # noqa: E402
 from e2e_drives import immunize_folder, plug, slot  # noqa: E402
@@ -113,6 +115,30 @@ def events_in(text):
 
 
 SERIAL = re.compile(r"^[0-9A-F]{4}-[0-9A-F]{4}$")
+# The details in English whatever the program speaks, on one line, the drive as E:.
+PAYLOADS_DETAIL = "{0}:\\helper.exe, {0}:\\x.vbs"
+REPAIRED_DETAIL = "6 hidden entries shown again, 3 shortcuts deleted; suspicious files: " + PAYLOADS_DETAIL
+# ReportEventW takes each string up to 31,839 characters; the programs keep
+# the four strings of an event together far below that.
+MOST_RECORD_CHARS = 8192
+DECOY_SHORTCUT = os.path.join(TESTS, "repair", "fixtures", "wscript_decoy.lnk")
+THOUSAND_DECOYS = re.compile(r"^(E:\\d\d{4}\.lnk, ){9}E:\\d\d{4}\.lnk and 990 more$")
+
+
+def thousand_decoys(root):
+    """The worm's work at its widest: a hidden and system folder, and the
+    most shortcuts that an inspection reads, 1,000, each starting wscript.exe
+    on it (the fixture's arguments name it): 1,000 decoys and no payload, so
+    that the alarm names every decoy. The folder first, so that no
+    inspection sees a shortcut before what it starts is hidden."""
+    folder = os.path.join(root, WORK_DOCS)
+    os.makedirs(folder)
+    os.setxattr(folder, "user.DOSATTRIB", b"0x6")
+    with open(DECOY_SHORTCUT, "rb") as f:
+        shortcut = f.read()
+    for n in range(1000):
+        with open(os.path.join(root, "d%04d.lnk" % n), "wb") as f:
+            f.write(shortcut)
 
 
 def menu_items(rows, margin=3, check_width=20):
@@ -358,11 +384,11 @@ class EventTests(PolicyTest):
         for event in events:
             self.assertEqual(len(event[2]), 4, event)
             self.assertTrue(SERIAL.match(event[2][2]), event)
+        # The details in English while the window speaks Chinese.
         self.assertEqual([(e[2][0], e[2][3]) for e in events[:3]],
-                         [("E:", "button"), ("E:", "路径/文件访问错误"), ("F:", "automatic")])
-        payloads = ", ".join("f:\\" + name for name in e2e_rootwatch.PAYLOADS)
-        self.assertEqual((events[3][2][0], events[3][2][3]), ("F:", payloads))
-        self.assertEqual((events[4][2][0], events[4][2][3]), ("F:", repaired.rstrip("\r\n")))
+                         [("E:", "button"), ("E:", "path/file access error"), ("F:", "automatic")])
+        self.assertEqual((events[3][2][0], events[3][2][3]), ("F:", PAYLOADS_DETAIL.format("F")))
+        self.assertEqual((events[4][2][0], events[4][2][3]), ("F:", REPAIRED_DETAIL.format("F")))
         # Each drive's label and serial number the same in all its events.
         self.assertEqual(events[0][2][1:3], events[1][2][1:3])
         self.assertEqual(events[2][2][1:3], events[3][2][1:3])
@@ -383,6 +409,45 @@ class EventTests(PolicyTest):
         for decoy in e2e_rootwatch.DECOYS:
             self.assertTrue(os.path.exists(os.path.join(slot("e"), decoy)), decoy)
         self.assertEqual([e[0] for e in self.events()], [1, 10])
+
+    def test_a_stick_that_arrives_infected_and_its_repair_tell_the_same_in_each_language(self):
+        set_policy("RepairOnAlarm", True)  # the repair follows the warning
+        arrived = {"zh-Hans": "警告：e盘插入时已带有快捷方式病毒\r\n",
+                   "en": "Warning: drive e: came with the shortcut worm when plugged in\r\n"}
+        for language, args in (("zh-Hans", ()), ("en", ("/lang", "en"))):
+            with self.subTest(language=language):
+                self.start(args)
+                e2e_rootwatch.plug("e")
+                e2e_rootwatch.infect("e")  # before it is plugged in: elsewhere
+                self.device("arrive", "e")
+                events = wait_for(lambda: len(self.events()) >= 2 and self.events(),
+                                  timeout=e2e_rootwatch.LINE_WAIT) or self.events()
+                log = self.app.log_text()
+                self.app.close()  # the next language's window is a first copy again
+                print(language, "events read back:", *events, sep="\n  ")
+                self.assertEqual([(e[0], e[1]) for e in events], [(13, "warning"), (11, "information")])
+                for event in events:
+                    self.assertEqual(len(event[2]), 4, event)
+                    self.assertEqual(event[2][0], "E:")
+                    self.assertTrue(SERIAL.match(event[2][2]), event)
+                self.assertEqual([e[2][3] for e in events], [PAYLOADS_DETAIL.format("E"), REPAIRED_DETAIL.format("E")])
+                # The user's own lines stay in the window's language.
+                self.assertIn(arrived[language], log)
+
+    def test_the_alarm_of_a_thousand_decoys_is_written_whole(self):
+        self.start()
+        e2e_rootwatch.plug("e")
+        self.device("arrive", "e")
+        self.wait_watched("e")
+        thousand_decoys(slot("e"))
+        events = wait_for(self.events, timeout=e2e_rootwatch.LINE_WAIT) or []
+        print("events read back:", *[(e[0], e[1], [s[:120] for s in e[2]]) for e in events], sep="\n  ")
+        self.assertEqual([(e[0], e[1]) for e in events], [(10, "error")])
+        strings = events[0][2]
+        self.assertEqual(len(strings), 4, strings)
+        self.assertEqual(strings[0], "E:")
+        self.assertTrue(THOUSAND_DECOYS.match(strings[3]), strings[3][:300])
+        self.assertLess(sum(len(s) for s in strings), MOST_RECORD_CHARS)
 
 
 def cli(*args, debug="-all"):
@@ -464,6 +529,35 @@ class WatchTests(e2e_rootwatch.Sticks, e2e_rootwatch.RootHandles):
         for decoy in e2e_rootwatch.DECOYS:
             self.assertFalse(os.path.lexists(os.path.join(slot("e"), decoy)), decoy)
         self.assertEqual(self.stop(), 1)
+
+    def test_a_stick_that_arrives_infected_is_told_by_event_13_and_its_repair_as_by_the_window(self):
+        set_policy("RepairOnAlarm", True)
+        debug = tempfile.TemporaryFile()
+        self.addCleanup(debug.close)
+        e2e_rootwatch.plug("f")
+        self.watch = subprocess.Popen(["wine", CLI_EXE, "watch", "--json"], stdout=subprocess.PIPE, stderr=debug,
+                                      env=dict(wine_env(), WINEDEBUG=EVENT_DEBUG), bufsize=0)
+        self.addCleanup(lambda: self.watch.poll() is None and self.watch.kill())
+        self.addCleanup(self.watch.stdout.close)
+        self.expect_immunized("f")  # the sticks present are done: e: comes as a plugged one
+        e2e_rootwatch.plug("e")
+        e2e_rootwatch.infect("e")  # before it is plugged in: elsewhere
+        done = subprocess.run(["wine", os.environ["DEVICE_NOTICE_EXE"], "arrive", "e"], env=wine_env(),
+                              capture_output=True, timeout=60)
+        self.assertEqual(done.returncode, 0, done.stdout)
+        self.expect_immunized("e")
+        arrival = self.line()
+        self.assertEqual(arrival["result"], "infected-on-arrival")
+        self.assertIn("插入时已带有快捷方式病毒", arrival["message"])  # the user's own line in Chinese
+        self.assertEqual(self.line()["result"], "repaired")
+        self.assertEqual(self.stop(), 1)
+        debug.seek(0)
+        events = events_in(debug.read().decode("utf-8", "replace"))
+        print("events read back:", *events, sep="\n  ")
+        self.assertEqual([(e[0], e[1], e[2][0], e[2][3]) for e in events],
+                         [(1, "information", "F:", "watch"), (1, "information", "E:", "watch"),
+                          (13, "warning", "E:", PAYLOADS_DETAIL.format("E")),
+                          (11, "information", "E:", REPAIRED_DETAIL.format("E"))])
 
     def test_disabled_never_repairs_also_with_the_option(self):
         set_policy("RepairOnAlarm", False)

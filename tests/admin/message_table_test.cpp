@@ -13,7 +13,7 @@ static std::vector<std::string> Programs;
 
 namespace {
 
-const DWORD EVENT_IDS[] = {1, 2, 3, 4, 10, 11, 12};
+const DWORD EVENT_IDS[] = {1, 2, 3, 4, 10, 11, 12, 13};
 const WORD ENGLISH = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
 const WORD CHINESE = MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED);
 const wchar_t* const STRINGS[] = {L"E:", L"KINGSTON", L"1A2B-3C4D", L"DETAIL-4"};

@@ -1,7 +1,9 @@
 // The window's events natively, from a table: the button and automatic
 // immunizing on real folders behind e:, the drive list's undo and repair
-// and the alarm from the core's outcomes, each to its event ID, level and
-// strings (the drive, its label and serial number, the detail).
+// and the sightings of the worm from the core's outcomes, each to its event
+// ID, level and strings (the drive, its label and serial number, the
+// detail: in English, on one line, the drive as E:, while the window
+// speaks Simplified Chinese).
 #include <functional>
 #include <string>
 
@@ -80,9 +82,9 @@ TEST_F(WindowEvents, EachActionToItsEvent) {
   const Row rows[] = {
       {"the button", nothing, [] { return Button(false); }, EV_IMMUNIZED, EVENT_INFORMATION, "button"},
       {"the button on an immunized drive", immunized, [] { return Button(false); }, EV_IMMUNIZE_FAILED,
-       EVENT_WARNING, "路径/文件访问错误"},
+       EVENT_WARNING, "path/file access error"},
       {"the button on a drive not there", [](const std::string&) { MapDriveToFolder('e', ""); },
-       [] { return Button(false); }, EV_IMMUNIZE_FAILED, EVENT_WARNING, "设备不可用"},
+       [] { return Button(false); }, EV_IMMUNIZE_FAILED, EVENT_WARNING, "device unavailable"},
       {"forced mode deletes and tells nothing", autorunFile, [] { return Button(true); }, NO_EVENT,
        EVENT_INFORMATION, ""},
       {"automatically", nothing, [] { return Automatic(RemovableDrive); }, EV_IMMUNIZED, EVENT_INFORMATION,
@@ -90,9 +92,9 @@ TEST_F(WindowEvents, EachActionToItsEvent) {
       {"automatically, already immunized", immunized, [] { return Automatic(RemovableDrive); }, NO_EVENT,
        EVENT_INFORMATION, ""},
       {"automatically, an Autorun.inf file", autorunFile, [] { return Automatic(RemovableDrive); },
-       EV_AUTORUN_FILE_SKIPPED, EVENT_WARNING, "e盘有Autorun.inf文件，未自动免疫"},
+       EV_AUTORUN_FILE_SKIPPED, EVENT_WARNING, "an Autorun.inf file is in the way: E:\\AUTORUN.INF"},
       {"automatically, no stick in the slot", [](const std::string&) { MapDriveToFolder('e', ""); },
-       [] { return Automatic(RemovableDrive); }, EV_IMMUNIZE_FAILED, EVENT_WARNING, "设备不可用"},
+       [] { return Automatic(RemovableDrive); }, EV_IMMUNIZE_FAILED, EVENT_WARNING, "device unavailable"},
       {"automatically, a fixed drive is never touched", nothing, [] { return Automatic(FixedDrive); }, NO_EVENT,
        EVENT_INFORMATION, ""},
       {"undo", nothing, [] { return RemoveImmunityEvent({RR_REMOVED, FE_OK, ""}); }, EV_IMMUNITY_REMOVED,
@@ -103,26 +105,37 @@ TEST_F(WindowEvents, EachActionToItsEvent) {
        nothing,
        [] {
          RepairOutcome outcome = Repair(RP_REPAIRED, FE_OK);
-         return RepairEventOf(outcome, RepairLines("e", outcome));
+         return RepairEventOf("e", outcome);
        },
-       EV_REPAIRED, EVENT_INFORMATION, "e盘已修复：恢复 2 个隐藏项，删除 1 个快捷方式\r\n可疑文件：e:\\x.vbs"},
+       EV_REPAIRED, EVENT_INFORMATION, "2 hidden entries shown again, 1 shortcut deleted; suspicious files: E:\\x.vbs"},
+      {"repair that stopped at a step", nothing,
+       [] {
+         RepairOutcome outcome = Repair(RP_FAILED, FE_ACCESS_DENIED);
+         outcome.failedPath = "Photos/beach.jpg";
+         return RepairEventOf("e", outcome);
+       },
+       EV_REPAIR_FAILED, EVENT_WARNING, "permission denied: E:\\Photos\\beach.jpg"},
       {"repair, nothing found", nothing,
        [] {
          RepairOutcome outcome = Repair(RP_CLEAN, FE_OK);
-         return RepairEventOf(outcome, RepairLines("e", outcome));
+         return RepairEventOf("e", outcome);
        },
        NO_EVENT, EVENT_INFORMATION, ""},
       {"repair failed", nothing,
        [] {
          RepairOutcome outcome = Repair(RP_FAILED, FE_WRITE_PROTECTED);
-         return RepairEventOf(outcome, RepairLines("e", outcome));
+         return RepairEventOf("e", outcome);
        },
-       EV_REPAIR_FAILED, EVENT_WARNING, "磁盘被写保护"},
-      {"the alarm", nothing, [&] { return AlarmEvent("e", caught); }, EV_INFECTED_HERE, EVENT_ERROR,
-       "e:\\helper.exe, e:\\x.vbs"},
+       EV_REPAIR_FAILED, EVENT_WARNING, "disk write-protected"},
+      {"the alarm", nothing, [&] { return SightingEvent("e", SIGHTED_HERE, caught); }, EV_INFECTED_HERE,
+       EVENT_ERROR, "E:\\helper.exe, E:\\x.vbs"},
       {"the alarm without payloads names the decoys", nothing,
-       [&] { return AlarmEvent("e", caughtWithoutPayloads); }, EV_INFECTED_HERE, EVENT_ERROR,
-       "e:\\Photos.lnk"},
+       [&] { return SightingEvent("e", SIGHTED_HERE, caughtWithoutPayloads); }, EV_INFECTED_HERE, EVENT_ERROR,
+       "E:\\Photos.lnk"},
+      {"a stick that came infected", nothing, [&] { return SightingEvent("e", SIGHTED_ON_ARRIVAL, caught); },
+       EV_ARRIVED_INFECTED, EVENT_WARNING, "E:\\helper.exe, E:\\x.vbs"},
+      {"nothing sighted", nothing, [&] { return SightingEvent("e", SIGHTED_NOTHING, caught); }, NO_EVENT,
+       EVENT_INFORMATION, ""},
   };
   for (const Row& row : rows) {
     EmptyFolder(root);
