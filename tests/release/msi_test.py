@@ -375,10 +375,10 @@ class InstallTests(unittest.TestCase):
     def assert_values(self, auto_immunize, start_at_logon, explorer_menu=False, policy=None):
         """What the package wrote for its properties; under Software\\Policies
         only what Group Policy wrote there (policy: its values, or None)."""
+        self.assertEqual(self.values("HKLM\\" + POLICY_KEY), policy)
         defaults = self.values("HKLM\\" + DEFAULTS_KEY) or {}
         run_at_logon = self.values("HKLM\\" + RUN_KEY) or {}
         self.assertEqual(defaults.get("AutoImmunize"), ("REG_DWORD", "0x1") if auto_immunize else None)
-        self.assertEqual(self.values("HKLM\\" + POLICY_KEY), policy)
         expected = ("REG_SZ", r'"C:\Program Files\Quellibor\Quellibor.exe" /tray') if start_at_logon else None
         self.assertEqual(run_at_logon.get("Quellibor"), expected)
         program = r"C:\Program Files\Quellibor\Quellibor.exe"
