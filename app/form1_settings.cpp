@@ -7,6 +7,7 @@
 #include "app/form1_commands.h"
 #include "app/form1_log.h"
 #include "app/form1_tray.h"
+#include "app/machine_defaults.h"
 #include "app/settings_registry.h"
 #include "app/texts.h"
 #include "forms/drive_scan.h"
@@ -14,7 +15,8 @@
 #include "text/win_text.h"
 
 bool AutoImmunizeOn;
-static bool UserAutoImmunize;  // the user's own setting
+static AutoImmunizeChoice UserAutoImmunize;     // the user's own choice
+static AutoImmunizeChoice MachineAutoImmunize;  // the installer's default for every user
 static PolicyState Policies[POLICY_COUNT];
 bool StartedInTray;
 
@@ -75,6 +77,11 @@ static void ReadPolicies()
         Policies[policy] = ReadPolicy(SystemPolicies, (PolicyName)policy);
 }
 
+static bool AutoImmunizeAsDecided()
+{
+    return AutoImmunizeDecided(Policies[AUTO_IMMUNIZE_POLICY], UserAutoImmunize, MachineAutoImmunize);
+}
+
 // The icon is there while automatic immunizing is on (and always after
 // /tray); turned off, a window hidden behind it comes back.
 static void SetAutoImmunize(bool on)
@@ -108,9 +115,10 @@ static VerbTexts ExplorerVerbTexts()
 
 void InitSettings()
 {
-    UserAutoImmunize = ReadAutoImmunize(UserRegistry);
+    UserAutoImmunize = ReadUserAutoImmunize(UserRegistry);
+    MachineAutoImmunize = ReadMachineAutoImmunize();
     ReadPolicies();
-    AutoImmunizeOn = Decided(Policies[AUTO_IMMUNIZE_POLICY], UserAutoImmunize);
+    AutoImmunizeOn = AutoImmunizeAsDecided();
     // A copy started from a stick leaves both as they are: its path would be gone.
     if (!RunsFromRemovableDrive()) {
         Utf16Bytes path = ProgramPath();
@@ -124,7 +132,7 @@ void InitSettings()
 void OnPolicyChange()
 {
     ReadPolicies();
-    SetAutoImmunize(Decided(Policies[AUTO_IMMUNIZE_POLICY], UserAutoImmunize));
+    SetAutoImmunize(AutoImmunizeAsDecided());
     RefreshSystemMenuCommands();
 }
 
@@ -135,7 +143,7 @@ void ToggleAutoImmunize()
         LogAndNotify(LogLine(WT_SETTING_NOT_SAVED));
         return;
     }
-    UserAutoImmunize = on;
+    UserAutoImmunize = on ? CHOSEN_ON : CHOSEN_OFF;
     SetAutoImmunize(on);
 }
 

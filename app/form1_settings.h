@@ -5,7 +5,8 @@
 #pragma once
 
 // 插入时自动免疫 as it stands: the AutoImmunize policy where set, else the
-// user's own setting (read at start, then as turned).
+// user's own choice (read at start, then as turned), else the machine
+// default (app/auto_immunize_order.h).
 extern bool AutoImmunizeOn;
 // True while the AutoImmunize policy decides it: the user cannot turn it.
 bool AutoImmunizeDecidedByPolicy();

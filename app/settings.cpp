@@ -84,10 +84,9 @@ bool WriteVerbValues(const SettingsRegistry& registry, const std::vector<VerbVal
 
 }  // namespace
 
-bool ReadAutoImmunize(const SettingsRegistry& registry) {
+AutoImmunizeChoice ReadUserAutoImmunize(const SettingsRegistry& registry) {
   RegistryData data;
-  if (!registry.read(AUTO_IMMUNIZE_VALUE, &data)) return false;
-  return data.type == REGISTRY_DWORD && data.bytes == DwordData(1).bytes;
+  return registry.read(AUTO_IMMUNIZE_VALUE, &data) ? ChoiceOf(data) : NO_CHOICE;
 }
 
 bool WriteAutoImmunize(const SettingsRegistry& registry, bool on) {

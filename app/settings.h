@@ -1,7 +1,8 @@
 // The window's per-user settings, read and written through a small
 // registry interface, so that what a missing, wrong-typed or unwritable
 // value means is tested natively:
-//   AutoImmunize: DWORD 0 or 1 in HKCU\Software\Xyr\Quellibor, off by default;
+//   AutoImmunize: DWORD 0 or 1 in HKCU\Software\Xyr\Quellibor, the user's own
+//   choice (app/auto_immunize_order.h: what decides where there is none);
 //   start at logon: the value Quellibor of HKCU\...\CurrentVersion\Run, the
 //   quoted full path of the program and " /tray";
 //   Explorer's verbs: the keys Quellibor.Immunize and Quellibor.Repair of
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "admin/registry_data.h"
+#include "app/auto_immunize_order.h"
 #include "app/window_arguments.h"
 
 enum SettingValue {
@@ -35,8 +37,8 @@ struct SettingsRegistry {
   bool (*remove)(SettingValue value);
 };
 
-// Anything but a DWORD of 1 is the default, off.
-bool ReadAutoImmunize(const SettingsRegistry& registry);
+// The user's own choice; a value that cannot be read is none.
+AutoImmunizeChoice ReadUserAutoImmunize(const SettingsRegistry& registry);
 // False when it could not be written; the value is then as it was.
 bool WriteAutoImmunize(const SettingsRegistry& registry, bool on);
 

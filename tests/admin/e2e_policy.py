@@ -46,6 +46,8 @@ HIVES = {"machine": "HKLM", "user": "HKCU"}
 EVENT_DEBUG = "+eventlog,+advapi"
 IMMUNIZED_LINE = "e盘免疫成功！\r\n"
 REMOVAL_REFUSED = "管理员已关闭解除免疫，未删除任何文件"
+# Where the installer writes the machine default of every user's settings.
+MACHINE_SETTINGS_KEY = "HKLM\\" + SETTINGS_KEY.split("\\", 1)[1]
 
 
 def policy_key(scope):
@@ -63,10 +65,16 @@ def clear_policies():
     for scope in HIVES:
         reg("delete", policy_key(scope), "/f")
     reg("delete", "HKLM\\" + RUN_KEY.split("\\", 1)[1], "/v", "Quellibor", "/f")
+    reg("delete", MACHINE_SETTINGS_KEY, "/v", "AutoImmunize", "/f")
 
 
 def user_setting(on):
     reg("add", SETTINGS_KEY, "/v", "AutoImmunize", "/t", "REG_DWORD", "/d", "1" if on else "0", "/f")
+
+
+def machine_default_on():
+    """As the installer writes it with AUTOIMMUNIZE=1."""
+    reg("add", MACHINE_SETTINGS_KEY, "/v", "AutoImmunize", "/t", "REG_DWORD", "/d", "1", "/f")
 
 
 # Wine's debug lines of one report: the call with its type and ID, then a
@@ -300,6 +308,63 @@ class WindowTests(PolicyTest):
         wait_for(lambda: reg_value(SETTINGS_KEY, "AutoImmunize") == ("REG_DWORD", "0x1"))
         self.assertEqual(reg_value(SETTINGS_KEY, "AutoImmunize"), ("REG_DWORD", "0x1"))
         self.wait_icon(1)
+
+    def start_and_plug(self, immunizes, menu_shot):
+        """The window started, a stick plugged in: immunized or left alone;
+        then 插入时自动免疫 in the system menu."""
+        self.start()
+        self.log = LOG_START
+        self.wait_icon(1 if immunizes else 0)
+        plug("e")
+        self.arrive("e", IMMUNIZED_LINE if immunizes else "")
+        self.assertEqual(tree(slot("e")), IMMUNE_TREE if immunizes else set())
+        auto, _ = self.system_menu_items(menu_shot)
+        return auto
+
+    def test_the_machine_default_for_a_user_who_has_not_chosen(self):
+        machine_default_on()
+        auto = self.start_and_plug(True, "default-on.png")
+        self.assertEqual(auto, {"greyed": False, "checked": True})
+        self.close_menu()
+        # The icon's menu shows it the same way; reading the default wrote nothing.
+        self.assertEqual(self.app.probe("notify", "contextmenu").returncode, 0)
+        r, items = self.menu_shown()
+        e2e.save_screenshot(r, "default-on-tray.png")
+        self.assertEqual(items[1], {"greyed": False, "checked": True})
+        self.close_menu()
+        self.assertIsNone(reg_value(SETTINGS_KEY, "AutoImmunize"))
+        # Turned off, it is the user's own choice from now on.
+        self.system_menu("i")
+        wait_for(lambda: reg_value(SETTINGS_KEY, "AutoImmunize") == ("REG_DWORD", "0x0"))
+        self.assertEqual(reg_value(SETTINGS_KEY, "AutoImmunize"), ("REG_DWORD", "0x0"))
+        self.wait_icon(0)
+        plug("f")
+        self.arrive("f", "")
+        self.assertEqual(tree(slot("f")), set())
+
+    def test_the_users_own_off_over_the_machine_default(self):
+        machine_default_on()
+        user_setting(False)
+        auto = self.start_and_plug(False, "default-user-off.png")
+        self.assertEqual(auto, {"greyed": False, "checked": False})
+        self.close_menu()
+        self.assertEqual(reg_value(SETTINGS_KEY, "AutoImmunize"), ("REG_DWORD", "0x0"))
+
+    def test_the_policy_off_over_the_machine_default(self):
+        machine_default_on()
+        set_policy("AutoImmunize", False)
+        auto = self.start_and_plug(False, "default-policy-off.png")
+        self.assertEqual(auto, {"greyed": True, "checked": False})
+        self.close_menu()
+        self.assertIsNone(reg_value(SETTINGS_KEY, "AutoImmunize"))
+        # The policy gone and announced: the default again, the user still without a choice.
+        clear_policies()
+        machine_default_on()
+        self.policy_changed()
+        self.wait_icon(1)
+        plug("f")
+        self.arrive("f", IMMUNIZED_LINE.replace("e", "f"))
+        self.assertIsNone(reg_value(SETTINGS_KEY, "AutoImmunize"))
 
     def test_no_remove_immunity_greys_the_undo_and_its_key_does_nothing(self):
         immunize_folder(plug("e"))

@@ -227,7 +227,7 @@ TEST_F(Form1Tray, TheSystemMenuEndsWithTheSettingsAsTheyStand)
     EXPECT_FALSE(TrayIconShown());
     EXPECT_NE(LastCall(NIM_DELETE, 0), nullptr);
     EXPECT_TRUE(IsWindowVisible(Form1));
-    EXPECT_FALSE(ReadAutoImmunize(UserRegistry));
+    EXPECT_EQ(ReadUserAutoImmunize(UserRegistry), CHOSEN_OFF);
 }
 
 const int Cycles = 100;

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "admin/policy.h"
 #include "app/settings.h"
 #include "gtest/gtest.h"
 
@@ -66,42 +67,132 @@ class Settings : public ::testing::Test {
   }
 };
 
-TEST_F(Settings, AutoImmunizeIsOnOnlyForADwordOfOne) {
-  EXPECT_FALSE(ReadAutoImmunize(MEMORY));  // missing
+const RegistryData DWORD_0 = {REGISTRY_DWORD, std::string("\0\0\0\0", 4)};
+const RegistryData DWORD_1 = {REGISTRY_DWORD, std::string("\1\0\0\0", 4)};
+const RegistryData DWORD_2 = {REGISTRY_DWORD, std::string("\2\0\0\0", 4)};
+const RegistryData STRING_1 = {REGISTRY_STRING, std::string("1\0\0\0", 4)};
+const RegistryData QWORD_1 = {REGISTRY_QWORD, std::string("\1\0\0\0\0\0\0\0", 8)};
+
+TEST_F(Settings, TheUsersChoiceIsADwordOfZeroOrOne) {
+  EXPECT_EQ(ReadUserAutoImmunize(MEMORY), NO_CHOICE);  // missing
   struct Case {
-    unsigned long type;
-    std::string bytes;
-    bool on;
+    RegistryData data;
+    AutoImmunizeChoice choice;
   } cases[] = {
-      {REGISTRY_DWORD, std::string("\1\0\0\0", 4), true},
-      {REGISTRY_DWORD, std::string("\0\0\0\0", 4), false},
-      {REGISTRY_DWORD, std::string("\2\0\0\0", 4), false},
-      {REGISTRY_DWORD, std::string("\0\0\0\1", 4), false},  // big-endian 1 is no 1
-      {REGISTRY_DWORD, std::string("\1\0", 2), false},       // too short
-      {REGISTRY_DWORD, std::string("\1\0\0\0\0\0\0\0", 8), false},
-      {REGISTRY_QWORD, std::string("\1\0\0\0\0\0\0\0", 8), false},
-      {REGISTRY_BINARY, std::string("\1\0\0\0", 4), false},
-      {REGISTRY_STRING, Utf16("1") + NUL, false},
+      {DWORD_1, CHOSEN_ON},
+      {DWORD_0, CHOSEN_OFF},
+      {DWORD_2, NO_CHOICE},
+      {{REGISTRY_DWORD, std::string("\0\0\0\1", 4)}, NO_CHOICE},  // big-endian 1 is no 1
+      {{REGISTRY_DWORD, std::string("\1\0", 2)}, NO_CHOICE},        // too short
+      {{REGISTRY_DWORD, std::string("\1\0\0\0\0\0\0\0", 8)}, NO_CHOICE},
+      {{REGISTRY_DWORD, std::string("\0\0\0\0\0\0\0\0", 8)}, NO_CHOICE},
+      {QWORD_1, NO_CHOICE},
+      {{REGISTRY_BINARY, std::string("\1\0\0\0", 4)}, NO_CHOICE},
+      {STRING_1, NO_CHOICE},
+      {{REGISTRY_STRING, Utf16("0") + NUL}, NO_CHOICE},
   };
   for (const Case& c : cases) {
-    Values[AUTO_IMMUNIZE_VALUE] = RegistryData{c.type, c.bytes};
-    EXPECT_EQ(ReadAutoImmunize(MEMORY), c.on) << c.type << " " << c.bytes.size();
+    Values[AUTO_IMMUNIZE_VALUE] = c.data;
+    EXPECT_EQ(ReadUserAutoImmunize(MEMORY), c.choice) << c.data.type << " " << c.data.bytes.size();
   }
-  Values[AUTO_IMMUNIZE_VALUE] = RegistryData{REGISTRY_DWORD, std::string("\1\0\0\0", 4)};
+  Values[AUTO_IMMUNIZE_VALUE] = DWORD_0;
   Unreadable = true;
-  EXPECT_FALSE(ReadAutoImmunize(MEMORY));
+  EXPECT_EQ(ReadUserAutoImmunize(MEMORY), NO_CHOICE);
+}
+
+// The policies of a case, the machine's and the user's, kept in memory.
+const RegistryData* MachinePolicy;
+const RegistryData* UserPolicy;
+
+bool ReadPolicyValue(PolicyScope scope, PolicyName policy, RegistryData* data) {
+  const RegistryData* value = scope == MACHINE_POLICY ? MachinePolicy : UserPolicy;
+  if (policy != AUTO_IMMUNIZE_POLICY || !value) return false;
+  *data = *value;
+  return true;
+}
+
+const PolicyRegistry POLICIES = {ReadPolicyValue};
+
+// As the window decides at start: each value read as it reads it.
+bool DecidedAsTheWindowDoes(const RegistryData* machineDefault) {
+  return AutoImmunizeDecided(ReadPolicy(POLICIES, AUTO_IMMUNIZE_POLICY), ReadUserAutoImmunize(MEMORY),
+                             machineDefault ? ChoiceOf(*machineDefault) : NO_CHOICE);
+}
+
+TEST_F(Settings, AutoImmunizeIsThePolicyThenTheUsersChoiceThenTheMachineDefaultThenOff) {
+  const RegistryData* NONE = nullptr;
+  struct Case {
+    const RegistryData* machinePolicy;
+    const RegistryData* userPolicy;
+    const RegistryData* user;
+    const RegistryData* machineDefault;
+    bool on;
+  } cases[] = {
+      // No policy: the user's own choice, else the machine default, else off.
+      {NONE, NONE, NONE, NONE, false},
+      {NONE, NONE, NONE, &DWORD_1, true},
+      {NONE, NONE, NONE, &DWORD_0, false},
+      {NONE, NONE, &DWORD_0, &DWORD_1, false},
+      {NONE, NONE, &DWORD_1, &DWORD_0, true},
+      {NONE, NONE, &DWORD_1, NONE, true},
+      {NONE, NONE, &DWORD_0, NONE, false},
+      // A user's value that is no choice leaves it to the machine default.
+      {NONE, NONE, &STRING_1, &DWORD_1, true},
+      {NONE, NONE, &STRING_1, NONE, false},
+      {NONE, NONE, &STRING_1, &DWORD_0, false},
+      {NONE, NONE, &DWORD_2, &DWORD_1, true},
+      {NONE, NONE, &DWORD_2, &DWORD_0, false},
+      {NONE, NONE, &QWORD_1, &DWORD_1, true},
+      // A machine default that is no DWORD of 0 or 1 is none: off.
+      {NONE, NONE, NONE, &STRING_1, false},
+      {NONE, NONE, NONE, &DWORD_2, false},
+      {NONE, NONE, NONE, &QWORD_1, false},
+      // The machine's policy over everything below it.
+      {&DWORD_0, NONE, NONE, &DWORD_1, false},
+      {&DWORD_0, NONE, &DWORD_1, &DWORD_1, false},
+      {&DWORD_1, NONE, &DWORD_0, &DWORD_0, true},
+      {&DWORD_1, NONE, NONE, NONE, true},
+      // The user's policy where the machine has none, or none that counts.
+      {NONE, &DWORD_0, NONE, &DWORD_1, false},
+      {NONE, &DWORD_0, &DWORD_1, &DWORD_1, false},
+      {NONE, &DWORD_1, &DWORD_0, &DWORD_0, true},
+      {NONE, &DWORD_1, NONE, NONE, true},
+      {&STRING_1, &DWORD_0, &DWORD_1, &DWORD_1, false},
+      {&DWORD_0, &DWORD_1, NONE, &DWORD_1, false},
+      // A policy that is no DWORD of 0 or 1 is none: the user's, then the default.
+      {&DWORD_2, &STRING_1, &DWORD_0, &DWORD_1, false},
+      {&DWORD_2, &STRING_1, NONE, &DWORD_1, true},
+  };
+  auto named = [](const RegistryData* v) -> std::string {
+    if (!v) return "none";
+    return v == &DWORD_0 ? "0" : v == &DWORD_1 ? "1" : v == &DWORD_2 ? "2" : v == &STRING_1 ? "\"1\"" : "QWORD 1";
+  };
+  for (const Case& c : cases) {
+    Values.clear();
+    if (c.user) Values[AUTO_IMMUNIZE_VALUE] = *c.user;
+    MachinePolicy = c.machinePolicy;
+    UserPolicy = c.userPolicy;
+    EXPECT_EQ(DecidedAsTheWindowDoes(c.machineDefault), c.on)
+        << "policy " << named(c.machinePolicy) << "/" << named(c.userPolicy) << ", user " << named(c.user)
+        << ", machine default " << named(c.machineDefault);
+  }
+  // A user's value that cannot be read is no choice either.
+  MachinePolicy = UserPolicy = nullptr;
+  Values[AUTO_IMMUNIZE_VALUE] = DWORD_0;
+  Unreadable = true;
+  EXPECT_TRUE(DecidedAsTheWindowDoes(&DWORD_1));
 }
 
 TEST_F(Settings, AutoImmunizeIsWrittenAsADwordAndAFailedWriteChangesNothing) {
   ASSERT_TRUE(WriteAutoImmunize(MEMORY, true));
   EXPECT_EQ(Values[AUTO_IMMUNIZE_VALUE].type, REGISTRY_DWORD);
   EXPECT_EQ(Values[AUTO_IMMUNIZE_VALUE].bytes, std::string("\1\0\0\0", 4));
-  EXPECT_TRUE(ReadAutoImmunize(MEMORY));
+  EXPECT_EQ(ReadUserAutoImmunize(MEMORY), CHOSEN_ON);
   ASSERT_TRUE(WriteAutoImmunize(MEMORY, false));
   EXPECT_EQ(Values[AUTO_IMMUNIZE_VALUE].bytes, std::string("\0\0\0\0", 4));
   Unwritable = true;
   EXPECT_FALSE(WriteAutoImmunize(MEMORY, true));
-  EXPECT_FALSE(ReadAutoImmunize(MEMORY));
+  EXPECT_EQ(ReadUserAutoImmunize(MEMORY), CHOSEN_OFF);
 }
 
 TEST_F(Settings, TheLanguageIsAnAsciiStringValue) {

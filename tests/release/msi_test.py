@@ -35,6 +35,7 @@ FILES = {"Quellibor.exe", "quellibor-cli.exe", "README.txt", "LICENSE.txt", "pol
          "policy/en-US/Quellibor.adml", "policy/zh-CN/Quellibor.adml"}
 HKLM = "2"
 POLICY_KEY = r"Software\Policies\Xyr\Quellibor"
+DEFAULTS_KEY = r"Software\Xyr\Quellibor"
 RUN_KEY = r"Software\Microsoft\Windows\CurrentVersion\Run"
 EVENT_SOURCE_KEY = r"SYSTEM\CurrentControlSet\Services\EventLog\Application\Quellibor"
 REMEMBERED_KEY = r"Software\Xyr\Quellibor\Installer"
@@ -76,9 +77,10 @@ def read_tables(package):
         shutil.rmtree(folder)
 
 
-def rebuilt_package(work, name, version, readme):
+def rebuilt_package(work, name, version, readme, make_msi=MAKE_MSI):
     """A package of version from the files of the released one, its
-    README.txt replaced, built as release.sh builds packages."""
+    README.txt replaced, built as release.sh builds packages (by make_msi,
+    from the package source beside it)."""
     unpacked = os.path.join(work, "unpacked-" + name)
     os.makedirs(unpacked)
     subprocess.run(["msiextract", "--directory", unpacked, MSI], check=True, capture_output=True)
@@ -89,19 +91,42 @@ def rebuilt_package(work, name, version, readme):
     with open(icon, "wb") as f:
         f.write(run(["msiinfo", "extract", MSI, "Icon.Quellibor.ico"]).stdout)
     package = os.path.join(work, name)
-    subprocess.run([sys.executable, MAKE_MSI, stage, icon, version, package], check=True)
+    subprocess.run([sys.executable, make_msi, stage, icon, version, package], check=True)
     return package
 
 
-def lower_version_package(work):
+def lower_version_package(work, make_msi=MAKE_MSI):
     """A package of LOWER_VERSION, its README.txt telling the version."""
     return rebuilt_package(work, "Quellibor-%s-x86.msi" % LOWER_VERSION, LOWER_VERSION,
-                           "Quellibor %s\n" % LOWER_VERSION)
+                           "Quellibor %s\n" % LOWER_VERSION, make_msi)
 
 
 def size_in_kb(files):
     """What Programs and Features shows as the size of these files."""
     return (sum(len(data) for data in files.values()) + 1023) // 1024
+
+
+# The component AUTOIMMUNIZE installs, as versions before this one had it:
+# the machine's policy, under the component code of then.
+POLICY_COMPONENT = ('<Component Id="AutoImmunize" Guid="A51B9749-D105-4A31-A2FB-ED8CA46ADA65">\n'
+                    '            <RegistryValue Root="HKLM" Key="Software\\Policies\\Xyr\\Quellibor" Name="AutoImmunize"')
+AUTO_IMMUNIZE_COMPONENT = re.compile(r'<Component Id="AutoImmunize" Guid="[^"]*">\s*'
+                                     r'<RegistryValue Root="HKLM" Key="[^"]*" Name="AutoImmunize"')
+
+
+def policy_writing_package(work):
+    """A package of LOWER_VERSION whose AUTOIMMUNIZE=1 writes the machine's
+    AutoImmunize policy, as the versions before this one did."""
+    folder = os.path.join(work, "policy-writing")
+    os.makedirs(folder)
+    shutil.copy(MAKE_MSI, folder)
+    with open(os.path.join(os.path.dirname(MAKE_MSI), "quellibor.wxs"), encoding="utf-8") as f:
+        source, count = AUTO_IMMUNIZE_COMPONENT.subn(lambda _: POLICY_COMPONENT, f.read())
+    if count != 1:
+        raise AssertionError("no component AutoImmunize with its value in quellibor.wxs")
+    with open(os.path.join(folder, "quellibor.wxs"), "w", encoding="utf-8") as f:
+        f.write(source)
+    return lower_version_package(folder, os.path.join(folder, os.path.basename(MAKE_MSI)))
 
 
 def tree(folder):
@@ -232,11 +257,11 @@ class TableTests(unittest.TestCase):
         return self.rows("Component", Component=row["Component_"])[0]["Condition"]
 
     def test_properties_write_their_values_only_when_given(self):
-        policy = self.registry(POLICY_KEY, "AutoImmunize")
+        default = self.registry(DEFAULTS_KEY, "AutoImmunize")
         logon = self.registry(RUN_KEY, "Quellibor")
         verbs = self.registry(SHELL_KEY + r"\Quellibor.Immunize\command", "")
-        self.assertEqual((policy["Value"], logon["Value"]), ("#1", '"[INSTALLDIR]Quellibor.exe" /tray'))
-        for row, name, memory_name in [(policy, "AUTOIMMUNIZE", "AutoImmunize"),
+        self.assertEqual((default["Value"], logon["Value"]), ("#1", '"[INSTALLDIR]Quellibor.exe" /tray'))
+        for row, name, memory_name in [(default, "AUTOIMMUNIZE", "AutoImmunize"),
                                        (logon, "STARTATLOGON", "StartAtLogon"),
                                        (verbs, "EXPLORERMENU", "ExplorerMenu")]:
             # Given now, or given to the version being upgraded and not now:
@@ -251,7 +276,14 @@ class TableTests(unittest.TestCase):
                              (HKLM, REMEMBERED_KEY, memory_name))
         # Nothing else installs only on a condition.
         self.assertEqual({row["Component"] for row in self.tables["Component"] if row["Condition"]},
-                         {policy["Component_"], logon["Component_"], verbs["Component_"]})
+                         {default["Component_"], logon["Component_"], verbs["Component_"]})
+
+    def test_nothing_is_written_where_group_policy_writes(self):
+        # Group Policy owns the key: a value of the package there would stay
+        # when a policy is not configured, and go with the package when one is.
+        under_policies = [(row["Root"], row["Key"], row["Name"]) for row in self.tables["Registry"]
+                          if row["Key"].lower().startswith("software\\policies")]
+        self.assertEqual(under_policies, [])
 
     def test_explorer_verbs_for_every_user_as_the_window_writes_them_for_one(self):
         component = self.registry(SHELL_KEY + r"\Quellibor.Immunize\command", "")["Component_"]
@@ -401,10 +433,13 @@ class InstallTests(unittest.TestCase):
                           "TypesSupported": ("REG_DWORD", "0x7")})
         return folder
 
-    def assert_values(self, auto_immunize, start_at_logon, explorer_menu=False):
-        policy = self.values("HKLM\\" + POLICY_KEY) or {}
+    def assert_values(self, auto_immunize, start_at_logon, explorer_menu=False, policy=None):
+        """What the package wrote for its properties; under Software\\Policies
+        only what Group Policy wrote there (policy: its values, or None)."""
+        self.assertEqual(self.values("HKLM\\" + POLICY_KEY), policy)
+        defaults = self.values("HKLM\\" + DEFAULTS_KEY) or {}
         run_at_logon = self.values("HKLM\\" + RUN_KEY) or {}
-        self.assertEqual(policy.get("AutoImmunize"), ("REG_DWORD", "0x1") if auto_immunize else None)
+        self.assertEqual(defaults.get("AutoImmunize"), ("REG_DWORD", "0x1") if auto_immunize else None)
         expected = ("REG_SZ", r'"C:\Program Files\Quellibor\Quellibor.exe" /tray') if start_at_logon else None
         self.assertEqual(run_at_logon.get("Quellibor"), expected)
         program = r"C:\Program Files\Quellibor\Quellibor.exe"
@@ -425,7 +460,7 @@ class InstallTests(unittest.TestCase):
         self.assertEqual(self.products(), {})
         self.assertIsNone(self.values(PRODUCTS_KEY + "\\" + packed(logged["ProductCode"])))
         self.assert_values(False, False)
-        for key in (EVENT_SOURCE_KEY, REMEMBERED_KEY, POLICY_KEY):
+        for key in (EVENT_SOURCE_KEY, REMEMBERED_KEY, DEFAULTS_KEY, POLICY_KEY):
             self.assertIsNone(self.values("HKLM\\" + key), key)
 
     def probe(self, command):
@@ -473,6 +508,31 @@ class InstallTests(unittest.TestCase):
         self.assert_values(False, False)
         # It remembers the folder alone.
         self.assertEqual(self.values("HKLM\\" + REMEMBERED_KEY), {"InstallDir": ("REG_SZ", DEFAULT_INSTALLDIR)})
+        self.uninstall(MSI)
+        self.assert_nothing_left(logged)
+
+    def test_a_policy_that_group_policy_set_stays_through_install_and_uninstall(self):
+        # Group Policy's AutoImmunize disabled, before the package comes.
+        self.addCleanup(self.wine, "reg", "delete", r"HKLM\Software\Policies\Xyr", "/f")
+        self.wine("reg", "add", "HKLM\\" + POLICY_KEY, "/v", "AutoImmunize", "/t", "REG_DWORD", "/d", "0", "/f")
+        group_policy = {"AutoImmunize": ("REG_DWORD", "0x0")}
+        logged = self.install(MSI, "AUTOIMMUNIZE=1")
+        self.assert_values(True, False, policy=group_policy)
+        self.uninstall(MSI)
+        self.assert_values(False, False, policy=group_policy)
+        self.wine("reg", "delete", r"HKLM\Software\Policies\Xyr", "/f")
+        self.assert_nothing_left(logged)
+
+    def test_upgrade_from_a_version_that_wrote_the_policy_makes_it_the_machine_default(self):
+        older = policy_writing_package(self.work)
+        self.addCleanup(self.wine, "msiexec", "/x", self.windows(older), "/qn")
+        self.install(older, "AUTOIMMUNIZE=1")
+        self.assert_values(False, False, policy={"AutoImmunize": ("REG_DWORD", "0x1")})
+        # The older package's uninstall, part of the upgrade, takes its
+        # policy away; the remembered property now writes the machine default.
+        logged = self.install(MSI)
+        self.assert_installed(logged, VERSION)
+        self.assert_values(True, False)
         self.uninstall(MSI)
         self.assert_nothing_left(logged)
 
