@@ -13,7 +13,7 @@
 enum PolicyName {
   AUTO_IMMUNIZE_POLICY,       // AutoImmunize: the window's automatic immunizing
   NO_REMOVE_IMMUNITY_POLICY,  // NoRemoveImmunity: 1 takes the undo of an immunity away
-  REPAIR_ON_ALARM_POLICY,     // RepairOnAlarm: a stick repaired right after its alarm, or never
+  REPAIR_ON_ALARM_POLICY,     // RepairOnAlarm: a stick seen with the worm's pattern repaired at once, or never
   HIDE_WEB_LINKS_POLICY,      // HideWebLinks: 1 takes the window's web links away
   LANGUAGE_POLICY,            // Language: the language of the window and of quellibor-cli.exe
   START_AT_LOGON_POLICY,      // StartAtLogon: the user's start at logon written (1) or removed (0)
