@@ -4,7 +4,11 @@ namespace {
 
 const unsigned DWORD_SIZE = 4;
 
-const char* const VALUE_NAMES[POLICY_COUNT] = {"AutoImmunize", "NoRemoveImmunity", "RepairOnAlarm"};
+const char* const VALUE_NAMES[POLICY_COUNT] = {"AutoImmunize", "NoRemoveImmunity", "RepairOnAlarm", "HideWebLinks",
+                                               "Language",     "StartAtLogon",     "ExplorerMenu"};
+
+// The Language policy's values, as the template writes them.
+const char* const LANGUAGE_TAGS[] = {"zh-Hans", "zh-Hant", "en"};
 
 PolicyState StateOf(const RegistryData& data) {
   unsigned long value;
@@ -15,6 +19,29 @@ PolicyState StateOf(const RegistryData& data) {
 PolicyState ReadScope(const PolicyRegistry& registry, PolicyScope scope, PolicyName policy) {
   RegistryData data;
   return registry.read(scope, policy, &data) ? StateOf(data) : POLICY_NOT_SET;
+}
+
+// A REG_SZ's text up to its first NUL, which is what the system reads; ""
+// for another type or for a character outside ASCII.
+std::string AsciiStringOf(const RegistryData& data) {
+  if (data.type != REGISTRY_STRING) return std::string();
+  std::string text;
+  for (size_t i = 0; i + 1 < data.bytes.size(); i += 2) {
+    unsigned unit = (unsigned char)data.bytes[i] | (unsigned char)data.bytes[i + 1] << 8;
+    if (unit == 0) break;
+    if (unit >= 0x80) return std::string();
+    text += (char)unit;
+  }
+  return text;
+}
+
+std::string LanguageOfScope(const PolicyRegistry& registry, PolicyScope scope) {
+  RegistryData data;
+  if (!registry.read(scope, LANGUAGE_POLICY, &data)) return std::string();
+  std::string text = AsciiStringOf(data);
+  for (const char* tag : LANGUAGE_TAGS)
+    if (text == tag) return text;
+  return std::string();
 }
 
 }  // namespace
@@ -35,6 +62,11 @@ const char* PolicyValueName(PolicyName policy) {
 PolicyState ReadPolicy(const PolicyRegistry& registry, PolicyName policy) {
   PolicyState machine = ReadScope(registry, MACHINE_POLICY, policy);
   return machine != POLICY_NOT_SET ? machine : ReadScope(registry, USER_POLICY, policy);
+}
+
+std::string ReadLanguagePolicy(const PolicyRegistry& registry) {
+  std::string machine = LanguageOfScope(registry, MACHINE_POLICY);
+  return !machine.empty() ? machine : LanguageOfScope(registry, USER_POLICY);
 }
 
 bool Decided(PolicyState policy, bool userSetting) {

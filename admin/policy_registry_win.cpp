@@ -7,7 +7,7 @@
 
 namespace {
 
-const DWORD LARGEST_VALUE = 64;  // bytes; a policy of ours is four
+const DWORD LARGEST_VALUE = 64;  // bytes; a DWORD is four, the longest language sixteen
 
 bool ReadPolicyValue(PolicyScope scope, PolicyName policy, RegistryData* data) {
   HKEY hive = scope == MACHINE_POLICY ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;

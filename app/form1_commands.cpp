@@ -13,16 +13,22 @@ static CommandState AutoImmunizeState()
     return {AutoImmunizeOn, AutoImmunizeDecidedByPolicy()};
 }
 
+// A policy set decides the item: it shows the policy's state, greyed.
+static CommandState StateUnder(PolicyState policy, CommandState own)
+{
+    return policy == POLICY_NOT_SET ? own : CommandState{policy == POLICY_ON, true};
+}
+
 static CommandState StartAtLogonState()
 {
     // The machine's Run value read once: it both checks and greys the item.
     bool everyUser = StartAtLogonForEveryUser();
-    return {everyUser || ReadStartAtLogon(UserRegistry), everyUser};
+    return StateUnder(StartAtLogonPolicy(), {everyUser || ReadStartAtLogon(UserRegistry), everyUser});
 }
 
 static CommandState ExplorerVerbsState()
 {
-    return {ExplorerVerbsOn(), false};
+    return StateUnder(ExplorerMenuPolicy(), {ExplorerVerbsOn(), false});
 }
 
 static void CloseForm1()

@@ -56,6 +56,16 @@ bool StartAtLogonOn()
     return ReadStartAtLogon(UserRegistry) || StartAtLogonForEveryUser();
 }
 
+PolicyState StartAtLogonPolicy()
+{
+    return Policies[START_AT_LOGON_POLICY];
+}
+
+PolicyState ExplorerMenuPolicy()
+{
+    return Policies[EXPLORER_MENU_POLICY];
+}
+
 bool AutoImmunizeDecidedByPolicy()
 {
     return Policies[AUTO_IMMUNIZE_POLICY] != POLICY_NOT_SET;
@@ -80,6 +90,13 @@ static void ReadPolicies()
 static bool AutoImmunizeAsDecided()
 {
     return AutoImmunizeDecided(Policies[AUTO_IMMUNIZE_POLICY], UserAutoImmunize, MachineAutoImmunize);
+}
+
+// HideWebLinks: the three links to the distributor's site neither drawn nor clickable.
+static void ShowWebLinks()
+{
+    bool hidden = Policies[HIDE_WEB_LINKS_POLICY] == POLICY_ON;
+    for (LabelId link : {Label1, Label2, Label3}) Label_SetHidden(Form1, link, hidden);
 }
 
 // The icon is there while automatic immunizing is on (and always after
@@ -113,6 +130,22 @@ static VerbTexts ExplorerVerbTexts()
     return {RegistryText(Text(WT_IMMUNIZE_VERB)), RegistryText(Text(WT_REPAIR_VERB))};
 }
 
+// What StartAtLogon and ExplorerMenu decide, made so in the user's
+// registry: the Run value and the verbs written or removed. A copy on a
+// removable drive removes them but writes neither: its path would be gone.
+static void FollowSettingPolicies()
+{
+    bool saved = true;
+    bool writable = !RunsFromRemovableDrive();
+    PolicyState logon = Policies[START_AT_LOGON_POLICY];
+    if (logon == POLICY_OFF || (logon == POLICY_ON && writable))
+        saved = WriteStartAtLogon(UserRegistry, logon == POLICY_ON, ProgramPath());
+    PolicyState verbs = Policies[EXPLORER_MENU_POLICY];
+    if (verbs == POLICY_OFF || (verbs == POLICY_ON && writable))
+        saved = WriteExplorerVerbs(UserRegistry, verbs == POLICY_ON, ProgramPath(), ExplorerVerbTexts()) && saved;
+    if (!saved) AppendToLog(LogLine(WT_SETTING_NOT_SAVED));
+}
+
 void InitSettings()
 {
     UserAutoImmunize = ReadUserAutoImmunize(UserRegistry);
@@ -126,6 +159,8 @@ void InitSettings()
         followed = FollowProgramMoveInVerbs(UserRegistry, path, ExplorerVerbTexts()) && followed;
         if (!followed) AppendToLog(LogLine(WT_SETTING_NOT_SAVED));
     }
+    FollowSettingPolicies();
+    ShowWebLinks();
     if (AutoImmunizeOn || StartedInTray) ShowTrayIcon();
 }
 
@@ -133,6 +168,8 @@ void OnPolicyChange()
 {
     ReadPolicies();
     SetAutoImmunize(AutoImmunizeAsDecided());
+    FollowSettingPolicies();
+    ShowWebLinks();
     RefreshSystemMenuCommands();
 }
 

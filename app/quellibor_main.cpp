@@ -3,6 +3,7 @@
 // (app/window_arguments.h tells the arguments).
 #include <windows.h>
 
+#include "admin/policy.h"
 #include "app/form1.h"
 #include "app/settings_registry.h"
 #include "app/single_copy.h"
@@ -23,7 +24,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     CopyRole role = TakeOrHandOver({(DWORD)arguments.command, (DWORD)arguments.drive});
     if (role == HandedOver) return 0;
     SetWindowLanguage(ChooseWindowLanguage(GetUserDefaultUILanguage(), GetACP(), ReadLanguageSetting(UserRegistry),
-                                           arguments.language));
+                                           arguments.language, ReadLanguagePolicy(SystemPolicies)));
     if (role == Undecided) {
         ShowMessageBox(nullptr, Text(WT_SINGLE_COPY_UNDECIDED), Text(WT_FORM1_CAPTION));
         return 1;

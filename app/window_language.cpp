@@ -27,9 +27,9 @@ bool ShowsInCodePage(TextLanguage language, unsigned codePage) {
 }
 
 TextLanguage ChooseWindowLanguage(unsigned short uiLanguage, unsigned codePage, const std::string& setting,
-                                  const std::string& argument) {
+                                  const std::string& argument, const std::string& policy) {
   TextLanguage language;
-  if (!LanguageOfTag(argument, &language) && !LanguageOfTag(setting, &language))
+  if (!LanguageOfTag(policy, &language) && !LanguageOfTag(argument, &language) && !LanguageOfTag(setting, &language))
     language = LanguageOfLanguageId(uiLanguage);
   return ShowsInCodePage(language, codePage) ? language : ENGLISH;
 }

@@ -1,5 +1,6 @@
 // Which language the window speaks: chosen once at start, from the user
-// interface language, a per-user setting and the argument /lang.
+// interface language, a per-user setting, the argument /lang and the
+// administrator's Language policy.
 #pragma once
 #include <string>
 
@@ -10,8 +11,9 @@
 // characters, English shows in every one.
 bool ShowsInCodePage(TextLanguage language, unsigned codePage);
 
-// The argument's language ("zh-Hans", "zh-Hant", "en") if it names one, else
-// the setting's, else that of the user interface language (a language
-// identifier); English in place of a language that the code page cannot show.
+// The Language policy's language ("zh-Hans", "zh-Hant", "en") if it names
+// one, else the argument's, else the setting's, else that of the user
+// interface language (a language identifier); English in place of a
+// language that the code page cannot show.
 TextLanguage ChooseWindowLanguage(unsigned short uiLanguage, unsigned codePage, const std::string& setting,
-                                  const std::string& argument);
+                                  const std::string& argument, const std::string& policy = std::string());

@@ -57,8 +57,9 @@ bool Fail(const Invocation& invocation, UsageProblem problem, const std::string&
   return false;
 }
 
-// --lang is read first, so that every other complaint is in its language.
-bool ReadLanguage(const std::vector<std::string>& args, Invocation* invocation,
+// --lang is read first, so that every other complaint is in its language;
+// checked but not followed where the Language policy decides.
+bool ReadLanguage(const std::vector<std::string>& args, bool decidedByPolicy, Invocation* invocation,
                   std::string* error) {
   for (size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
     std::string value;
@@ -70,8 +71,9 @@ bool ReadLanguage(const std::vector<std::string>& args, Invocation* invocation,
     } else {
       continue;
     }
-    if (!ParseLanguageOption(value, &invocation->language))
-      return Fail(*invocation, UP_BAD_LANGUAGE, value, error);
+    Language chosen;
+    if (!ParseLanguageOption(value, &chosen)) return Fail(*invocation, UP_BAD_LANGUAGE, value, error);
+    if (!decidedByPolicy) invocation->language = chosen;
   }
   return true;
 }
@@ -99,8 +101,10 @@ bool CheckAgainstCommand(const Invocation& invocation, std::string* error) {
 
 bool ParseInvocation(const std::vector<std::string>& args, Invocation* invocation,
                      std::string* error) {
-  *invocation = Invocation{nullptr, 0, false, false, false, SystemLanguage(), {}};
-  if (!ReadLanguage(args, invocation, error)) return false;
+  Language language;
+  bool decidedByPolicy = PolicyLanguage(&language);
+  *invocation = Invocation{nullptr, 0, false, false, false, decidedByPolicy ? language : SystemLanguage(), {}};
+  if (!ReadLanguage(args, decidedByPolicy, invocation, error)) return false;
   bool optionsEnded = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];

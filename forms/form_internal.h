@@ -29,7 +29,7 @@ bool OnFormSetCursor(HWND form, WPARAM wParam, LPARAM lParam);
 // form_tooltip.cpp
 void RelayToToolTip(HWND form, UINT message, WPARAM wParam, LPARAM lParam);
 void AddLabelToolTip(HWND form, int label, const char* textUtf8);
-void MoveLabelToolTips(HWND form);  // to the labels' present rectangles
+void MoveLabelToolTips(HWND form);  // to the labels' present rectangles, none for a hidden one
 
 // form_focus.cpp
 void OnFormActivate(HWND form, WORD activation, bool minimized);

@@ -43,6 +43,7 @@ LabelId Label_Create(HWND form, const LabelDef& def)
     label.fontDef = def.font ? *def.font : FontDef();
     label.foreColor = def.foreColor;
     label.opaque = def.opaque;
+    label.hidden = false;
     label.ownsFont = def.font != nullptr;
     label.font = nullptr;
     HINSTANCE instance = (HINSTANCE)GetWindowLongPtrA(form, GWLP_HINSTANCE);
@@ -64,6 +65,16 @@ void Label_SetForeColor(HWND form, LabelId id, COLORREF color)
     if (!label || label->foreColor == color) return;
     label->foreColor = color;
     // Repaint now: a handler may run long after the change (a drive refresh).
+    InvalidateRect(form, &label->rect, TRUE);
+    UpdateWindow(form);
+}
+
+void Label_SetHidden(HWND form, LabelId id, bool hidden)
+{
+    FormLabel* label = FindLabel(form, id);
+    if (!label || label->hidden == hidden) return;
+    label->hidden = hidden;
+    MoveLabelToolTips(form);
     InvalidateRect(form, &label->rect, TRUE);
     UpdateWindow(form);
 }
@@ -92,7 +103,7 @@ LabelId Label_HitTest(HWND form, POINT point)
     FormState* state = GetFormState(form);
     if (!state) return -1;
     for (int i = (int)state->labels.size() - 1; i >= 0; --i)
-        if (PtInRect(&state->labels[i].rect, point)) return i;
+        if (!state->labels[i].hidden && PtInRect(&state->labels[i].rect, point)) return i;
     return -1;
 }
 
@@ -122,7 +133,7 @@ void PaintFormLabels(HWND form)
         // In creation order, so that a later label lies on top of an earlier one.
         for (FormLabel& label : state->labels) {
             RECT overlap;
-            if (IntersectRect(&overlap, &label.rect, &paint.rcPaint)) PaintLabel(dc, label);
+            if (!label.hidden && IntersectRect(&overlap, &label.rect, &paint.rcPaint)) PaintLabel(dc, label);
         }
     }
     EndPaint(form, &paint);

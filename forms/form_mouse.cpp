@@ -71,7 +71,7 @@ void OnLabelMouseUp(HWND form, UINT message, WPARAM wParam, LPARAM lParam)
     // Copies: a handler may add labels, which moves the table.
     FormLabel label = state->labels[pressed];
     RaiseMouseEvent(label.onMouseUp, label, state->dpi, button, ShiftOfKeys(wParam), point);
-    if (button == MouseLeftButton && PtInRect(&label.rect, point) && label.onClick) label.onClick();
+    if (button == MouseLeftButton && !label.hidden && PtInRect(&label.rect, point) && label.onClick) label.onClick();
 }
 
 // A press whose capture is taken away (another window grabbed the mouse)

@@ -21,6 +21,7 @@ struct FormLabel {
     FontDef fontDef;       // when it has a font of its own
     COLORREF foreColor;
     bool opaque;
+    bool hidden;
     HFONT font;            // the label's own, or the form's
     bool ownsFont;
     HCURSOR cursor;        // null: the form's arrow

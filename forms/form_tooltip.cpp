@@ -61,7 +61,8 @@ void MoveLabelToolTips(HWND form)
         tool.cbSize = TTTOOLINFOA_V2_SIZE;
         tool.hwnd = form;
         tool.uId = (UINT_PTR)i + 1;
-        tool.rect = state->labels[i].rect;
+        // A hidden label's tool covers nothing.
+        if (!state->labels[i].hidden) tool.rect = state->labels[i].rect;
         SendMessageA(state->toolTip, TTM_NEWTOOLRECTA, 0, (LPARAM)&tool);  // labels without a tool: ignored
     }
 }

@@ -27,8 +27,10 @@ typedef int LabelId;  // -1 is no label
 LabelId Label_Create(HWND form, const LabelDef& def);
 void Label_SetForeColor(HWND form, LabelId label, COLORREF color);  // repaints at once
 COLORREF Label_GetForeColor(HWND form, LabelId label);
+// A hidden label is neither painted nor hit: no cursor, tooltip or click.
+void Label_SetHidden(HWND form, LabelId label, bool hidden);  // repaints at once
 RECT Label_GetRect(HWND form, LabelId label);  // client coordinates
 const char* Label_GetText(HWND form, LabelId label);  // ANSI
 
-// The topmost label (the last created) under a client point, or -1.
+// The topmost label (the last created) shown under a client point, or -1.
 LabelId Label_HitTest(HWND form, POINT clientPoint);

@@ -1,13 +1,14 @@
 """The Group Policy templates as the tests read them: each policy of
 Quellibor.admx with its key, value name and the DWORDs that enabling and
-disabling it write, and the string and presentation tables of an ADML."""
+disabling it write, or the strings of its list to choose from, and the
+string and presentation tables of an ADML."""
 import os
 import re
 import xml.etree.ElementTree as ET
 
 NS = {"p": "http://schemas.microsoft.com/GroupPolicy/2006/07/PolicyDefinitions"}
 POLICY_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "packaging", "windows", "policy")
-LANGUAGES = ("en-US", "zh-CN")
+LANGUAGES = ("en-US", "zh-CN", "zh-TW")
 REFERENCE = re.compile(r"\$\((string|presentation)\.([^)]+)\)")
 
 
@@ -25,10 +26,25 @@ def decimal_of(policy, element):
 
 
 def policies(folder=POLICY_DIR):
-    """{name: (key, valueName, enabled DWORD, disabled DWORD, class)}"""
+    """{name: (key, valueName, enabled DWORD, disabled DWORD, class)} of each policy with a value of its own"""
     return {p.get("name"): (p.get("key"), p.get("valueName"), decimal_of(p, "enabledValue"),
                             decimal_of(p, "disabledValue"), p.get("class"))
-            for p in admx(folder).iterfind("p:policies/p:policy", NS)}
+            for p in admx(folder).iterfind("p:policies/p:policy", NS) if p.get("valueName")}
+
+
+def choices(folder=POLICY_DIR):
+    """{name: (key, valueName, [each item's string], class)} of each policy whose value is chosen from a list"""
+    found = {}
+    for p in admx(folder).iterfind("p:policies/p:policy", NS):
+        for enum in p.iterfind("p:elements/p:enum", NS):
+            items = [i.find("p:value/p:string", NS).text for i in enum.iterfind("p:item", NS)]
+            found[p.get("name")] = (enum.get("key") or p.get("key"), enum.get("valueName"), items, p.get("class"))
+    return found
+
+
+def all_policies(folder=POLICY_DIR):
+    """The name of every policy of the ADMX."""
+    return [p.get("name") for p in admx(folder).iterfind("p:policies/p:policy", NS)]
 
 
 def references(folder=POLICY_DIR):

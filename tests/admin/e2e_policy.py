@@ -12,7 +12,7 @@ channels, the event ID on +advapi and each string on +eventlog. The
 programs run with WINEDEBUG=+eventlog,+advapi here, and the events are
 read back from their output.
 
-    e2e_policy.py WindowTests|EventTests|CommandLineTests|WatchTests
+    e2e_policy.py WindowTests|SettingTests|EventTests|CommandLineTests|WatchTests
 
 Environment (set by CTest): as e2e_quellibor.py, plus WORM_STICK_EXE,
 QUELLIBOR_CLI_EXE, WATCH_PROBE_EXE and DEVICE_NOTICE_EXE.
@@ -39,6 +39,7 @@ from e2e_auto import RUN_KEY, SETTINGS_KEY, AutoTest, clear_settings, reg, reg_v
 from e2e_drives import immunize_folder, plug, slot  # noqa: E402
 from e2e_quellibor import LOG_START, wait_for, xdotool  # noqa: E402
 import e2e_rootwatch  # noqa: E402
+from e2e_verbs import SHELL_KEY, clear_verbs, expected_verbs, exported_keys, ours  # noqa: E402
 
 CLI_EXE = os.environ.get("QUELLIBOR_CLI_EXE", "")
 POLICIES = admx.policies()
@@ -59,6 +60,13 @@ def set_policy(name, state, scope="machine"):
     key, value, enabled, disabled, _ = POLICIES[name]
     reg("add", HIVES[scope] + "\\" + key, "/v", value, "/t", "REG_DWORD", "/d",
         str(enabled if state else disabled), "/f")
+
+
+def set_language_policy(language, scope="machine"):
+    """The Language policy enabled with one of the template's list, as it writes it."""
+    key, value, items, _ = admx.choices()["Language"]
+    assert language in items, language
+    reg("add", HIVES[scope] + "\\" + key, "/v", value, "/t", "REG_SZ", "/d", language, "/f")
 
 
 def clear_policies():
@@ -209,10 +217,14 @@ class PolicyTest(AutoTest, e2e_rootwatch.RootHandles):
 
     def system_menu_items(self, name):
         """插入时自动免疫 and 开机时启动, before 在资源管理器中显示 at the system menu's end."""
+        return self.setting_items(name)[:2]
+
+    def setting_items(self, name):
+        """插入时自动免疫, 开机时启动 and 在资源管理器中显示, the system menu's last three."""
         self.point_at_form()
         r, items = self.open_menu("alt+space")
         e2e.save_screenshot(r, name)
-        return items[-3:-1]
+        return items[-3:]
 
     def close_menu(self):
         xdotool("key", "Escape")
@@ -415,6 +427,130 @@ class WindowTests(PolicyTest):
                 clear_settings()
 
 
+# The web links along the window's bottom, in their colours (0x008000 and
+# 0x0000C0 as COLORREFs), and the strip of the client area that holds them.
+LINKS = ("Label1", "Label2", "Label3")
+LINK_COLOURS = {(0, 128, 0), (192, 0, 0)}
+LINK_STRIP_TOP = 195
+ENGLISH_LOG_START = "Drives read...\r\n"
+
+
+class SettingTests(PolicyTest):
+    def link_colours(self):
+        left, top, right, bottom = self.app.read()["form"]["client"]
+        rows = e2e.grab((left, top + LINK_STRIP_TOP, right, bottom))
+        return {p for row in rows for p in row} & LINK_COLOURS
+
+    def click_links(self):
+        for name in LINKS:
+            self.app.click_at(self.app.label_point(name))
+            xdotool("key", "Return", "space")
+        time.sleep(1)  # a start of the browser would have been recorded by now
+
+    def test_hide_web_links_neither_draws_the_links_nor_opens_anything(self):
+        set_policy("HideWebLinks", False, "user")  # the machine's wins
+        set_policy("HideWebLinks", True)
+        self.start()
+        path = e2e.save_screenshot(self.app.read()["form"]["rect"], "policy-hide-web-links.png")
+        print("screenshot:", path)
+        self.assertEqual(self.link_colours(), set())
+        self.click_links()
+        self.assertEqual(self.app.explorer_calls(), [])
+        # No tooltip over where Label1 was.
+        point = self.app.label_point("Label1")
+        xdotool("mousemove", point[0] + 2, point[1])
+        xdotool("mousemove", point[0], point[1])
+        time.sleep(2)
+        self.assertEqual([t for t in self.app.read()["tooltips"] if t["visible"]], [])
+        # Tab goes round the controls alone.
+        self.point_at_form()
+        focused = []
+        for _ in range(5):
+            xdotool("key", "Tab")
+            time.sleep(0.3)
+            focused.append(self.app.focus_name())
+        self.assertEqual(focused, ["Command1", "Text1", "Check1", "Drive1", "Command1"])
+        self.assertEqual(self.app.explorer_calls(), [])
+        self.assertEqual(self.app.log_text(), LOG_START)
+        # Disabled and announced: the links are back and open the page.
+        set_policy("HideWebLinks", False)
+        self.policy_changed()
+        wait_for(lambda: self.link_colours() == LINK_COLOURS)
+        self.assertEqual(self.link_colours(), LINK_COLOURS)
+        self.app.click_at(self.app.label_point("Label3"))
+        wait_for(lambda: self.app.explorer_calls())
+        self.assertEqual(self.app.explorer_calls(), ["%s %s\tshow=1" % (e2e.EXPLORER, e2e.URL)])
+        # Enabled again and announced: gone again.
+        set_policy("HideWebLinks", True)
+        self.policy_changed()
+        wait_for(lambda: not self.link_colours())
+        self.assertEqual(self.link_colours(), set())
+        self.click_links()
+        self.assertEqual(len(self.app.explorer_calls()), 1)
+
+    def test_language_policy_over_the_argument_and_the_users_policy(self):
+        set_language_policy("zh-Hant", "user")
+        set_language_policy("en")
+        self.start(args=("/lang", "zh-Hans"))
+        self.assertEqual(self.app.log_text(), ENGLISH_LOG_START)
+        self.assertEqual(self.app.read()["form"]["text"], "Vorlantix 2012 [Xyr One-Click Series]")
+        e2e.save_screenshot(self.app.read()["form"]["rect"], "policy-language-en.png")
+        self.app.close()
+        # The machine's value outside the list counts as not set: the user's policy decides.
+        reg("add", policy_key("machine"), "/v", "Language", "/t", "REG_SZ", "/d", "English", "/f")
+        self.start(args=("/lang", "zh-Hans"))
+        self.assertEqual(self.app.log_text(), "磁碟已取得...\r\n")
+
+    def test_start_at_logon_policy_writes_or_removes_the_users_run_value(self):
+        for on in (False, True):
+            with self.subTest(on=on):
+                self.check_start_at_logon_policy(on)
+            # The next start without a copy running, from the user's settings alone.
+            self.app.close()
+            clear_settings()
+            clear_policies()
+
+    def check_start_at_logon_policy(self, on):
+        reg("add", RUN_KEY, "/v", "Quellibor", "/t", "REG_SZ", "/d", '"C:\\Other\\Quellibor.exe" /tray', "/f")
+        set_policy("StartAtLogon", on)
+        self.start()
+        expected = ("REG_SZ", '"%s" /tray' % windows_path(self.app.exe)) if on else None
+        self.assertEqual(reg_value(RUN_KEY, "Quellibor"), expected)
+        _, logon, verbs = self.setting_items("policy-logon-%d.png" % on)
+        self.assertEqual((logon, verbs), ({"greyed": True, "checked": on}, {"greyed": False, "checked": False}))
+        xdotool("key", "b")  # greyed: nothing
+        time.sleep(0.5)
+        self.close_menu()
+        self.assertEqual(reg_value(RUN_KEY, "Quellibor"), expected)
+        # Written back by hand while it runs: the next announcement puts it right.
+        reg("add", RUN_KEY, "/v", "Quellibor", "/t", "REG_SZ", "/d", "other.exe", "/f")
+        self.policy_changed()
+        wait_for(lambda: reg_value(RUN_KEY, "Quellibor") == expected)
+        self.assertEqual(reg_value(RUN_KEY, "Quellibor"), expected)
+
+    def test_explorer_menu_policy_writes_the_verbs_and_greys_the_item(self):
+        clear_verbs()
+        self.addCleanup(clear_verbs)
+        set_policy("ExplorerMenu", True)
+        self.start()
+        program = windows_path(self.app.exe)
+        self.assertEqual(ours(exported_keys(SHELL_KEY)), expected_verbs(program))
+        _, logon, verbs = self.setting_items("policy-explorer-menu.png")
+        self.assertEqual((logon, verbs), ({"greyed": False, "checked": False}, {"greyed": True, "checked": True}))
+        xdotool("key", "e")  # greyed: nothing
+        time.sleep(0.5)
+        self.close_menu()
+        self.assertEqual(ours(exported_keys(SHELL_KEY)), expected_verbs(program))
+        # Disabled and announced: removed, and the item still greyed.
+        set_policy("ExplorerMenu", False)
+        self.policy_changed()
+        wait_for(lambda: not ours(exported_keys(SHELL_KEY)))
+        self.assertEqual(ours(exported_keys(SHELL_KEY)), {})
+        _, _, verbs = self.setting_items("policy-explorer-menu-off.png")
+        self.assertEqual(verbs, {"greyed": True, "checked": False})
+        self.close_menu()
+
+
 class EventTests(PolicyTest):
     def test_the_button_automatic_immunizing_a_failure_an_alarm_and_a_repair(self):
         # RepairOnAlarm enabled with automatic immunizing off: the alarm's repair follows.
@@ -551,6 +687,22 @@ class CommandLineTests(unittest.TestCase):
         self.assertEqual(tree(slot("e")), set())
         events = events_in(err)
         self.assertEqual([(e[0], e[1], e[2][0], e[2][3]) for e in events], [(3, "information", "E:", "command line")])
+
+    def test_the_language_policy_over_lang(self):
+        set_language_policy("en")
+        for args in (["--lang", "zh", "frobnicate"], ["--lang=zh-Hant", "frobnicate"], ["frobnicate"]):
+            with self.subTest(args=args):
+                status, _, err = cli(*args)
+                self.assertEqual(status, 2, err)
+                self.assertIn("unknown command", err)
+        # --lang is still checked, and its complaint in the policy's language.
+        status, _, err = cli("--lang", "fr", "status", "e")
+        self.assertEqual(status, 2)
+        self.assertIn("--lang takes zh, zh-Hant or en", err)
+        # Not set: --lang speaks again.
+        clear_policies()
+        status, _, err = cli("--lang", "zh", "frobnicate")
+        self.assertIn("未知的命令", err)
 
     def test_events_of_immunize_and_none_for_status_or_a_dry_run(self):
         make_tree(slot("f"), ["AUTORUN.INF"])

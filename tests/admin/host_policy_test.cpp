@@ -1,6 +1,7 @@
 // The policies' reading natively, over a registry kept in memory: the
 // machine's value over the user's, a policy over the user's own setting,
-// and every value that is not a DWORD of 0 or 1 as not set.
+// every value that is not a DWORD of 0 or 1 as not set, and Language only
+// as one of its three names in a REG_SZ.
 #include <map>
 #include <string>
 #include <utility>
@@ -54,7 +55,8 @@ const Wrong WRONG_VALUES[] = {
     {"REG_DWORD 0x100 (1 in the second byte)", Dword(0x100)},
 };
 
-const PolicyName POLICIES[] = {AUTO_IMMUNIZE_POLICY, NO_REMOVE_IMMUNITY_POLICY, REPAIR_ON_ALARM_POLICY};
+const PolicyName POLICIES[] = {AUTO_IMMUNIZE_POLICY,  NO_REMOVE_IMMUNITY_POLICY, REPAIR_ON_ALARM_POLICY,
+                               HIDE_WEB_LINKS_POLICY, START_AT_LOGON_POLICY,     EXPLORER_MENU_POLICY};
 
 class Policies : public ::testing::Test {
  protected:
@@ -108,6 +110,65 @@ TEST_F(Policies, AValueOfAnotherTypeSizeOrNumberIsNotSet) {
       EXPECT_EQ(ReadPolicy(MEMORY, policy), POLICY_ON) << "user " << wrong.what;
     }
   }
+}
+
+// A REG_SZ as the registry holds it: UTF-16LE, with the closing NUL unless told.
+RegistryData Text(const std::u16string& text, bool closed = true, unsigned long type = REGISTRY_STRING) {
+  std::string bytes;
+  for (char16_t unit : text) {
+    bytes += (char)(unit & 0xFF);
+    bytes += (char)(unit >> 8);
+  }
+  if (closed) bytes += std::string(2, '\0');
+  return RegistryData{type, bytes};
+}
+
+TEST_F(Policies, LanguageIsOneOfThreeNamesInAString) {
+  struct {
+    const char* what;
+    RegistryData data;
+    const char* expected;
+  } const cases[] = {
+      {"zh-Hans", Text(u"zh-Hans"), "zh-Hans"},
+      {"zh-Hant", Text(u"zh-Hant"), "zh-Hant"},
+      {"en", Text(u"en"), "en"},
+      {"en without its NUL", Text(u"en", false), "en"},
+      {"en, NUL, more", Text(std::u16string(u"en\0zh", 5)), "en"},
+      {"EN", Text(u"EN"), ""},
+      {"zh-hans", Text(u"zh-hans"), ""},
+      {"zh", Text(u"zh"), ""},
+      {"fr", Text(u"fr"), ""},
+      {"empty", Text(u""), ""},
+      {"no bytes", RegistryData{REGISTRY_STRING, std::string()}, ""},
+      {"en with a blank after", Text(u"en "), ""},
+      {"a blank before en", Text(u" en"), ""},
+      {"zh-Hans-CN", Text(u"zh-Hans-CN"), ""},
+      {"fullwidth ｅｎ", Text(u"\uFF45\uFF4E"), ""},
+      {"e, then U+016E", Text(u"e\u016E"), ""},
+      {"REG_EXPAND_SZ en", Text(u"en", true, REGISTRY_EXPAND_STRING), ""},
+      {"REG_MULTI_SZ en", Text(std::u16string(u"en\0", 3), true, REG_MULTI_SZ_TYPE), ""},
+      {"REG_BINARY of en", Text(u"en", true, REG_BINARY_TYPE), ""},
+      {"REG_DWORD 1", ON, ""},
+  };
+  for (const auto& c : cases) {
+    for (PolicyScope scope : {MACHINE_POLICY, USER_POLICY}) {
+      Values.clear();
+      Values[{scope, LANGUAGE_POLICY}] = c.data;
+      EXPECT_EQ(ReadLanguagePolicy(MEMORY), c.expected) << (scope == MACHINE_POLICY ? "machine " : "user ") << c.what;
+    }
+    // Not set at the machine: the user's stands; and the machine's over the user's.
+    Values.clear();
+    Values[{MACHINE_POLICY, LANGUAGE_POLICY}] = c.data;
+    Values[{USER_POLICY, LANGUAGE_POLICY}] = Text(u"zh-Hant");
+    EXPECT_EQ(ReadLanguagePolicy(MEMORY), *c.expected ? c.expected : "zh-Hant") << "machine " << c.what;
+    // Language is no DWORD policy, and sets none.
+    for (PolicyName other : POLICIES) EXPECT_EQ(ReadPolicy(MEMORY, other), POLICY_NOT_SET) << c.what;
+  }
+  Values.clear();
+  EXPECT_EQ(ReadLanguagePolicy(MEMORY), "");
+  // A DWORD policy set leaves the language not set.
+  for (PolicyName policy : POLICIES) Values[{MACHINE_POLICY, policy}] = ON;
+  EXPECT_EQ(ReadLanguagePolicy(MEMORY), "");
 }
 
 TEST(PolicyDecides, OverTheUsersOwnSetting) {

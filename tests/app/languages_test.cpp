@@ -68,6 +68,27 @@ TEST(WindowLanguage, IsChosenFromTheInterfaceTheSettingAndTheArgument) {
         << "\", argument \"" << c.argument << "\"";
 }
 
+TEST(WindowLanguage, ThePolicyWinsOverTheArgumentAndTheSetting) {
+  struct {
+    const char *policy, *setting, *argument;
+    unsigned codePage;
+    TextLanguage chosen;
+  } const cases[] = {
+      {"en", "", "", 936, ENGLISH},
+      {"en", "zh-Hant", "zh-Hans", 936, ENGLISH},
+      {"zh-Hant", "en", "en", 936, TRADITIONAL_CHINESE},
+      {"zh-Hans", "zh-Hant", "en", 65001, SIMPLIFIED_CHINESE},
+      {"zh-Hans", "", "", 950, ENGLISH},  // not in Big5, whoever asks
+      {"zh-Hant", "", "zh-Hans", 1252, ENGLISH},
+      {"", "zh-Hant", "en", 936, ENGLISH},  // not set: the argument's
+      {"", "zh-Hant", "", 936, TRADITIONAL_CHINESE},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ChooseWindowLanguage(0x0804, c.codePage, c.setting, c.argument, c.policy), c.chosen)
+        << "policy \"" << c.policy << "\", setting \"" << c.setting << "\", argument \"" << c.argument << "\" on "
+        << c.codePage;
+}
+
 // Whether the UTF-8 text converts to the code page without a loss.
 bool Converts(const std::string& text, const char* codePage) {
   iconv_t cd = iconv_open(codePage, "UTF-8");

@@ -196,6 +196,29 @@ TEST_F(FormsTest, LabelClicksOnlyWhenReleasedOverIt)
     EXPECT_EQ(MouseUps, 2);
 }
 
+TEST_F(FormsTest, AHiddenLabelIsNeitherHitNorClickedAndComesBack)
+{
+    POINT inside = CentreOf(Label_GetRect(form, label));
+    Label_SetHidden(form, label, true);
+    EXPECT_EQ(Label_HitTest(form, inside), -1);
+    SendMouse(form, WM_LBUTTONDOWN, inside);
+    SendMouse(form, WM_LBUTTONUP, inside);
+    EXPECT_EQ(Clicks, 0);
+    EXPECT_EQ(MouseUps, 0);
+    // Hidden between the press and the release: no click either.
+    Label_SetHidden(form, label, false);
+    EXPECT_EQ(Label_HitTest(form, inside), label);
+    SendMouse(form, WM_LBUTTONDOWN, inside);
+    Label_SetHidden(form, label, true);
+    SendMouse(form, WM_LBUTTONUP, inside);
+    EXPECT_EQ(Clicks, 0);
+    EXPECT_EQ(MouseUps, 1);
+    Label_SetHidden(form, label, false);
+    SendMouse(form, WM_LBUTTONDOWN, inside);
+    SendMouse(form, WM_LBUTTONUP, inside);
+    EXPECT_EQ(Clicks, 1);
+}
+
 TEST_F(FormsTest, LosingTheCaptureEndsAPressWithOneMouseUp)
 {
     Form_Show(form);

@@ -32,7 +32,7 @@ MAKE_MSI = os.path.join(ROOT, "packaging", "windows", "make_msi.py")
 UPGRADE_CODE = "{EE00B6FD-2B2A-4C81-8E49-F174D4240ECF}"
 LOWER_VERSION = "0.9"
 FILES = {"Quellibor.exe", "quellibor-cli.exe", "README.txt", "LICENSE.txt", "policy/Quellibor.admx",
-         "policy/en-US/Quellibor.adml", "policy/zh-CN/Quellibor.adml"}
+         "policy/en-US/Quellibor.adml", "policy/zh-CN/Quellibor.adml", "policy/zh-TW/Quellibor.adml"}
 HKLM = "2"
 POLICY_KEY = r"Software\Policies\Xyr\Quellibor"
 DEFAULTS_KEY = r"Software\Xyr\Quellibor"

@@ -25,7 +25,7 @@ import e2e_quellibor as e2e  # noqa: E402
 from release_files import LICENSE_TEXT, VERSION, ZIP  # noqa: E402
 
 FILES = {"Quellibor.exe", "quellibor-cli.exe", "README.txt", "LICENSE.txt", "policy/Quellibor.admx",
-         "policy/en-US/Quellibor.adml", "policy/zh-CN/Quellibor.adml"}
+         "policy/en-US/Quellibor.adml", "policy/zh-CN/Quellibor.adml", "policy/zh-TW/Quellibor.adml"}
 POLICY_SOURCES = os.path.join(HERE, "..", "..", "packaging", "windows", "policy")
 BOM = b"\xef\xbb\xbf"
 # Below the run's own folder, which the probe looks for in the program's path.
