@@ -22,6 +22,8 @@
 #include "cli/watch.h"
 #include "rootwatch/alarm_rule.h"
 
+int (*WaitForMountChange)(struct pollfd*, nfds_t, int) = poll;
+
 namespace {
 
 int StopPipe[2] = {-1, -1};
@@ -106,7 +108,7 @@ int RunWatch(const Invocation& invocation) {
   int rescan = RescanMilliseconds();
   while (!StopAsked) {
     struct pollfd waits[2] = {{mounts, POLLPRI | POLLERR, 0}, {StopPipe[0], POLLIN, 0}};
-    int ready = poll(waits, 2, rescan);
+    int ready = WaitForMountChange(waits, 2, rescan);
     if (ready < 0 && errno != EINTR) break;
     if (StopAsked) break;
     std::vector<std::string> now = CurrentPoints(mounts);
