@@ -2,6 +2,7 @@
 
 #include "app/background_repair.h"
 #include "app/form1_auto.h"
+#include "app/form1_ending.h"
 #include "app/form1_layout.h"
 #include "app/form1_requests.h"
 #include "app/form1_settings.h"
@@ -36,6 +37,7 @@ int RunQuellibor(HINSTANCE instance, const WindowArguments& arguments)
     bool trayStart = arguments.tray && arguments.command == SHOW_WINDOW;
     if (!CreateForm1(instance)) return 1;
     StartedInTray = trayStart;
+    RegisterRestart(trayStart, arguments.language);
     Form_Prepare(Form1);
     // The watch's thread is up before the window shows; the sticks present
     // are protected first, and their roots inspected and watched after.
