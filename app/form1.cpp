@@ -49,7 +49,8 @@ int RunQuellibor(HINSTANCE instance, const WindowArguments& arguments)
     if (arguments.command != SHOW_WINDOW) PostWindowRequest(arguments.command, arguments.drive);
     int exitCode = Form_RunMessageLoop(Form1);
     RemoveTrayIcon();  // the window is gone: its icon goes with it
-    bool repairEnded = EndBackgroundRepairs(RepairEndWaitMs);
+    // At the session's end the repair had its time already (app/form1_ending.h).
+    bool repairEnded = EndBackgroundRepairs(SessionEnding() ? 0 : RepairEndWaitMs);
     // A thread still at work would meet the run time's end half-way: the
     // process ends at once instead.
     if (!StopRootWatch(RootWatchEndWaitMs) || !repairEnded) TerminateProcess(GetCurrentProcess(), (UINT)exitCode);
