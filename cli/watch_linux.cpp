@@ -134,7 +134,7 @@ void ImmunizeNew(const std::vector<std::string>& now, const std::vector<std::str
 }  // namespace
 
 int RunWatch(const Invocation& invocation) {
-  StopAsked = 0;
+  StopAsked = 0;  // a stop asked of an earlier watch of this process (a test's) is not this one's
   int mounts = open(MountsPath().c_str(), O_RDONLY | O_CLOEXEC);
   if (mounts < 0) return WatchFailed(invocation, TX_MOUNTS_UNOPENED, errno);
   if (!CatchStopSignals()) {
