@@ -190,6 +190,12 @@ class CancelAndLogoffTests(EndingTest):
         time.sleep(1)
         self.assertEqual(tree(stick), set())
         self.assertEqual(self.app.log_text(), log)
+        # Nor is a later copy's request taken: the window stays hidden, and
+        # the copy waits for this one to be gone.
+        later = self.start_copy()
+        time.sleep(3)
+        self.assertIsNone(later.poll())
+        self.assertEqual(self.visible(), 0)
 
 
 if __name__ == "__main__":
