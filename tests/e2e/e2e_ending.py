@@ -22,7 +22,8 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "repair"))
-from e2e_auto import SETTINGS_KEY, AutoTest, TrayTests, end_process, reg, reg_value  # noqa: E402
+import e2e_auto  # noqa: E402
+from e2e_auto import SETTINGS_KEY, AutoTest, end_process, reg, reg_value  # noqa: E402
 from e2e_drives import plug, tree  # noqa: E402
 from e2e_quellibor import PROBE_EXE, WINE_RUN, Quellibor, display_env, map_drive, wait_for  # noqa: E402
 from e2e_repair import SLOT, dos_marks, make_huge_stick  # noqa: E402
@@ -112,7 +113,7 @@ class RestartManagerTests(EndingTest):
         self.start_traced(("/tray",), prepare=lambda run: make_huge_stick(run.drive, HIDDEN_FILES))
         self.wait_icon(1)
         # A setting turned just before: 插入时自动免疫 on, from the icon's menu.
-        TrayTests.open_icon_menu(self, "keyboard")
+        e2e_auto.TrayTests.open_icon_menu(self, "keyboard")  # its menu as the tray tests open it
         self.assertEqual(reg_value(SETTINGS_KEY, "AutoImmunize"), None)
         subprocess.run(["xdotool", "key", "i"], env=display_env(), check=True)
         wait_for(lambda: reg_value(SETTINGS_KEY, "AutoImmunize") == ("REG_DWORD", "0x1"))
