@@ -71,6 +71,13 @@ bool MakeReceiver() {
   return Receiver != nullptr;
 }
 
+void DropWaiting() {
+  for (Repair*& repair : Waiting) {
+    delete repair;
+    repair = nullptr;
+  }
+}
+
 }  // namespace
 
 bool StartBackgroundRepair(char letter, RepairEndedEvent onEnded) {
@@ -91,11 +98,13 @@ bool RepairRunning() {
   return WorkRunning(&Repairing);
 }
 
+bool FinishBackgroundRepairs(unsigned long timeoutMs) {
+  DropWaiting();
+  return FinishWork(&Repairing, timeoutMs);
+}
+
 bool EndBackgroundRepairs(unsigned long timeoutMs) {
-  for (Repair*& repair : Waiting) {
-    delete repair;
-    repair = nullptr;
-  }
+  DropWaiting();
   void* running = nullptr;
   if (!AbandonWork(&Repairing, timeoutMs, &running)) return false;
   delete (Repair*)running;

@@ -19,3 +19,7 @@ bool RepairRunning();
 // The window's end: those waiting are dropped, the one running is waited
 // for at most timeoutMs, its outcome dropped. False when it had not ended.
 bool EndBackgroundRepairs(unsigned long timeoutMs);
+// The session's end: those waiting are dropped (nothing of them was done),
+// the one running is waited for at most timeoutMs and ends as any other,
+// its onEnded run here. False when it had not ended by then.
+bool FinishBackgroundRepairs(unsigned long timeoutMs);

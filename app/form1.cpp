@@ -2,6 +2,7 @@
 
 #include "app/background_repair.h"
 #include "app/form1_auto.h"
+#include "app/form1_ending.h"
 #include "app/form1_layout.h"
 #include "app/form1_requests.h"
 #include "app/form1_settings.h"
@@ -36,6 +37,7 @@ int RunQuellibor(HINSTANCE instance, const WindowArguments& arguments)
     bool trayStart = arguments.tray && arguments.command == SHOW_WINDOW;
     if (!CreateForm1(instance)) return 1;
     StartedInTray = trayStart;
+    RegisterRestart(trayStart, arguments.language);
     Form_Prepare(Form1);
     // The watch's thread is up before the window shows; the sticks present
     // are protected first, and their roots inspected and watched after.
@@ -47,7 +49,8 @@ int RunQuellibor(HINSTANCE instance, const WindowArguments& arguments)
     if (arguments.command != SHOW_WINDOW) PostWindowRequest(arguments.command, arguments.drive);
     int exitCode = Form_RunMessageLoop(Form1);
     RemoveTrayIcon();  // the window is gone: its icon goes with it
-    bool repairEnded = EndBackgroundRepairs(RepairEndWaitMs);
+    // At the session's end the repair had its time already (app/form1_ending.h).
+    bool repairEnded = EndBackgroundRepairs(SessionEnding() ? 0 : RepairEndWaitMs);
     // A thread still at work would meet the run time's end half-way: the
     // process ends at once instead.
     if (!StopRootWatch(RootWatchEndWaitMs) || !repairEnded) TerminateProcess(GetCurrentProcess(), (UINT)exitCode);

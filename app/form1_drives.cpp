@@ -5,6 +5,7 @@
 #include "app/background_repair.h"
 #include "app/form1.h"
 #include "app/form1_auto.h"
+#include "app/form1_ending.h"
 #include "app/form1_log.h"
 #include "app/form1_settings.h"
 #include "app/form1_tray.h"
@@ -82,9 +83,11 @@ static void Form1_RepairEnded(char letter, const RepairOutcome& outcome)
     FinishRepair(letter, outcome);
 }
 
-// The repair runs on a thread of its own; the button waits for it.
+// The repair runs on a thread of its own; the button waits for it. None
+// starts once the session ends: the next start inspects the stick again.
 static void StartRepair(char letter, RepairEndedEvent onEnded)
 {
+    if (SessionEnding()) return;
     if (!StartBackgroundRepair(letter, onEnded)) {
         AppendToLog(FailureLine(FE_IO));
         return;
@@ -141,8 +144,10 @@ void WatchPresentRoots()
     WatchRoots(ALL_DRIVE_LETTERS);  // nothing when the watch could not start
 }
 
+// Nothing is started on a stick once the session ends.
 void Form_DeviceChange(VolumeChange change, unsigned long unitMask)
 {
+    if (SessionEnding()) return;
     if (change == VolumeRemoved) ForgetRoots(unitMask);
     std::string letters = LettersOfMask(unitMask);
     char current = DriveList_CurrentLetter(Drive1);

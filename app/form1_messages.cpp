@@ -1,11 +1,12 @@
 // Form1's messages beyond the toolkit's: its settings' system menu items,
 // minimizing to the notification icon, the icon's events, Explorer starting
-// again, a change of policy, and a later copy of the program handing over
-// to this one.
+// again, a change of policy, a later copy of the program handing over to
+// this one, and the end of the session.
 #include <windows.h>
 
 #include "app/form1.h"
 #include "app/form1_commands.h"
+#include "app/form1_ending.h"
 #include "app/form1_requests.h"
 #include "app/form1_settings.h"
 #include "app/form1_tray.h"
@@ -47,10 +48,12 @@ static void OnTrayCallback(WPARAM anchor, LPARAM event)
 }
 
 // A later copy's request, run once the copy has its answer: it ends at once.
+// A copy whose session ends takes none: the later copy waits for the
+// session's mutex instead, and runs once this one is gone.
 static bool OnHandOver(LPARAM copyData, LRESULT* result)
 {
     HandOverRequest request;
-    if (!ReadHandOver(copyData, &request)) return false;
+    if (SessionEnding() || !ReadHandOver(copyData, &request)) return false;
     PostWindowRequest((WindowCommand)request.command, (char)request.drive);
     *result = HAND_OVER_ANSWER;
     return true;
@@ -84,6 +87,12 @@ bool Form_Message(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* res
         return false;
     case WM_COPYDATA:
         return OnHandOver(lParam, result);
+    case WM_QUERYENDSESSION:
+        *result = OnQueryEndSession();
+        return true;
+    case WM_ENDSESSION:
+        OnEndSession(wParam != FALSE, lParam);
+        return true;
     case WINDOW_REQUEST_MESSAGE:
         RunWindowRequest((WindowCommand)wParam, (char)lParam);
         return true;

@@ -100,6 +100,13 @@ WindowArguments ParseWindowArguments(const std::wstring& commandLine) {
   return parsed;
 }
 
+std::string RestartArguments(bool behindIcon, const std::string& language) {
+  std::string arguments = behindIcon ? TRAY_WORD : "";
+  bool oneWord = !language.empty() && language.find_first_of(" \t\"") == std::string::npos;
+  if (oneWord) arguments += std::string(arguments.empty() ? "" : " ") + LANGUAGE_WORD + " " + language;
+  return arguments;
+}
+
 const char* CommandWord(WindowCommand command) {
   for (const NamedCommand& word : COMMAND_WORDS)
     if (word.command == command) return word.word;

@@ -30,3 +30,9 @@ WindowArguments ParseWindowArguments(const std::wstring& commandLine);
 
 // The word of a command on a drive ("/immunize", "/repair"); "" for another.
 const char* CommandWord(WindowCommand command);
+
+// The arguments that start a copy again as this one runs, for Windows to
+// restart it with once an update replaced it: "/tray" for a copy behind its
+// notification icon, and "/lang" with the word given, when it has no blank
+// or quote that would split it. A command on a drive is not done again.
+std::string RestartArguments(bool behindIcon, const std::string& language);

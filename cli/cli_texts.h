@@ -45,6 +45,11 @@ enum CliText {
   TX_MARKS_UNREADABLE,    // repair: the file system (%s) keeps no hidden and system marks
   TX_WATCHING,
   TX_WATCH_FAILED,
+  // What the Linux watch could not do, after TX_WATCH_FAILED and before the system's cause:
+  TX_MOUNTS_UNOPENED,     // the mount table (%s) could not be opened
+  TX_MOUNTS_UNREAD,       // the mount table (%s) could not be read
+  TX_SIGNALS_UNCAUGHT,    // the stop signals could not be caught (pipe, sigaction)
+  TX_WAIT_FAILED,         // the wait for a change of the mount table (poll) failed
   TX_NO_REMOVABLE_DRIVES,
   TX_REPAIRED,            // counts (see CountedText): entries shown again, shortcuts deleted
   TX_WOULD_REPAIR,        // the same, for a dry run

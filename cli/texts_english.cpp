@@ -59,6 +59,10 @@ const LanguageTexts ENGLISH_TEXTS = {
         /* TX_MARKS_UNREADABLE    */ "cannot read hidden and system marks on %s, nothing changed",
         /* TX_WATCHING            */ "waiting for drives to be plugged in; Ctrl+C ends",
         /* TX_WATCH_FAILED        */ "cannot watch for plugged drives",
+        /* TX_MOUNTS_UNOPENED     */ "cannot open the mount table %s",
+        /* TX_MOUNTS_UNREAD       */ "cannot read the mount table %s",
+        /* TX_SIGNALS_UNCAUGHT    */ "cannot catch the stop signals",
+        /* TX_WAIT_FAILED         */ "cannot wait for a change of the mount table (poll)",
         /* TX_NO_REMOVABLE_DRIVES */ "no removable drives found",
         /* TX_REPAIRED            */
         "repaired: %u hidden entr{y|ies} shown again, %u shortcut{|s} deleted",

@@ -11,5 +11,12 @@
 
 int RunWatch(const Invocation& invocation);
 
+#ifndef _WIN32
+#include <poll.h>
+// The Linux watch's wait on the mount table and the stop signals' pipe:
+// poll(); tests make it fail.
+extern int (*WaitForMountChange)(struct pollfd* waits, nfds_t count, int timeoutMs);
+#endif
+
 // Immunizes one drive (--force as given) and prints its line.
 void ImmunizeAndTell(const Target& target, const Invocation& invocation);

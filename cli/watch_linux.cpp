@@ -5,11 +5,15 @@
 // that came with the shortcut worm gets its line (and with --repair is
 // repaired at once), and the watch then ends with status 1. Signals reach
 // the loop through a pipe, so that they never cut a page or a repair short.
+// A watch that cannot go on (the table cannot be opened or read, the wait
+// fails) ends with status 1 and an error line that tells which step
+// failed and errno's text.
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +25,8 @@
 #include "cli/report.h"
 #include "cli/watch.h"
 #include "rootwatch/alarm_rule.h"
+
+int (*WaitForMountChange)(struct pollfd*, nfds_t, int) = poll;
 
 namespace {
 
@@ -60,9 +66,42 @@ int RescanMilliseconds() {
   return given && *given ? atoi(given) : -1;
 }
 
-std::vector<std::string> CurrentPoints(int fd) {
-  if (lseek(fd, 0, SEEK_SET) != 0) return {};
-  return RemovableMountPoints(ReadWholeText(fd), SysBlockPath());
+// The removable mount points that the table names now; false, with errno
+// in *error, when it cannot be read.
+bool ReadCurrentPoints(int fd, std::vector<std::string>* points, int* error) {
+  if (lseek(fd, 0, SEEK_SET) != 0) {
+    *error = errno;
+    return false;
+  }
+  std::string text = ReadWholeText(fd, error);
+  if (*error) return false;
+  *points = RemovableMountPoints(text, SysBlockPath());
+  return true;
+}
+
+// The error line: what could not be done (step, naming what with %s), and
+// the system's own words for the cause.
+int WatchFailed(const Invocation& invocation, CliText step, int error) {
+  Language language = invocation.language;
+  std::string what = NamedText(language, step, MountsPath());
+  std::string line = Joined(language, Joined(language, Text(language, TX_WATCH_FAILED), what), strerror(error));
+  PrintText(line + "\n", true, ERROR_LINE);
+  return EXIT_FAILED;
+}
+
+// A descriptor that poll() finds unusable fails the wait as a failed call would.
+bool WaitFailed(int ready, const struct pollfd* waits, nfds_t count, int* error) {
+  if (ready < 0) {
+    *error = errno;
+    return *error != EINTR;
+  }
+  for (nfds_t i = 0; i < count; ++i) {
+    if (waits[i].revents & POLLNVAL) {
+      *error = EBADF;
+      return true;
+    }
+  }
+  return false;
 }
 
 // The inspection of a stick just immunized, as what it was at plugging. With
@@ -95,24 +134,41 @@ void ImmunizeNew(const std::vector<std::string>& now, const std::vector<std::str
 }  // namespace
 
 int RunWatch(const Invocation& invocation) {
+  StopAsked = 0;  // a stop asked of an earlier watch of this process (a test's) is not this one's
   int mounts = open(MountsPath().c_str(), O_RDONLY | O_CLOEXEC);
-  if (mounts < 0 || !CatchStopSignals()) {
-    PrintText(std::string(Text(invocation.language, TX_WATCH_FAILED)) + "\n", true, ERROR_LINE);
-    return 1;
+  if (mounts < 0) return WatchFailed(invocation, TX_MOUNTS_UNOPENED, errno);
+  if (!CatchStopSignals()) {
+    int error = errno;
+    close(mounts);
+    return WatchFailed(invocation, TX_SIGNALS_UNCAUGHT, error);
+  }
+  std::vector<std::string> known;
+  int error = 0;
+  if (!ReadCurrentPoints(mounts, &known, &error)) {
+    close(mounts);
+    return WatchFailed(invocation, TX_MOUNTS_UNREAD, error);
   }
   PrintText(std::string(Text(invocation.language, TX_WATCHING)) + "\n", true);
-  std::vector<std::string> known = CurrentPoints(mounts);
   ImmunizeNew(known, {}, invocation);
   int rescan = RescanMilliseconds();
+  CliText failedStep = TX_COUNT;  // none
   while (!StopAsked) {
     struct pollfd waits[2] = {{mounts, POLLPRI | POLLERR, 0}, {StopPipe[0], POLLIN, 0}};
-    int ready = poll(waits, 2, rescan);
-    if (ready < 0 && errno != EINTR) break;
+    int ready = WaitForMountChange(waits, 2, rescan);
+    if (WaitFailed(ready, waits, 2, &error)) {
+      failedStep = TX_WAIT_FAILED;
+      break;
+    }
     if (StopAsked) break;
-    std::vector<std::string> now = CurrentPoints(mounts);
+    std::vector<std::string> now;
+    if (!ReadCurrentPoints(mounts, &now, &error)) {
+      failedStep = TX_MOUNTS_UNREAD;
+      break;
+    }
     ImmunizeNew(now, known, invocation);
     known = now;
   }
   close(mounts);
+  if (failedStep != TX_COUNT) return WatchFailed(invocation, failedStep, error);
   return Alarmed ? EXIT_FAILED : 0;
 }

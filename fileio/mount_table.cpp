@@ -1,5 +1,6 @@
 #include "fileio/mount_table.h"
 
+#include <errno.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -20,10 +21,11 @@ std::string UnescapedMountField(const std::string& field) {
   return out;
 }
 
-std::string ReadWholeText(int fd) {
+std::string ReadWholeText(int fd, int* error) {
   std::string text;
   char chunk[4096];
   ssize_t got;
   while ((got = read(fd, chunk, sizeof chunk)) > 0) text.append(chunk, (std::size_t)got);
+  if (error) *error = got < 0 ? errno : 0;
   return text;
 }

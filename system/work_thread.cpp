@@ -58,6 +58,13 @@ bool WorkRunning(Work* work) {
   return work->thread != nullptr;
 }
 
+bool FinishWork(Work* work, DWORD timeoutMs) {
+  if (!work->thread) return true;
+  if (WaitForSingleObject(work->thread, timeoutMs) != WAIT_OBJECT_0) return false;
+  TakeWorkEnd(work);
+  return true;
+}
+
 bool AbandonWork(Work* work, DWORD timeoutMs, void** data) {
   *data = nullptr;
   if (!work->thread) return true;

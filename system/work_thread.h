@@ -50,3 +50,7 @@ bool WorkRunning(Work* work);
 // done, then empties the place without ended, and gives its data (for the
 // caller to free). False when it was not done by then (it stays).
 bool AbandonWork(Work* work, DWORD timeoutMs, void** data);
+// On the asking thread, when it must not return before the work is done:
+// waits at most timeoutMs (without taking messages), then takes the end as
+// TakeWorkEnd does. False when it was not done by then (it stays).
+bool FinishWork(Work* work, DWORD timeoutMs);

@@ -51,6 +51,7 @@ WINDOWS7_EXPORTS = {
         CreateFileMappingW MapViewOfFile GetACP TerminateProcess
         CreateMutexW OpenMutexW QueryFullProcessImageNameW CompareStringOrdinal lstrcmpA
         GetFileInformationByHandle GetFinalPathNameByHandleW SetEndOfFile SetFileInformationByHandle GetFileType
+        RegisterApplicationRestart
     """,
     "user32.dll": """
         EnumWindows AppendMenuA CreatePopupMenu DestroyMenu TrackPopupMenu CreateWindowExW DefWindowProcW DispatchMessageW GetMessageW PostMessageW RegisterClassW

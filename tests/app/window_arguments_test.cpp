@@ -81,4 +81,33 @@ TEST(WindowArguments, LangTakesTheWordAfterIt) {
   }
 }
 
+// The arguments a restart is given start the copy again as it ran: behind
+// its icon or not, in the language given; the drive's command is not
+// done again, and a word that the line would split is left out.
+TEST(WindowArguments, RestartArgumentsBringTheCopyBackAsItRan) {
+  const struct {
+    bool behindIcon;
+    const char* language;
+    const char* arguments;
+    const char* languageAfter;
+  } cases[] = {
+      {true, "", "/tray", ""},
+      {false, "", "", ""},
+      {true, "en", "/tray /lang en", "en"},
+      {false, "zh-Hant", "/lang zh-Hant", "zh-Hant"},
+      {false, "/tray", "/lang /tray", "/tray"},  // kept as the word it was, not a second /tray
+      {true, "zh Hans", "/tray", ""},
+      {true, "en\"", "/tray", ""},
+  };
+  for (const auto& c : cases) {
+    std::string arguments = RestartArguments(c.behindIcon, c.language);
+    EXPECT_EQ(arguments, c.arguments);
+    std::wstring line = L"\"C:\\Program Files\\Quellibor\\Quellibor.exe\" " + std::wstring(arguments.begin(), arguments.end());
+    WindowArguments parsed = ParseWindowArguments(line);
+    EXPECT_EQ(parsed.tray, c.behindIcon) << arguments;
+    EXPECT_EQ(parsed.language, c.languageAfter) << arguments;
+    EXPECT_EQ(parsed.command, SHOW_WINDOW) << arguments;
+  }
+}
+
 }  // namespace

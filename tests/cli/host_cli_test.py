@@ -7,6 +7,7 @@ mount table and /sys/block, and watch with its signals.
 
 Environment (set by CTest): QUELLIBOR (the program).
 """
+import errno
 import json
 import os
 import select
@@ -696,6 +697,28 @@ class Journal(MountTableCopy):
         lines = self.watch_into(lambda status: "%d:%d" % (status.st_dev, status.st_ino), env)
         self.assertEqual(len(lines), 1, lines)
         self.assertTrue(lines[0].startswith("<3>"), lines)
+
+    # A table that cannot be opened, and one that opens but cannot be read
+    # (a directory): the line names the call that failed, the table and the
+    # system's cause, in the user's language.
+    TABLE_FAILURES = [
+        # table            language  head                                              cause
+        ("no-such-table", ENGLISH, "cannot watch for plugged drives: cannot open the mount table ", errno.ENOENT),
+        ("a-directory", ENGLISH, "cannot watch for plugged drives: cannot read the mount table ", errno.EISDIR),
+        ("no-such-table", CHINESE, "无法监视磁盘的插入：无法打开挂载表 ", errno.ENOENT),
+        ("a-directory", CHINESE, "无法监视磁盘的插入：无法读取挂载表 ", errno.EISDIR),
+    ]
+
+    def test_a_watch_that_cannot_run_tells_why(self):
+        os.makedirs(os.path.join(self.top, "a-directory"), exist_ok=True)
+        journal = lambda status: "%d:%d" % (status.st_dev, status.st_ino)
+        colons = {"en_US.UTF-8": ": ", "zh_CN.UTF-8": "："}
+        for table, language, head, cause in self.TABLE_FAILURES:
+            with self.subTest(table=table, language=language["LANG"]):
+                path = os.path.join(self.top, table)
+                env = dict(self.env, QUELLIBOR_MOUNTS=path, **language)
+                lines = self.watch_into(journal, env)
+                self.assertEqual(lines, ["<3>" + head + path + colons[language["LANG"]] + os.strerror(cause)])
 
 
 @unittest.skipUnless(os.geteuid() == 0 and os.path.exists("/dev/fuse") and shutil.which("mount.exfat-fuse"),

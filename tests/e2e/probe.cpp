@@ -34,6 +34,21 @@
 //   probe verb RUN VERB PATH
 //                           runs a verb of PATH through ShellExecuteExW, as
 //                           Explorer's context menu does; prints {"ok":B}
+//   probe query-end RUN     asks the window whether the session may end, as
+//                           the Restart Manager does (WM_QUERYENDSESSION,
+//                           ENDSESSION_CLOSEAPP): prints {"answer":N}
+//   probe end-session RUN yes|no closeapp|logoff
+//                           tells the window that the session ends, or (no)
+//                           that its end was cancelled (WM_ENDSESSION);
+//                           prints {"sent":B,"ms":N}, N the time it took
+//   probe end-while-busy RUN
+//                           waits for the window's button to be disabled (a
+//                           repair under way), then at once as query-end and
+//                           end-session yes closeapp: prints
+//                           {"busy":B,"answer":N,"sent":B,"ms":N}
+//   probe restart RUN       the window's process's restart settings
+//                           (GetApplicationRestartSettings): prints
+//                           {"hr":N,"line":"...","flags":N}
 //
 // RUN is the name of the folder that the tested copy of Quellibor.exe runs
 // from: only windows of that copy count, not those of another run.
@@ -510,6 +525,62 @@ static int BroadcastSettingChange(const char* area)
                : 1;
 }
 
+// What the Restart Manager sends a window to close its program; the end
+// may take a while (the window finishes its work first).
+const UINT EndSessionTimeoutMs = 30000;
+const DWORD BusyWaitMs = 30000;
+const int CommandButtonId = 103;
+
+static LRESULT QueryEnd(HWND form)
+{
+    return Ask(form, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP);
+}
+
+static std::string EndSessionFields(HWND form, bool ending, LPARAM reasons)
+{
+    DWORD start = GetTickCount();
+    DWORD_PTR result = 0;
+    LRESULT sent = SendMessageTimeoutW(form, WM_ENDSESSION, ending, reasons, SMTO_ABORTIFHUNG, EndSessionTimeoutMs,
+                                       &result);
+    return "\"sent\":" + Json((long long)(sent ? 1 : 0)) + ",\"ms\":" + Json((long long)(GetTickCount() - start));
+}
+
+static int EndSession(HWND form, const char* ending, const char* reasons)
+{
+    LPARAM flags = strcmp(reasons, "closeapp") == 0 ? ENDSESSION_CLOSEAPP : 0;
+    printf("{%s}\n", EndSessionFields(form, strcmp(ending, "yes") == 0, flags).c_str());
+    return 0;
+}
+
+static int EndWhileBusy(HWND form)
+{
+    HWND button = GetDlgItem(form, CommandButtonId);
+    DWORD start = GetTickCount();
+    while (button && IsWindowEnabled(button) && GetTickCount() - start < BusyWaitMs) Sleep(1);
+    bool busy = button && !IsWindowEnabled(button);
+    LRESULT answer = QueryEnd(form);
+    printf("{\"busy\":%s,\"answer\":%ld,%s}\n", busy ? "true" : "false", (long)answer,
+           EndSessionFields(form, true, ENDSESSION_CLOSEAPP).c_str());
+    return 0;
+}
+
+static int PrintRestart(HWND form)
+{
+    typedef HRESULT(WINAPI * RestartSettings)(HANDLE, PWSTR, PDWORD, PDWORD);
+    RestartSettings get = (RestartSettings)(void*)GetProcAddress(GetModuleHandleW(L"kernel32.dll"),
+                                                                  "GetApplicationRestartSettings");
+    DWORD pid = 0;
+    GetWindowThreadProcessId(form, &pid);
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+    wchar_t line[RESTART_MAX_CMD_LINE] = L"";
+    DWORD size = RESTART_MAX_CMD_LINE, flags = 0;
+    HRESULT hr = get && process ? get(process, line, &size, &flags) : E_FAIL;
+    if (process) CloseHandle(process);
+    printf("{\"hr\":%ld,\"line\":%s,\"flags\":%lu}\n", (long)hr, Json(Utf8(SUCCEEDED(hr) ? line : L"")).c_str(),
+           (unsigned long)flags);
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 3) {
@@ -536,6 +607,13 @@ int main(int argc, char** argv)
         return Shell_NotifyIconW(NIM_DELETE, &data) ? 0 : 1;
     }
     if (command == "setting-change" && argc > 3) return BroadcastSettingChange(argv[3]);
+    if (command == "query-end") {
+        printf("{\"answer\":%ld}\n", (long)QueryEnd(form));
+        return 0;
+    }
+    if (command == "end-session" && argc > 4) return EndSession(form, argv[3], argv[4]);
+    if (command == "end-while-busy") return EndWhileBusy(form);
+    if (command == "restart") return PrintRestart(form);
     if (command == "taskbar-created")
         return PostMessageW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0) ? 0 : 1;
     if (command == "resize" && argc > 4)
