@@ -11,9 +11,9 @@ const char* const VALUE_NAMES[POLICY_COUNT] = {"AutoImmunize", "NoRemoveImmunity
 const char* const LANGUAGE_TAGS[] = {"zh-Hans", "zh-Hant", "en"};
 
 PolicyState StateOf(const RegistryData& data) {
-  unsigned long value;
-  if (!DwordOf(data, &value) || value > 1) return POLICY_NOT_SET;
-  return value ? POLICY_ON : POLICY_OFF;
+  bool on;
+  if (!SwitchOf(data, &on)) return POLICY_NOT_SET;
+  return on ? POLICY_ON : POLICY_OFF;
 }
 
 PolicyState ReadScope(const PolicyRegistry& registry, PolicyScope scope, PolicyName policy) {
@@ -21,24 +21,10 @@ PolicyState ReadScope(const PolicyRegistry& registry, PolicyScope scope, PolicyN
   return registry.read(scope, policy, &data) ? StateOf(data) : POLICY_NOT_SET;
 }
 
-// A REG_SZ's text up to its first NUL, which is what the system reads; ""
-// for another type or for a character outside ASCII.
-std::string AsciiStringOf(const RegistryData& data) {
-  if (data.type != REGISTRY_STRING) return std::string();
-  std::string text;
-  for (size_t i = 0; i + 1 < data.bytes.size(); i += 2) {
-    unsigned unit = (unsigned char)data.bytes[i] | (unsigned char)data.bytes[i + 1] << 8;
-    if (unit == 0) break;
-    if (unit >= 0x80) return std::string();
-    text += (char)unit;
-  }
-  return text;
-}
-
 std::string LanguageOfScope(const PolicyRegistry& registry, PolicyScope scope) {
   RegistryData data;
-  if (!registry.read(scope, LANGUAGE_POLICY, &data)) return std::string();
-  std::string text = AsciiStringOf(data);
+  if (!registry.read(scope, LANGUAGE_POLICY, &data) || data.type != REGISTRY_STRING) return std::string();
+  std::string text = AsciiTextOf(data.bytes);
   for (const char* tag : LANGUAGE_TAGS)
     if (text == tag) return text;
   return std::string();
@@ -53,6 +39,24 @@ bool DwordOf(const RegistryData& data, unsigned long* value) {
   *value = 0;
   for (unsigned i = 0; i < DWORD_SIZE; ++i) *value |= (unsigned long)(unsigned char)data.bytes[i] << (8 * i);
   return true;
+}
+
+bool SwitchOf(const RegistryData& data, bool* on) {
+  unsigned long value;
+  if (!DwordOf(data, &value) || value > 1) return false;
+  *on = value == 1;
+  return true;
+}
+
+std::string AsciiTextOf(const std::string& bytes) {
+  std::string text;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    unsigned unit = (unsigned char)bytes[i] | (unsigned char)bytes[i + 1] << 8;
+    if (unit == 0) break;
+    if (unit >= 0x80) return std::string();
+    text += (char)unit;
+  }
+  return text;
 }
 
 const char* PolicyValueName(PolicyName policy) {

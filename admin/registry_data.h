@@ -16,3 +16,9 @@ struct RegistryData {
 
 // The DWORD's value; false for another type or size.
 bool DwordOf(const RegistryData& data, unsigned long* value);
+// A switch as policies and settings store it, a DWORD of 0 (off) or 1 (on);
+// false for any other value, type or size.
+bool SwitchOf(const RegistryData& data, bool* on);
+// A string value's text up to its first NUL, which is what the system reads;
+// "" when a character of it is outside ASCII.
+std::string AsciiTextOf(const std::string& bytes);

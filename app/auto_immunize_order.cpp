@@ -1,9 +1,9 @@
 #include "app/auto_immunize_order.h"
 
 AutoImmunizeChoice ChoiceOf(const RegistryData& data) {
-  unsigned long value;
-  if (!DwordOf(data, &value) || value > 1) return NO_CHOICE;
-  return value ? CHOSEN_ON : CHOSEN_OFF;
+  bool on;
+  if (!SwitchOf(data, &on)) return NO_CHOICE;
+  return on ? CHOSEN_ON : CHOSEN_OFF;
 }
 
 bool AutoImmunizeDecided(PolicyState policy, AutoImmunizeChoice user, AutoImmunizeChoice machineDefault) {

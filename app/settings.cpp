@@ -96,12 +96,7 @@ bool WriteAutoImmunize(const SettingsRegistry& registry, bool on) {
 std::string ReadLanguageSetting(const SettingsRegistry& registry) {
   RegistryData data;
   if (!ReadString(registry, LANGUAGE_VALUE, &data)) return std::string();
-  std::string ascii;
-  for (char16_t unit : TextOf(data.bytes)) {
-    if (unit >= 0x80) return std::string();
-    ascii += (char)unit;
-  }
-  return ascii;
+  return AsciiTextOf(data.bytes);
 }
 
 Utf16Bytes Utf16FromAscii(const char* ascii) {
