@@ -114,28 +114,33 @@ class FailingWait : public ::testing::Test {
 const char WAITING[] = "waiting for drives to be plugged in; Ctrl+C ends\n";
 const char FAILED[] = "<3>cannot watch for plugged drives: ";
 
-TEST_F(FailingWait, PollFailingEndsTheWatchWithItsCause) {
-  WatchRun run = Watch(PollFailing);
-  EXPECT_EQ(run.said, std::string(WAITING) + FAILED + "cannot wait for a change of the mount table (poll): " +
-                          strerror(EINVAL) + "\n");
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(Calls, 1);
-}
+// Each wait or read that fails once the watch runs: the step named (the
+// table's path after a step that names it) and errno's text.
+struct FailureCase {
+  const char* name;
+  int (*wait)(struct pollfd*, nfds_t, int);
+  const char* step;
+  bool namesTable;
+  int error;
+};
 
-TEST_F(FailingWait, APollOnTheClosedTableEndsTheWatchWithItsCause) {
-  WatchRun run = Watch(PollOnClosedTable);
-  EXPECT_EQ(run.said, std::string(WAITING) + FAILED + "cannot wait for a change of the mount table (poll): " +
-                          strerror(EBADF) + "\n");
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(Calls, 1);
-}
+const FailureCase FAILURE_CASES[] = {
+    {"a failing poll", PollFailing, "cannot wait for a change of the mount table (poll)", false, EINVAL},
+    {"a poll on the closed table", PollOnClosedTable, "cannot wait for a change of the mount table (poll)", false,
+     EBADF},
+    {"a table that cannot be read once changed", UnreadableTable, "cannot read the mount table ", true, EISDIR},
+};
 
-TEST_F(FailingWait, ATableThatCannotBeReadOnceChangedEndsTheWatchWithItsCause) {
-  WatchRun run = Watch(UnreadableTable);
-  EXPECT_EQ(run.said,
-            std::string(WAITING) + FAILED + "cannot read the mount table " + table + ": " + strerror(EISDIR) + "\n");
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(Calls, 1);
+TEST_F(FailingWait, EachFailureEndsTheWatchWithItsCause) {
+  for (const FailureCase& failure : FAILURE_CASES) {
+    SCOPED_TRACE(failure.name);
+    Calls = 0;
+    WatchRun run = Watch(failure.wait);
+    std::string step = std::string(failure.step) + (failure.namesTable ? table : std::string());
+    EXPECT_EQ(run.said, std::string(WAITING) + FAILED + step + ": " + strerror(failure.error) + "\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(Calls, 1);
+  }
 }
 
 }  // namespace
