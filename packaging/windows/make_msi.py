@@ -20,6 +20,7 @@ packed, and the summary's times from SOURCE_DATE_EPOCH.
 import hashlib
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -268,7 +269,11 @@ def main(stage, icon, version, output):
         for query in queries:
             subprocess.run(["msibuild", built, "-q", query], check=True)
         set_summary(built, defines["PackageCode"], int(os.environ.get("SOURCE_DATE_EPOCH") or time.time()))
-        os.replace(built, output)
+        # Copied beside the output, then put in its place: the temporary
+        # folder may be on another file system (a tmpfs /tmp), where a
+        # rename cannot reach.
+        shutil.copyfile(built, output + ".part")
+        os.replace(output + ".part", output)
 
 
 if __name__ == "__main__":

@@ -21,6 +21,7 @@ import sys
 import tempfile
 import time
 import unittest
+import unittest.mock
 import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -166,6 +167,17 @@ class TableTests(unittest.TestCase):
         summary = run(["msiinfo", "suminfo", MSI]).stdout.decode()
         self.assertIn("Template: Intel;1033", summary)  # a 32-bit package
         self.assertEqual(os.path.basename(MSI), "Quellibor-%s-x86.msi" % VERSION)
+
+    def test_a_package_is_made_with_its_temporary_files_on_another_file_system(self):
+        # As where /tmp is a tmpfs: the package is built there, then put in its place.
+        elsewhere = "/dev/shm"
+        work = tempfile.mkdtemp(prefix="quellibor-tmpfs-", dir=os.getcwd())
+        self.addCleanup(shutil.rmtree, work)
+        if not os.path.isdir(elsewhere) or os.stat(elsewhere).st_dev == os.stat(work).st_dev:
+            self.skipTest("no other file system for temporary files here")
+        with unittest.mock.patch.dict(os.environ, {"TMPDIR": elsewhere}):
+            package = rebuilt_package(work, "tmpfs-%s-x86.msi" % VERSION, VERSION, "Quellibor\n")
+        self.assertEqual(read_tables(package)["Property"], read_tables(MSI)["Property"])
 
     def test_product_code_is_new_for_each_version_the_upgrade_code_stays(self):
         work = tempfile.mkdtemp(prefix="quellibor-lower-")
