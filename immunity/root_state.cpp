@@ -3,6 +3,8 @@
 // each folder opened from the one it was listed in.
 #include "immunity/root_state.h"
 
+#include <algorithm>
+
 #include "fileio/file_names.h"
 #include "immunity/immunity_names.h"
 
@@ -48,6 +50,9 @@ void OpenAndReadRoot(const std::string& root, bool withPage, OpenedRoot* opened)
       reading.autorunFiles.push_back(entry.name);
     }
   }
+  // Told in the order of their names, not in the file system's own (a hash
+  // on ext4, the newest first on tmpfs).
+  std::sort(reading.autorunFiles.begin(), reading.autorunFiles.end());
   // A case-sensitive file system may hold a directory and files of the
   // name; the directory tells more. A link is never a directory here: it is
   // in the way like a file.
