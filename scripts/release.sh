@@ -96,6 +96,12 @@ rm -rf "$host/packages"
 deb=$(echo "$host"/packages/quellibor_*_amd64.deb)
 unpacked="$host/packages/unpacked"
 dpkg-deb -R "$deb" "$unpacked"
+# Installed-Size as dpkg-gencontrol counts it, from the files' sizes (a KiB
+# for each started one, one for each folder or link), not from the blocks
+# that CPack's du finds taken on the build's file system.
+installed_kib=$(cd "$unpacked" && find . -path ./DEBIAN -prune -o -printf '%y %s\n' |
+                awk '$1 == "f" { k += int(($2 + 1023) / 1024); next } { k += 1 } END { print k }')
+sed -i "s/^Installed-Size: .*/Installed-Size: $installed_kib/" "$unpacked/DEBIAN/control"
 release_times "$unpacked"
 dpkg-deb --root-owner-group -Zgzip -z9 -b "$unpacked" "$deb" >/dev/null
 
